@@ -1,0 +1,33 @@
+# The README's two commands. `make test` builds with the sanitizers and runs every test;
+# `make run` builds an optimised tree (the application itself arrives later).
+SHELL := /bin/bash
+ROOT  := $(abspath $(dir $(lastword $(MAKEFILE_LIST))))
+JOBS  ?= $(shell nproc)
+export CCACHE_BASEDIR := $(ROOT)
+export CCACHE_DIR ?= $(HOME)/.cache/ccache
+
+.PHONY: deps test run bench clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build/test/build.ninja: | deps
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON
+
+test: deps build/test/build.ninja
+	cmake --build build/test -j $(JOBS)
+	cd build/test && ctest --output-on-failure -j $(JOBS)
+
+build/release/build.ninja: | deps
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_BENCH=ON
+
+run: deps build/release/build.ninja
+	cmake --build build/release -j $(JOBS)
+	@echo "Quorvane's libraries are built. The application itself is not there yet: see README.md."
+
+bench: deps build/release/build.ninja
+	cmake --build build/release --target quorvane_bench -j $(JOBS)
+	./build/release/bench/quorvane_bench
+
+clean:
+	rm -rf build

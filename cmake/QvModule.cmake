@@ -1,0 +1,33 @@
+# qv_module(<lib> <dir> DEPS ...): one static library per module folder, built from every
+# .cpp in the folder (not its subfolder tests/), plus one GoogleTest executable
+# <lib>_tests from <dir>/tests/*.cpp, registered with CTest case by case.
+function(qv_module lib dir)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+  list(FILTER srcs EXCLUDE REGEX "/${dir}/tests/")
+  list(FILTER srcs EXCLUDE REGEX "/${dir}/fuzz/")
+  if(srcs)
+    add_library(${lib} STATIC ${srcs})
+    target_include_directories(${lib} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_link_libraries(${lib} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${lib} INTERFACE)
+    target_include_directories(${lib} INTERFACE "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_link_libraries(${lib} INTERFACE ${ARG_DEPS})
+  endif()
+
+  if(NOT QV_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tests/*.cpp")
+  if(NOT tests)
+    return()
+  endif()
+  add_executable(${lib}_tests ${tests})
+  target_link_libraries(${lib}_tests PRIVATE ${lib} ${ARG_TEST_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${lib}_tests PRIVATE
+    QV_CORPUS_DIR="${QV_CORPUS_DIR}"
+    QV_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  target_precompile_headers(${lib}_tests PRIVATE <gtest/gtest.h> <string> <vector>)
+  gtest_discover_tests(${lib}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

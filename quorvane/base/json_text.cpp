@@ -1,0 +1,242 @@
+#include "quorvane/base/json_text.hpp"
+
+#include "quorvane/base/number_text.hpp"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <vector>
+
+namespace quorvane::json {
+namespace {
+
+using nlohmann::json;
+
+// Builds the DOM while refusing repeated keys and runaway nesting.
+class Builder : public nlohmann::json_sax<json> {
+public:
+    explicit Builder(std::size_t max_depth) : max_depth_(max_depth) {}
+
+    bool null() override { return put(json(nullptr)); }
+    bool boolean(bool v) override { return put(json(v)); }
+    bool number_integer(number_integer_t v) override { return put(json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return put(json(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return put(json(v)); }
+    bool string(string_t& v) override { return put(json(std::move(v))); }
+    bool binary(binary_t&) override { return fail("binary values are not JSON"); }
+
+    bool start_object(std::size_t) override { return open(json::object()); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(json::array()); }
+    bool end_array() override { return close(); }
+
+    bool key(string_t& k) override {
+        json& obj = *stack_.back();
+        if (obj.contains(k)) {
+            error_ = record::err::duplicate_field(k);
+            return false;
+        }
+        key_ = std::move(k);
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+        std::string what = ex.what();
+        // Keep the description, drop the library's prefix and its own position text.
+        auto colon = what.find(": ", what.find("parse error"));
+        std::string desc = colon == std::string::npos ? what : what.substr(colon + 2);
+        error_offset_ = position;
+        error_ = record::Error{desc};
+        has_position_ = true;
+        return false;
+    }
+
+    json root;
+    record::Error error_;
+    bool has_position_ = false;
+    std::size_t error_offset_ = 0;
+
+private:
+    bool fail(std::string text) {
+        error_ = record::Error{std::move(text)};
+        return false;
+    }
+
+    bool put(json v) {
+        if (stack_.empty()) {
+            root = std::move(v);
+            return true;
+        }
+        json& top = *stack_.back();
+        if (top.is_array()) {
+            top.push_back(std::move(v));
+        } else {
+            top[key_] = std::move(v);
+        }
+        return true;
+    }
+
+    bool open(json v) {
+        if (stack_.size() >= max_depth_) return fail(fmt::format("JSON nested deeper than {} levels", max_depth_));
+        json* slot = nullptr;
+        if (stack_.empty()) {
+            root = std::move(v);
+            slot = &root;
+        } else {
+            json& top = *stack_.back();
+            if (top.is_array()) {
+                top.push_back(std::move(v));
+                slot = &top.back();
+            } else {
+                slot = &(top[key_] = std::move(v));
+            }
+        }
+        stack_.push_back(slot);
+        return true;
+    }
+
+    bool close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    std::size_t max_depth_;
+    std::vector<json*> stack_;
+    std::string key_;
+};
+
+// Line and column (both from 1) of a byte offset, for parse errors.
+std::pair<std::size_t, std::size_t> line_column(std::string_view text, std::size_t offset) {
+    std::size_t line = 1, col = 0;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 0;
+        } else {
+            ++col;
+        }
+    }
+    return {line, col};
+}
+
+// Length of the valid UTF-8 sequence starting at s[i], or 0 when it is not valid.
+std::size_t utf8_len(std::string_view s, std::size_t i) {
+    auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned c = b(i);
+    if (c < 0x80) return 1;
+    std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    if (n == 0 || c > 0xF4 || i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+    unsigned c1 = b(i + 1);
+    if (c == 0xE0 && c1 < 0xA0) return 0;   // overlong
+    if (c == 0xED && c1 >= 0xA0) return 0;  // surrogate
+    if (c == 0xF0 && c1 < 0x90) return 0;   // overlong
+    if (c == 0xF4 && c1 >= 0x90) return 0;  // above U+10FFFF
+    return n;
+}
+
+}  // namespace
+
+std::expected<nlohmann::json, record::Error> parse(std::string_view text, std::size_t max_depth) {
+    Builder b(max_depth);
+    bool ok = nlohmann::json::sax_parse(text, &b, nlohmann::json::input_format_t::json, true);
+    if (ok) return std::move(b.root);
+    if (b.has_position_) {
+        auto [line, col] = line_column(text, b.error_offset_ > 0 ? b.error_offset_ - 1 : 0);
+        return std::unexpected(record::Error{fmt::format("{} at line {} column {}", b.error_.text, line, col)});
+    }
+    return std::unexpected(std::move(b.error_));
+}
+
+void append_quoted(std::string& out, std::string_view s) {
+    out += '"';
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        switch (c) {
+            case '"': out += "\\\""; ++i; continue;
+            case '\\': out += "\\\\"; ++i; continue;
+            case '\n': out += "\\n"; ++i; continue;
+            case '\r': out += "\\r"; ++i; continue;
+            case '\t': out += "\\t"; ++i; continue;
+            case '\b': out += "\\b"; ++i; continue;
+            case '\f': out += "\\f"; ++i; continue;
+            default: break;
+        }
+        if (c < 0x20) {
+            out += fmt::format("\\u{:04x}", c);
+            ++i;
+            continue;
+        }
+        std::size_t n = utf8_len(s, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(s.substr(i, n));
+            i += n;
+        }
+    }
+    out += '"';
+}
+
+std::string quote(std::string_view s) {
+    std::string out;
+    append_quoted(out, s);
+    return out;
+}
+
+void append_value(std::string& out, const nlohmann::json& v) {
+    using T = nlohmann::json::value_t;
+    switch (v.type()) {
+        case T::null:
+        case T::discarded: out += "null"; return;
+        case T::boolean: out += v.get<bool>() ? "true" : "false"; return;
+        case T::number_integer: out += std::to_string(v.get<std::int64_t>()); return;
+        case T::number_unsigned: out += std::to_string(v.get<std::uint64_t>()); return;
+        case T::number_float: {
+            double d = v.get<double>();
+            if (std::isfinite(d)) {
+                append_number(out, d);
+            } else {
+                out += "null";
+            }
+            return;
+        }
+        case T::string: append_quoted(out, v.get_ref<const std::string&>()); return;
+        case T::array: {
+            out += '[';
+            bool first = true;
+            for (const auto& e : v) {
+                if (!first) out += ',';
+                first = false;
+                append_value(out, e);
+            }
+            out += ']';
+            return;
+        }
+        case T::object: {
+            out += '{';
+            bool first = true;
+            for (const auto& [k, e] : v.items()) {
+                if (!first) out += ',';
+                first = false;
+                append_quoted(out, k);
+                out += ':';
+                append_value(out, e);
+            }
+            out += '}';
+            return;
+        }
+        case T::binary: out += "null"; return;
+    }
+}
+
+std::string write(const nlohmann::json& v) {
+    std::string out;
+    append_value(out, v);
+    return out;
+}
+
+}  // namespace quorvane::json

@@ -1,0 +1,174 @@
+#include "quorvane/base/record_json.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace quorvane {
+namespace {
+
+enum class Shade { Light, DarkBlue };
+constexpr auto record_enum(Shade) {
+    return std::array{std::pair{Shade::Light, std::string_view{"light"}},
+                      std::pair{Shade::DarkBlue, std::string_view{"darkBlue"}}};
+}
+
+struct Point {
+    double x = 0.0, y = 0.0;
+    static constexpr std::string_view record_name = "Point";
+    static constexpr auto fields() { return record::fields(record::field("x", &Point::x), record::field("y", &Point::y)); }
+    bool operator==(const Point&) const = default;
+};
+
+struct Sample {
+    std::string name;
+    std::uint8_t count = 7;
+    Shade shade = Shade::Light;
+    std::optional<Point> at;
+    std::vector<double> values;
+    static constexpr std::string_view record_name = "Sample";
+    static constexpr auto fields() {
+        return record::fields(record::field("name", &Sample::name), record::field("count", &Sample::count, record::dflt),
+                              record::field("shade", &Sample::shade, record::dflt),
+                              record::field("at", &Sample::at, record::skip_none),
+                              record::field("values", &Sample::values, record::dflt));
+    }
+    bool operator==(const Sample&) const = default;
+};
+
+struct Dot {
+    static constexpr std::string_view tag = "dot";
+    Point at;
+    static constexpr std::string_view record_name = "Dot";
+    static constexpr auto fields() { return record::fields(record::field("at", &Dot::at)); }
+    bool operator==(const Dot&) const = default;
+};
+struct Bar {
+    static constexpr std::string_view tag = "bar";
+    double length = 0.0;
+    std::string label;
+    static constexpr std::string_view record_name = "Bar";
+    static constexpr auto fields() {
+        return record::fields(record::field("length", &Bar::length), record::field("label", &Bar::label, record::dflt));
+    }
+    bool operator==(const Bar&) const = default;
+};
+using Shape = std::variant<Dot, Bar>;
+constexpr std::string_view record_tag_key(const Shape*) { return "type"; }
+
+using Loose = std::variant<double, std::string, Point>;
+constexpr std::string_view record_untagged(const Loose*) { return "Loose"; }
+
+TEST(Record, WriterKeepsDeclaredOrderAndValueSortsKeys) {
+    Sample s{"b", 3, Shade::DarkBlue, Point{1, 2.5}, {0.5}};
+    EXPECT_EQ(record::write_text(s), R"({"name":"b","count":3,"shade":"darkBlue","at":{"x":1.0,"y":2.5},"values":[0.5]})");
+    EXPECT_EQ(json::write(record::to_value(s)),
+              R"({"at":{"x":1.0,"y":2.5},"count":3,"name":"b","shade":"darkBlue","values":[0.5]})");
+    s.at.reset();
+    EXPECT_EQ(record::write_text(s), R"({"name":"b","count":3,"shade":"darkBlue","values":[0.5]})");
+}
+
+TEST(Record, ReadsAnyOrderSkipsUnknownKeysAndDefaults) {
+    auto r = record::read_text<Sample>(R"({"zzz":[1,{"q":2}],"values":[1],"name":"n"})");
+    ASSERT_TRUE(r) << r.error().message();
+    EXPECT_EQ(*r, (Sample{"n", 7, Shade::Light, std::nullopt, {1.0}}));
+    auto arr = record::read_text<Point>("[1, 2]");
+    ASSERT_TRUE(arr);
+    EXPECT_EQ(*arr, (Point{1, 2}));
+}
+
+TEST(Record, RefusalsQuoteTheHouseTexts) {
+    struct Case {
+        const char* input;
+        const char* message;
+    } cases[] = {
+        {R"({"x":1})", "missing field `y`"},
+        {R"({"x":1,"y":2,"x":3})", "duplicate field `x`"},
+        {"[1]", "invalid length 1, expected struct Point with 2 elements"},
+        {"[1,2,3]", "invalid length 3, expected fewer elements in array"},
+        {R"({"x":null,"y":0})", "invalid type: null, expected f64"},
+        {R"("p")", "invalid type: string \"p\", expected struct Point"},
+        {"true", "invalid type: boolean `true`, expected struct Point"},
+    };
+    for (const auto& c : cases) {
+        auto r = record::read_text<Point>(c.input);
+        ASSERT_FALSE(r) << c.input;
+        EXPECT_EQ(r.error().message(), c.message) << c.input;
+    }
+    struct SCase {
+        const char* input;
+        const char* message;
+    } scases[] = {
+        {R"({"name":"a","count":300})", "invalid value: integer `300`, expected u8"},
+        {R"({"name":"a","count":2.0})", "invalid type: floating point `2.0`, expected u8"},
+        {R"({"name":"a","count":1e2})", "invalid type: floating point `100.0`, expected u8"},
+        {R"({"name":"a","count":-1})", "invalid value: integer `-1`, expected u8"},
+        {R"({"name":"a","shade":"dark"})", "unknown variant `dark`, expected `light` or `darkBlue`"},
+        {R"({"name":3})", "invalid type: integer `3`, expected a string"},
+    };
+    for (const auto& c : scases) {
+        auto r = record::read_text<Sample>(c.input);
+        ASSERT_FALSE(r) << c.input;
+        EXPECT_EQ(r.error().message(), c.message) << c.input;
+    }
+}
+
+TEST(Record, NonFiniteWrittenAsNullAndCaughtByTheWalk) {
+    Sample s{"a", 1, Shade::Light, Point{std::numeric_limits<double>::infinity(), 0}, {}};
+    EXPECT_EQ(record::write_text(*s.at), R"({"x":null,"y":0.0})");
+    EXPECT_TRUE(record::to_value(*s.at)["x"].is_null());
+    EXPECT_FALSE(finite::Check{}.visit(s));
+    s.at->x = 1;
+    s.values = {1, std::nan("")};
+    EXPECT_FALSE(finite::Check{}.visit(s));
+    s.values = {1};
+    EXPECT_TRUE(finite::Check{}.visit(s));
+}
+
+TEST(Record, TaggedVariantWritesTagFirstAndListsNamesOnRefusal) {
+    Shape s = Bar{2.0, "w"};
+    EXPECT_EQ(record::write_text(s), R"({"type":"bar","length":2.0,"label":"w"})");
+    auto back = record::read<Shape>(record::to_value(s));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, s);
+    auto seq = record::read_text<Shape>(R"(["dot",[1,2]])");
+    ASSERT_TRUE(seq) << seq.error().message();
+    EXPECT_EQ(std::get<Dot>(*seq).at, (Point{1, 2}));
+    auto extra = record::read_text<Shape>(R"(["bar",1,"a",5])");
+    ASSERT_FALSE(extra);
+    EXPECT_EQ(extra.error().message(), "invalid length 3, expected fewer elements in array");
+    auto bad = record::read_text<Shape>(R"({"type":"box"})");
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error().message(), "unknown variant `box`, expected `dot` or `bar`");
+    auto none = record::read_text<Shape>(R"({"length":1})");
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error().message(), "missing field `type`");
+}
+
+TEST(Record, UntaggedVariantTriesAlternativesInOrder) {
+    auto a = record::read_text<Loose>("2");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(std::get<double>(*a), 2.0);
+    auto b = record::read_text<Loose>(R"({"x":1,"y":2})");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(std::get<Point>(*b), (Point{1, 2}));
+    auto c = record::read_text<Loose>("[true]");
+    ASSERT_FALSE(c);
+    EXPECT_EQ(c.error().message(), "data did not match any variant of untagged enum Loose");
+    EXPECT_EQ(record::write_text(Loose{std::string("s")}), R"("s")");
+}
+
+TEST(JsonText, ParseRefusesDepthAndMalformedTextWithPosition) {
+    std::string deep(200, '[');
+    deep += std::string(200, ']');
+    auto r = json::parse(deep);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message(), "JSON nested deeper than 128 levels");
+    auto m = json::parse("{\"a\":\n  tru}");
+    ASSERT_FALSE(m);
+    EXPECT_NE(m.error().message().find("at line 2 column"), std::string::npos) << m.error().message();
+    EXPECT_EQ(json::quote("a\"b\\\n\x01\xff"), "\"a\\\"b\\\\\\n\\u0001\xEF\xBF\xBD\"");
+}
+
+}  // namespace
+}  // namespace quorvane
