@@ -388,9 +388,13 @@ template <NamedEnum E>
 struct Codec<E> {
     static void write(Writer& w, E v) { w.string(detail::enum_name(v)); }
     static json to_value(E v) { return std::string(detail::enum_name(v)); }
+    // Also accepts the map form of a unit variant: {"name": null}.
     static Result<E> read(const json& v) {
+        if (v.is_object() && v.size() == 1 && v.begin().value().is_null()) return by_name(v.begin().key());
         if (!v.is_string()) return std::unexpected(err::invalid_type(v, "variant identifier"));
-        const auto& s = v.get_ref<const std::string&>();
+        return by_name(v.get_ref<const std::string&>());
+    }
+    static Result<E> by_name(const std::string& s) {
         for (const auto& [value, name] : record_enum(E{}))
             if (name == s) return value;
         auto names = detail::enum_names<E>();

@@ -172,3 +172,14 @@ TEST(JsonText, ParseRefusesDepthAndMalformedTextWithPosition) {
 
 }  // namespace
 }  // namespace quorvane
+
+namespace quorvane {
+namespace {
+TEST(Record, UnitEnumAlsoReadsFromSingleKeyMapWithNull) {
+    auto r = record::read_text<Shade>(R"({"darkBlue":null})");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, Shade::DarkBlue);
+    EXPECT_FALSE(record::read_text<Shade>(R"({"darkBlue":1})"));
+}
+}  // namespace
+}  // namespace quorvane
