@@ -17,7 +17,9 @@
 //     constexpr auto record_enum(KnotParam) { return std::array{std::pair{KnotParam::Chord, std::string_view{"chord"}}, ...}; }
 // Variants tagged by a key inside the object declare
 //     constexpr std::string_view record_tag_key(const EntityKindVariant*) { return "type"; }
-// and give every alternative a `static constexpr std::string_view tag`.
+// and give every alternative a `static constexpr std::string_view tag`, or (when two
+// alternatives hold the same record type) declare the tags in alternative order:
+//     constexpr std::array<std::string_view, 2> record_variant_tags(const RayOrXLine*) { return {"ray", "xLine"}; }
 // Variants written without a tag declare
 //     constexpr std::string_view record_untagged(const HValVariant*) { return "HVal"; }
 #pragma once

@@ -577,7 +577,8 @@ struct Codec<T> {
 
 // ---- variants -----------------------------------------------------------------------------
 // Internally tagged: {"type": "line", ...the alternative's own keys}. Every alternative is
-// a record with a `static constexpr std::string_view tag`. The array form is the tag
+// a record with a `static constexpr std::string_view tag`, or the variant declares
+// `constexpr std::array<std::string_view, N> record_variant_tags(const V*)` by ADL. The array form is the tag
 // followed by the alternative's values in declared order.
 
 template <class V>
@@ -592,9 +593,15 @@ concept UntaggedVariant = requires(const V* p) {
 
 namespace detail {
 
+// The tags come from `record_variant_tags(const V*)` when the variant declares one (needed
+// when two alternatives hold the same record type), else from each alternative's `tag`.
 template <class... A>
-constexpr std::array<std::string_view, sizeof...(A)> variant_tags(const std::variant<A...>*) {
-    return {A::tag...};
+constexpr std::array<std::string_view, sizeof...(A)> variant_tags(const std::variant<A...>* p) {
+    if constexpr (requires { record_variant_tags(p); }) {
+        return record_variant_tags(p);
+    } else {
+        return {A::tag...};
+    }
 }
 
 template <class V, std::size_t I = 0>

@@ -183,3 +183,20 @@ TEST(Record, UnitEnumAlsoReadsFromSingleKeyMapWithNull) {
 }
 }  // namespace
 }  // namespace quorvane
+
+namespace quorvane {
+namespace {
+using Twin = std::variant<Point, Point>;
+constexpr std::string_view record_tag_key(const Twin*) { return "type"; }
+constexpr std::array<std::string_view, 2> record_variant_tags(const Twin*) { return {"ray", "xLine"}; }
+
+TEST(Record, AlternativesSharingOneRecordKeepTheirOwnTags) {
+    Twin x{std::in_place_index<1>, Point{1, 2}};
+    EXPECT_EQ(record::write_text(x), R"({"type":"xLine","x":1.0,"y":2.0})");
+    auto back = record::read<Twin>(record::to_value(x));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->index(), 1u);
+    EXPECT_NE(*back, (Twin{std::in_place_index<0>, Point{1, 2}}));
+}
+}  // namespace
+}  // namespace quorvane
