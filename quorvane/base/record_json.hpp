@@ -690,4 +690,127 @@ struct Codec<V> {
     }
 };
 
+
+// Externally tagged: a unit alternative is the bare tag text ("byLayer"); an alternative
+// with data is a one-key object {"mm100": 25}. The variant's tags, in alternative order,
+// come from a specialisation of record::ExternalTags (a trait rather than ADL, since
+// such variants are often made of std types and record::Unit only); unit alternatives
+// hold record::Unit. A unit alternative also reads from {"byLayer": null}.
+//     template <> struct quorvane::record::ExternalTags<LineweightValue> {
+//         static constexpr std::array<std::string_view, 4> tags{"byLayer", "byBlock", "default", "mm100"};
+//     };
+struct Unit {
+    bool operator==(const Unit&) const = default;
+};
+
+template <>
+struct Codec<Unit> {
+    static void write(Writer& w, Unit) { w.null(); }
+    static json to_value(Unit) { return nullptr; }
+    static Result<Unit> read(const json& v) {
+        if (!v.is_null()) return std::unexpected(err::invalid_type(v, "unit"));
+        return Unit{};
+    }
+    static bool visit(finite::Check&, Unit) { return true; }
+};
+
+template <class V>
+struct ExternalTags;
+
+template <class V>
+concept ExternalVariant = requires { ExternalTags<V>::tags; };
+
+namespace detail {
+
+template <class V, std::size_t I = 0>
+Result<V> read_external(std::size_t index, const json* value) {
+    if constexpr (I < std::variant_size_v<V>) {
+        if (index != I) return read_external<V, I + 1>(index, value);
+        using A = std::variant_alternative_t<I, V>;
+        if (!value) {
+            if constexpr (std::is_same_v<A, Unit>) {
+                return V{std::in_place_index<I>, Unit{}};
+            } else {
+                return std::unexpected(err::custom(Record<A> ? "invalid type: unit variant, expected struct variant"
+                                                              : "invalid type: unit variant, expected newtype variant"));
+            }
+        }
+        auto r = Codec<A>::read(*value);
+        if (!r) return std::unexpected(r.error());
+        return V{std::in_place_index<I>, std::move(*r)};
+    } else {
+        return std::unexpected(err::custom("internal error: variant index out of range"));
+    }
+}
+
+}  // namespace detail
+
+template <ExternalVariant V>
+struct Codec<V> {
+    static constexpr auto tags = ExternalTags<V>::tags;
+
+    static void write(Writer& w, const V& v) {
+        std::visit(
+            [&](const auto& a) {
+                using A = std::remove_cvref_t<decltype(a)>;
+                if constexpr (std::is_same_v<A, Unit>) {
+                    w.string(tags[v.index()]);
+                } else {
+                    w.object_begin();
+                    w.key(tags[v.index()]);
+                    Codec<A>::write(w, a);
+                    w.object_end();
+                }
+            },
+            v);
+    }
+    static json to_value(const V& v) {
+        return std::visit(
+            [&](const auto& a) -> json {
+                using A = std::remove_cvref_t<decltype(a)>;
+                if constexpr (std::is_same_v<A, Unit>) {
+                    return std::string(tags[v.index()]);
+                } else {
+                    json o = json::object();
+                    o[std::string(tags[v.index()])] = Codec<A>::to_value(a);
+                    return o;
+                }
+            },
+            v);
+    }
+    static Result<V> read(const json& v) {
+        const std::string* name = nullptr;
+        const json* value = nullptr;
+        if (v.is_string()) {
+            name = &v.get_ref<const std::string&>();
+        } else if (v.is_object()) {
+            if (v.size() != 1) return std::unexpected(err::custom("invalid value: map, expected map with a single key"));
+            name = &v.begin().key();
+            value = &v.begin().value();
+        } else {
+            return std::unexpected(err::invalid_type(v, "string or map"));
+        }
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            if (tags[i] != *name) continue;
+            if (value && value->is_null() && unit_at(i)) value = nullptr;
+            return detail::read_external<V>(i, value);
+        }
+        return std::unexpected(err::unknown_variant(*name, tags));
+    }
+    static bool visit(finite::Check& c, const V& v) {
+        return std::visit([&](const auto& a) { return Codec<std::remove_cvref_t<decltype(a)>>::visit(c, a); }, v);
+    }
+
+private:
+    template <std::size_t I = 0>
+    static bool unit_at(std::size_t i) {
+        if constexpr (I < std::variant_size_v<V>) {
+            if (i == I) return std::is_same_v<std::variant_alternative_t<I, V>, Unit>;
+            return unit_at<I + 1>(i);
+        } else {
+            return false;
+        }
+    }
+};
+
 }  // namespace quorvane::record

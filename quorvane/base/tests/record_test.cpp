@@ -200,3 +200,47 @@ TEST(Record, AlternativesSharingOneRecordKeepTheirOwnTags) {
 }
 }  // namespace
 }  // namespace quorvane
+
+namespace quorvane {
+namespace {
+using Weight = std::variant<record::Unit, record::Unit, std::uint16_t>;
+}  // namespace
+}  // namespace quorvane
+template <>
+struct quorvane::record::ExternalTags<quorvane::Weight> {
+    static constexpr std::array<std::string_view, 3> tags{"byLayer", "default", "mm100"};
+};
+namespace quorvane {
+namespace {
+
+TEST(Record, ExternallyTaggedVariantForms) {
+    EXPECT_EQ(record::write_text(Weight{std::in_place_index<0>}), R"("byLayer")");
+    EXPECT_EQ(record::write_text(Weight{std::in_place_index<2>, std::uint16_t{25}}), R"({"mm100":25})");
+    struct Case {
+        const char* input;
+        int index;  // -1: refused with `message`
+        const char* message;
+    } cases[] = {
+        {R"("default")", 1, ""},
+        {R"({"byLayer":null})", 0, ""},
+        {R"({"mm100":65535})", 2, ""},
+        {R"({"mm100":65536})", -1, "invalid value: integer `65536`, expected u16"},
+        {R"("mm100")", -1, "invalid type: unit variant, expected newtype variant"},
+        {R"("ByLayer")", -1, "unknown variant `ByLayer`, expected one of `byLayer`, `default`, `mm100`"},
+        {R"({"a":1,"b":2})", -1, "invalid value: map, expected map with a single key"},
+        {"3", -1, "invalid type: integer `3`, expected string or map"},
+        {R"({"byLayer":1})", -1, "invalid type: integer `1`, expected unit"},
+    };
+    for (const auto& c : cases) {
+        auto r = record::read_text<Weight>(c.input);
+        if (c.index >= 0) {
+            ASSERT_TRUE(r) << c.input << ": " << r.error().message();
+            EXPECT_EQ(static_cast<int>(r->index()), c.index) << c.input;
+        } else {
+            ASSERT_FALSE(r) << c.input;
+            EXPECT_EQ(r.error().message(), c.message) << c.input;
+        }
+    }
+}
+}  // namespace
+}  // namespace quorvane
