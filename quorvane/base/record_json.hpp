@@ -388,11 +388,16 @@ template <NamedEnum E>
 struct Codec<E> {
     static void write(Writer& w, E v) { w.string(detail::enum_name(v)); }
     static json to_value(E v) { return std::string(detail::enum_name(v)); }
-    // Also accepts the map form of a unit variant: {"name": null}.
+    // Also accepts the map form of a unit variant: {"name": null} or {"name": {}}.
     static Result<E> read(const json& v) {
-        if (v.is_object() && v.size() == 1 && v.begin().value().is_null()) return by_name(v.begin().key());
-        if (!v.is_string()) return std::unexpected(err::invalid_type(v, "variant identifier"));
-        return by_name(v.get_ref<const std::string&>());
+        if (v.is_string()) return by_name(v.get_ref<const std::string&>());
+        if (!v.is_object()) return std::unexpected(err::invalid_type(v, "string or map"));
+        if (v.size() != 1) return std::unexpected(err::custom("invalid value: map, expected map with a single key"));
+        const json& payload = v.begin().value();
+        auto e = by_name(v.begin().key());
+        if (e && !payload.is_null() && !(payload.is_object() && payload.empty()))
+            return std::unexpected(err::invalid_type(payload, "unit variant"));
+        return e;
     }
     static Result<E> by_name(const std::string& s) {
         for (const auto& [value, name] : record_enum(E{}))
