@@ -1,0 +1,76 @@
+// A tag list: the tags of one DXF file in file order, with the storage for the
+// texts that could not stay views into the file (decoded, unescaped, or built
+// by a writer). Texts are packed into large blocks, so a list of millions of
+// tags costs a handful of allocations. A list parsed from bytes also points
+// into those bytes: the caller keeps them alive while the list is used.
+//
+// The list is move-only; moving it keeps every text view valid.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ostrel/dxf/tag.hpp"
+
+namespace ostrel::dxf {
+
+// Append-only text storage whose texts never move.
+class TextArena {
+public:
+    TextArena() = default;
+    TextArena(TextArena&&) noexcept = default;
+    TextArena& operator=(TextArena&&) noexcept = default;
+    TextArena(const TextArena&) = delete;
+    TextArena& operator=(const TextArena&) = delete;
+
+    // Copies the text in; may throw std::bad_alloc.
+    std::string_view copy(std::string_view text);
+    // Keeps a whole buffer (a decoded file) without copying it.
+    std::string_view adopt(std::string&& buffer);
+
+private:
+    static constexpr std::size_t kBlock = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<std::unique_ptr<std::string>> adopted_;
+    char* cur_ = nullptr;
+    std::size_t left_ = 0;
+};
+
+class TagList {
+public:
+    TagList() = default;
+    TagList(TagList&&) noexcept = default;
+    TagList& operator=(TagList&&) noexcept = default;
+    TagList(const TagList&) = delete;
+    TagList& operator=(const TagList&) = delete;
+
+    std::span<const Tag> tags() const noexcept { return tags_; }
+    operator std::span<const Tag>() const noexcept { return tags_; }
+    std::size_t size() const noexcept { return tags_.size(); }
+    bool empty() const noexcept { return tags_.empty(); }
+    const Tag& operator[](std::size_t i) const noexcept { return tags_[i]; }
+    auto begin() const noexcept { return tags_.begin(); }
+    auto end() const noexcept { return tags_.end(); }
+
+    void reserve(std::size_t n) { tags_.reserve(n); }
+    std::size_t capacity() const noexcept { return tags_.capacity(); }
+    // Appends a tag as it is; a text value stays borrowed.
+    void push(Tag tag) { tags_.push_back(tag); }
+    // Appends a tag whose text is copied into the list's own storage.
+    void push_str(std::int32_t code, std::string_view text);
+    void push_binary(std::int32_t code, std::string_view hex);
+
+    // Copies a text into the list's storage; the view lives as long as the list.
+    std::string_view store(std::string_view text) { return arena_.copy(text); }
+    std::string_view adopt(std::string&& buffer) { return arena_.adopt(std::move(buffer)); }
+
+private:
+    std::vector<Tag> tags_;
+    TextArena arena_;
+};
+
+}  // namespace ostrel::dxf
