@@ -9,6 +9,9 @@ packages=(
   nlohmann-json3-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libabsl-dev libtbb-dev
+  libharfbuzz-dev libicu-dev python3-fonttools
+  fonts-noto-core fonts-nanum fonts-morisawa-bizud-gothic fonts-morisawa-bizud-mincho
+  fonts-ipaexfont-mincho fonts-thai-tlwg fonts-dejavu-core fonts-liberation2
 )
 
 missing=()
