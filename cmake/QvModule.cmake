@@ -29,5 +29,19 @@ function(qv_module lib dir)
     QV_CORPUS_DIR="${QV_CORPUS_DIR}"
     QV_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   target_precompile_headers(${lib}_tests PRIVATE <gtest/gtest.h> <string> <vector>)
+  # Fixtures a module's tests generate at build time (for example small font files made
+  # with fontTools): <dir>/tests/make_fixtures.py <output folder>.
+  set(fixture_dir "${CMAKE_BINARY_DIR}/fixtures/${lib}")
+  set(maker "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tests/make_fixtures.py")
+  if(EXISTS "${maker}")
+    add_custom_command(OUTPUT "${fixture_dir}/.stamp"
+      COMMAND /usr/bin/python3 "${maker}" "${fixture_dir}"
+      COMMAND ${CMAKE_COMMAND} -E touch "${fixture_dir}/.stamp"
+      DEPENDS "${maker}"
+      COMMENT "Generating test fixtures for ${lib}")
+    add_custom_target(${lib}_fixtures DEPENDS "${fixture_dir}/.stamp")
+    add_dependencies(${lib}_tests ${lib}_fixtures)
+  endif()
+  target_compile_definitions(${lib}_tests PRIVATE QV_FIXTURE_DIR="${fixture_dir}")
   gtest_discover_tests(${lib}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
