@@ -1,5 +1,6 @@
-# The README's two commands. `make test` builds with the sanitizers and runs every test;
-# `make run` builds an optimised tree (the application itself arrives later).
+# The README's two commands. `make test` builds with the sanitizers (the benchmarks too, so
+# they keep compiling) and runs every test; `make run` builds an optimised tree (the
+# application itself arrives later).
 SHELL := /bin/bash
 ROOT  := $(abspath $(dir $(lastword $(MAKEFILE_LIST))))
 JOBS  ?= $(shell nproc)
@@ -12,7 +13,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 build/test/build.ninja: | deps
-	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=ON
 
 test: deps build/test/build.ninja
 	cmake --build build/test -j $(JOBS)
