@@ -1,5 +1,7 @@
 #include "ostrel/dxf/text_scan.hpp"
 
+#include "quorvane/base/unicode_space.hpp"
+
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -124,16 +126,7 @@ std::size_t utf8_length(std::string_view s) {
     return n;
 }
 
-bool is_unicode_space(char32_t cp) {
-    switch (cp) {
-        case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
-        case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
-        case 0x202F: case 0x205F: case 0x3000:
-            return true;
-        default:
-            return cp >= 0x2000 && cp <= 0x200A;
-    }
-}
+bool is_unicode_space(char32_t cp) { return quorvane::is_unicode_space(cp); }
 
 std::string_view trim_end_unicode(std::string_view s) {
     while (!s.empty()) {
@@ -153,15 +146,7 @@ std::string_view trim_end_unicode(std::string_view s) {
     return s;
 }
 
-std::string_view trim_unicode(std::string_view s) {
-    std::size_t pos = 0;
-    while (pos < s.size()) {
-        auto ch = utf8_at(s, pos);
-        if (!is_unicode_space(ch.cp)) break;
-        pos += ch.len;
-    }
-    return trim_end_unicode(s.substr(pos));
-}
+std::string_view trim_unicode(std::string_view s) { return quorvane::trim_unicode_space(s); }
 
 bool is_ascii_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 

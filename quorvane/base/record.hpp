@@ -62,6 +62,8 @@ concept Record = requires {
     { T::record_name } -> std::convertible_to<std::string_view>;
 };
 
+class Writer;
+
 // The codec of a type; generic specialisations live in record_json.hpp, and a type with
 // a hand-made JSON form specialises it next to its own code.
 template <class T, class Enable = void>

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "quorvane/color/unicode_space.hpp"
+#include "quorvane/base/unicode_space.hpp"
 
 namespace quorvane::color {
 

@@ -1,9 +1,9 @@
-#include "quorvane/color/unicode_space.hpp"
+#include "quorvane/base/unicode_space.hpp"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace quorvane::color {
+namespace quorvane {
 
 bool is_unicode_space(char32_t c) {
     if (c >= 0x09 && c <= 0x0D) return true;
@@ -66,4 +66,4 @@ std::string_view trim_unicode_space(std::string_view text) {
     return text;
 }
 
-}  // namespace quorvane::color
+}  // namespace quorvane

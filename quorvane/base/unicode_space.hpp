@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace quorvane::color {
+namespace quorvane {
 
 // True for a code point with the Unicode White_Space property.
 bool is_unicode_space(char32_t c);
@@ -14,4 +14,4 @@ bool is_unicode_space(char32_t c);
 // UTF-8 are never white space, so they stop the trim.
 std::string_view trim_unicode_space(std::string_view text);
 
-}  // namespace quorvane::color
+}  // namespace quorvane

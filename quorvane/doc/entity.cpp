@@ -1,0 +1,126 @@
+#include "quorvane/doc/entity.hpp"
+
+#include <array>
+
+#include "quorvane/base/record_json.hpp"
+#include "quorvane/doc/names.hpp"
+
+namespace quorvane::doc {
+
+namespace {
+
+struct KindNames {
+    std::string_view tag;
+    std::string_view display;
+};
+
+// In the declaration order of the alternatives.
+constexpr std::array<KindNames, std::variant_size_v<EntityKindBase>> KIND_NAMES{{
+    {"line", "Line"},
+    {"spline", "Spline"},
+    {"insert", "Block Reference"},
+    {"dimension", "Dimension"},
+    {"image", "Raster Image"},
+    {"table", "Table"},
+    {"unknown", "Proxy"},
+}};
+
+constexpr std::array<std::string_view, KIND_NAMES.size()> kind_tags() {
+    std::array<std::string_view, KIND_NAMES.size()> tags{};
+    for (std::size_t i = 0; i < KIND_NAMES.size(); ++i) tags[i] = KIND_NAMES[i].tag;
+    return tags;
+}
+
+constexpr auto KIND_TAGS = kind_tags();
+
+geom::Vec3 map_point(const geom::Mat3& m, geom::Vec3 p) {
+    const geom::Vec2 q = m.apply({p.x, p.y});
+    return {q.x, q.y, p.z};
+}
+
+}  // namespace
+
+bool Unknown::is_ole_frame() const {
+    return names_equal(dxf_type, "OLE2FRAME");
+}
+
+std::string_view EntityKind::type_name() const { return KIND_NAMES[index()].display; }
+
+std::string_view EntityKind::tag() const { return KIND_NAMES[index()].tag; }
+
+void EntityKind::transform(const geom::Mat3& m) {
+    if (auto* line = std::get_if<Line>(this)) {
+        line->a = map_point(m, line->a);
+        line->b = map_point(m, line->b);
+    } else if (auto* spline = std::get_if<geom::Spline>(this)) {
+        spline->transform(m);
+    }
+    // The other kinds bring their own transforms with their full records.
+}
+
+}  // namespace quorvane::doc
+
+namespace quorvane::record {
+
+using doc::EntityKind;
+using doc::EntityKindBase;
+
+namespace {
+
+template <std::size_t I = 0>
+std::expected<EntityKind, Error> read_kind(std::size_t index, const json& v, bool seq) {
+    if constexpr (I < std::variant_size_v<EntityKindBase>) {
+        if (index != I) return read_kind<I + 1>(index, v, seq);
+        std::variant_alternative_t<I, EntityKindBase> out{};
+        const auto r = seq ? detail::read_fields_seq(v, 1, out) : detail::read_fields(v, out);
+        if (!r) return std::unexpected(r.error());
+        return EntityKind{std::in_place_index<I>, std::move(out)};
+    } else {
+        return std::unexpected(err::custom("internal error: entity kind index out of range"));
+    }
+}
+
+}  // namespace
+
+void Codec<EntityKind>::write(Writer& w, const EntityKind& v) {
+    w.object_begin();
+    w.key("type");
+    w.string(v.tag());
+    std::visit([&](const auto& a) { detail::write_fields(w, a); }, static_cast<const EntityKindBase&>(v));
+    w.object_end();
+}
+
+json Codec<EntityKind>::to_value(const EntityKind& v) {
+    json o = json::object();
+    o["type"] = std::string(v.tag());
+    std::visit([&](const auto& a) { detail::fields_to_value(o, a); }, static_cast<const EntityKindBase&>(v));
+    return o;
+}
+
+std::expected<EntityKind, Error> Codec<EntityKind>::read(const json& v) {
+    const json* tag = nullptr;
+    bool seq = false;
+    if (v.is_object()) {
+        const auto it = v.find("type");
+        if (it == v.end()) return std::unexpected(err::missing_field("type"));
+        tag = &*it;
+    } else if (v.is_array()) {
+        if (v.empty()) return std::unexpected(err::missing_field("type"));
+        tag = &v[0];
+        seq = true;
+    } else {
+        return std::unexpected(err::invalid_type(v, "an entity kind"));
+    }
+    if (!tag->is_string()) return std::unexpected(err::invalid_type(*tag, "variant identifier"));
+    const auto& name = tag->get_ref<const std::string&>();
+    for (std::size_t i = 0; i < doc::KIND_TAGS.size(); ++i)
+        if (doc::KIND_TAGS[i] == name) return read_kind(i, v, seq);
+    return std::unexpected(err::unknown_variant(name, doc::KIND_TAGS));
+}
+
+bool Codec<EntityKind>::visit(finite::Check& c, const EntityKind& v) {
+    return std::visit([&](const auto& a) { return Codec<std::remove_cvref_t<decltype(a)>>::visit(c, a); },
+                      static_cast<const EntityKindBase&>(v));
+}
+
+}  // namespace quorvane::record
