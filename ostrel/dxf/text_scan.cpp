@@ -2,6 +2,7 @@
 
 #include "quorvane/base/unicode_space.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -118,6 +119,17 @@ std::string_view utf8_prefix(std::string_view s, std::size_t n) {
     std::size_t pos = 0;
     for (std::size_t k = 0; k < n && pos < s.size(); ++k) pos += utf8_at(s, pos).len;
     return s.substr(0, pos);
+}
+
+std::vector<char32_t> code_points(std::string_view s) {
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    for (std::size_t pos = 0; pos < s.size();) {
+        auto c = utf8_at(s, pos);
+        out.push_back(c.cp);
+        pos += std::max<std::size_t>(c.len, 1);
+    }
+    return out;
 }
 
 std::size_t utf8_length(std::string_view s) {

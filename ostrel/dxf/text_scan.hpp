@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ostrel::dxf {
 
@@ -28,6 +29,8 @@ std::string_view as_chars(std::span<const std::byte> bytes);
 // The first n code points of s (invalid bytes count one each).
 std::string_view utf8_prefix(std::string_view s, std::size_t n);
 std::size_t utf8_length(std::string_view s);
+// Every code point of s, invalid bytes decoded as utf8_at decodes them.
+std::vector<char32_t> code_points(std::string_view s);
 
 bool is_unicode_space(char32_t cp);
 std::string_view trim_unicode(std::string_view s);
