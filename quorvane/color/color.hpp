@@ -97,6 +97,24 @@ private:
     Value value_{ByLayer{}};
 };
 
+// Colours are read in three settings: from JSON text, from a parsed JSON
+// value, and from content that an enclosing reader has taken in whole before
+// sorting out its keys (the entity JSON form and the records inside an
+// entity). They differ in one point only: in the last, the pair form may also
+// name the kind by its number in declaration order, so [2, 7] is index 7 there
+// and refused elsewhere. Such a reader holds one of these while it reads;
+// scopes nest, and each thread has its own.
+class ContentReading {
+public:
+    ContentReading();
+    ~ContentReading();
+    ContentReading(const ContentReading&) = delete;
+    ContentReading& operator=(const ContentReading&) = delete;
+
+    // Whether the calling thread is inside such a scope.
+    static bool active();
+};
+
 }  // namespace quorvane::color
 
 namespace quorvane::record {
@@ -105,7 +123,8 @@ class Writer;
 
 // Rgb is the array [r, g, b]. Color is adjacently tagged: {"kind":"index","value":5},
 // {"kind":"true","value":[1,2,3]}, {"kind":"byLayer"}; the reader also takes the
-// pair form ["index", 5] and a kind written as {"index": null}.
+// pair form ["index", 5] and a kind written as {"index": null}; see ContentReading
+// for the one shape only entity content takes.
 template <>
 struct quorvane::record::Codec<quorvane::color::Rgb> {
     static void write(record::Writer& w, const quorvane::color::Rgb& v);

@@ -1,9 +1,22 @@
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "quorvane/base/record_json.hpp"
 #include "quorvane/color/color.hpp"
+
+namespace quorvane::color {
+
+namespace {
+thread_local unsigned content_depth = 0;
+}  // namespace
+
+ContentReading::ContentReading() { ++content_depth; }
+ContentReading::~ContentReading() { --content_depth; }
+bool ContentReading::active() { return content_depth > 0; }
+
+}  // namespace quorvane::color
 
 namespace quorvane::record {
 
@@ -67,11 +80,22 @@ Result<Color> read_object(const json& v) {
     return color_from(*kind, val == v.end() ? nullptr : &*val);
 }
 
+// Content taken in whole may name the kind by number; anywhere else only by text.
+Result<Kind> kind_from_pair_element(const json& k) {
+    if (k.is_string()) return kind_from_name(k.get_ref<const std::string&>());
+    const bool whole = k.is_number_unsigned() || (k.is_number_integer() && k.get<std::int64_t>() >= 0);
+    if (whole && color::ContentReading::active()) {
+        const auto n = k.get<std::uint64_t>();
+        if (n >= KIND_NAMES.size()) return std::unexpected(err::invalid_value(k, "variant index 0 <= i < 4"));
+        return static_cast<Kind>(n);
+    }
+    return std::unexpected(err::invalid_type(k, "variant identifier"));
+}
+
 Result<Color> read_pair(const json& v) {
     if (v.size() < 2) return std::unexpected(err::invalid_length(v.size(), ENUM_EXPECTATION));
     if (v.size() > 2) return std::unexpected(err::invalid_length(v.size(), "fewer elements in array"));
-    if (!v[0].is_string()) return std::unexpected(err::invalid_type(v[0], "variant identifier"));
-    auto kind = kind_from_name(v[0].get_ref<const std::string&>());
+    auto kind = kind_from_pair_element(v[0]);
     if (!kind) return std::unexpected(kind.error());
     return color_from(*kind, &v[1]);
 }

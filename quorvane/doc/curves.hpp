@@ -1,24 +1,10 @@
-// Records of the simple curve entities.
+// The records of the simple curve entities: lines, points, circles, arcs,
+// ellipses, rays and construction lines.
 #pragma once
 
-#include <string_view>
-
-#include "quorvane/base/record.hpp"
-#include "quorvane/geom/vec.hpp"
-
-namespace quorvane::doc {
-
-// A straight segment from `a` to `b`.
-struct Line {
-    geom::Vec3 a;
-    geom::Vec3 b;
-
-    bool operator==(const Line&) const = default;
-
-    static constexpr std::string_view record_name = "Line";
-    static constexpr auto fields() {
-        return record::fields(record::field("a", &Line::a), record::field("b", &Line::b));
-    }
-};
-
-}  // namespace quorvane::doc
+#include "quorvane/doc/arc.hpp"
+#include "quorvane/doc/circle.hpp"
+#include "quorvane/doc/ellipse.hpp"
+#include "quorvane/doc/line.hpp"
+#include "quorvane/doc/point.hpp"
+#include "quorvane/doc/ray_line.hpp"

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "quorvane/base/record_json.hpp"
+#include "quorvane/geom/angle.hpp"
 
 namespace quorvane::record {
 
@@ -103,3 +104,45 @@ bool Codec<DimKind>::visit(finite::Check& c, DimKind v) {
 }
 
 }  // namespace quorvane::record
+
+namespace quorvane::doc {
+
+namespace {
+
+// Every point of a dimension that follows the geometry, the marks' included.
+template <class D, class F>
+void for_each_point(D& k, F&& f) {
+    for (auto* p : {&k.defpt, &k.text_mid, &k.p13, &k.p14, &k.p15, &k.p16}) f(*p);
+    if (k.marks.jog_line) f(*k.marks.jog_line);
+    if (k.marks.jogged) {
+        f(k.marks.jogged->center);
+        f(k.marks.jogged->jog);
+    }
+    for (auto& b : k.marks.breaks) f(b.at);
+}
+
+}  // namespace
+
+void transform(Dimension& k, const Xform& x) {
+    for_each_point(k, [&](geom::Vec3& p) { p = x.point(p); });
+    if (k.kind.kind() == DimKind::Kind::Linear) k.kind = DimKind::linear(geom::norm_angle(k.kind.rotation() + x.rot));
+    // A mirror turns a direction at angle t into one at rot - t, whatever the mirror line.
+    if (k.marks.oblique)
+        k.marks.oblique = geom::norm_angle(x.mirror ? x.rot - *k.marks.oblique : *k.marks.oblique + x.rot);
+    for (auto& b : k.marks.breaks) b.size *= x.s;
+    // The stored block shows the old geometry; the dimension is rebuilt from its data.
+    k.block.reset();
+}
+
+void scale_heights(Dimension& k, const ZScale& z) {
+    for_each_point(k, [&](geom::Vec3& p) { z.apply(p); });
+    k.block.reset();
+}
+
+void grips(const Dimension& k, std::vector<geom::Vec2>& out) {
+    for (const geom::Vec3& p : {k.p13, k.p14, k.defpt, k.text_mid}) out.push_back(p.xy());
+}
+
+void prims(const Dimension& k, std::vector<Prim>& out) { out.push_back(Prim::point(k.defpt.xy())); }
+
+}  // namespace quorvane::doc

@@ -2,7 +2,10 @@
 //
 // A dimension keeps its type with the type's one parameter, its definition
 // points, the name of its dimension style and the per-dimension overrides of
-// that style. What the points mean depends on the type.
+// that style, the associations that tie its points to other entities and its
+// optional marks. What the points mean depends on the type. Nothing here
+// computes dimension geometry: the renderer builds it from these data, or
+// draws the stored block when `block` names one.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +23,9 @@
 #include "quorvane/base/record_errors.hpp"
 
 #include "quorvane/doc/common.hpp"
+#include "quorvane/doc/dim_assoc.hpp"
+#include "quorvane/doc/dim_marks.hpp"
+#include "quorvane/doc/entity_ops.hpp"
 #include "quorvane/geom/vec.hpp"
 
 namespace quorvane::doc {
@@ -64,7 +71,10 @@ struct Dimension {
     std::optional<std::string> block;
     geom::Vec3 insertion_point;
     // Dimension-style keys or DIMxxx names to values, applied by DimStyle::with_overrides.
+    // Kept as given; keys in byte order, each at most once.
     std::map<std::string, nlohmann::json> overrides;
+    std::vector<DimAssoc> assoc;
+    DimMarks marks;
 
     bool operator==(const Dimension&) const = default;
 
@@ -85,7 +95,9 @@ struct Dimension {
                               record::field("userTextPos", &Dimension::user_text_pos, dflt),
                               record::field("block", &Dimension::block, dflt),
                               record::field("insertionPoint", &Dimension::insertion_point, dflt),
-                              record::field("overrides", &Dimension::overrides, dflt | record::skip_none));
+                              record::field("overrides", &Dimension::overrides, dflt | record::skip_none),
+                              record::field("assoc", &Dimension::assoc, dflt | record::skip_none),
+                              record::field("marks", &Dimension::marks, dflt | record::skip_none));
     }
 };
 

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/names.hpp"
 
 namespace quorvane::doc {
 
@@ -17,11 +16,35 @@ struct KindNames {
 // In the declaration order of the alternatives.
 constexpr std::array<KindNames, std::variant_size_v<EntityKindBase>> KIND_NAMES{{
     {"line", "Line"},
+    {"point", "Point"},
+    {"circle", "Circle"},
+    {"arc", "Arc"},
+    {"ellipse", "Ellipse"},
+    {"lwPolyline", "Polyline"},
+    {"polyline3d", "3D Polyline"},
     {"spline", "Spline"},
+    {"helix", "Helix"},
+    {"ray", "Ray"},
+    {"xLine", "Xline"},
+    {"text", "Text"},
+    {"mText", "MText"},
+    {"attDef", "Attribute Definition"},
     {"insert", "Block Reference"},
     {"dimension", "Dimension"},
+    {"mLine", "MLine"},
+    {"leader", "Leader"},
+    {"mLeader", "Multileader"},
+    {"hatch", "Hatch"},
+    {"solid", "2D Solid"},
+    {"trace", "Trace"},
+    {"face3d", "3D Face"},
+    {"polyfaceMesh", "Polyface Mesh"},
+    {"region", "Region"},
+    {"viewport", "Viewport"},
     {"image", "Raster Image"},
+    {"wipeout", "Wipeout"},
     {"table", "Table"},
+    {"tolerance", "Tolerance"},
     {"unknown", "Proxy"},
 }};
 
@@ -31,32 +54,17 @@ constexpr std::array<std::string_view, KIND_NAMES.size()> kind_tags() {
     return tags;
 }
 
-constexpr auto KIND_TAGS = kind_tags();
-
-geom::Vec3 map_point(const geom::Mat3& m, geom::Vec3 p) {
-    const geom::Vec2 q = m.apply({p.x, p.y});
-    return {q.x, q.y, p.z};
-}
+static_assert(KIND_NAMES[EntityKind::XLineKind].tag == "xLine");
+static_assert(KIND_NAMES[EntityKind::TraceKind].tag == "trace");
+static_assert(KIND_NAMES[EntityKind::UnknownKind].tag == "unknown");
 
 }  // namespace
 
-bool Unknown::is_ole_frame() const {
-    return names_equal(dxf_type, "OLE2FRAME");
-}
+constexpr auto KIND_TAGS = kind_tags();
 
 std::string_view EntityKind::type_name() const { return KIND_NAMES[index()].display; }
 
 std::string_view EntityKind::tag() const { return KIND_NAMES[index()].tag; }
-
-void EntityKind::transform(const geom::Mat3& m) {
-    if (auto* line = std::get_if<Line>(this)) {
-        line->a = map_point(m, line->a);
-        line->b = map_point(m, line->b);
-    } else if (auto* spline = std::get_if<geom::Spline>(this)) {
-        spline->transform(m);
-    }
-    // The other kinds bring their own transforms with their full records.
-}
 
 }  // namespace quorvane::doc
 
@@ -67,6 +75,14 @@ using doc::EntityKindBase;
 
 namespace {
 
+// Refusals that belong to a kind as a whole rather than to one of its fields.
+template <class A>
+std::optional<Error> check_kind(const A&) {
+    return std::nullopt;
+}
+
+std::optional<Error> check_kind(const doc::Unknown& u) { return u.check_tags(); }
+
 template <std::size_t I = 0>
 std::expected<EntityKind, Error> read_kind(std::size_t index, const json& v, bool seq) {
     if constexpr (I < std::variant_size_v<EntityKindBase>) {
@@ -74,6 +90,7 @@ std::expected<EntityKind, Error> read_kind(std::size_t index, const json& v, boo
         std::variant_alternative_t<I, EntityKindBase> out{};
         const auto r = seq ? detail::read_fields_seq(v, 1, out) : detail::read_fields(v, out);
         if (!r) return std::unexpected(r.error());
+        if (auto refused = check_kind(out)) return std::unexpected(std::move(*refused));
         return EntityKind{std::in_place_index<I>, std::move(out)};
     } else {
         return std::unexpected(err::custom("internal error: entity kind index out of range"));

@@ -3,10 +3,14 @@
 // An entity binds its handle, the properties every entity has and exactly one
 // kind with that kind's own data. Kinds the model does not interpret are kept
 // as their DXF type name and raw groups, so that they are written back.
+//
+// Two pairs of kinds share a record: Ray and XLine hold a RayLine, Solid and
+// Trace a Solid. Only the alternative tells them apart, so build those with
+// std::in_place_index and the indices of EntityKind::Alt.
 #pragma once
 
+#include <cstddef>
 #include <expected>
-#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -16,51 +20,73 @@
 #include "quorvane/base/finite.hpp"
 #include "quorvane/base/record.hpp"
 #include "quorvane/base/record_errors.hpp"
+#include "quorvane/doc/attrib.hpp"
 #include "quorvane/doc/common.hpp"
 #include "quorvane/doc/curves.hpp"
 #include "quorvane/doc/dimension.hpp"
+#include "quorvane/doc/entity_ops.hpp"
+#include "quorvane/doc/face3d.hpp"
 #include "quorvane/doc/handle.hpp"
+#include "quorvane/doc/hatch.hpp"
+#include "quorvane/doc/helix.hpp"
 #include "quorvane/doc/image.hpp"
 #include "quorvane/doc/insert.hpp"
+#include "quorvane/doc/leader.hpp"
+#include "quorvane/doc/lwpolyline.hpp"
+#include "quorvane/doc/mleader.hpp"
+#include "quorvane/doc/mline.hpp"
+#include "quorvane/doc/mtext.hpp"
+#include "quorvane/doc/polyface_mesh.hpp"
+#include "quorvane/doc/polyline3d.hpp"
+#include "quorvane/doc/region.hpp"
+#include "quorvane/doc/solid.hpp"
 #include "quorvane/doc/table.hpp"
+#include "quorvane/doc/text.hpp"
+#include "quorvane/doc/tolerance.hpp"
+#include "quorvane/doc/unknown.hpp"
+#include "quorvane/doc/viewport.hpp"
+#include "quorvane/doc/wipeout.hpp"
 #include "quorvane/geom/mat.hpp"
 #include "quorvane/geom/spline.hpp"
 
 namespace quorvane::doc {
 
-// An entity of a DXF type the model does not know.
-struct Unknown {
-    std::string dxf_type;
-    std::vector<RawTag> tags;  // in file order
-
-    // "OLE2FRAME" in any letter case, not trimmed.
-    bool is_ole_frame() const;
-
-    bool operator==(const Unknown&) const = default;
-
-    static constexpr std::string_view record_name = "Unknown";
-    static constexpr auto fields() {
-        return record::fields(record::field("dxf_type", &Unknown::dxf_type),
-                              record::field("tags", &Unknown::tags));
-    }
-};
-
 // The closed set of entity kinds, in declaration order. It is a std::variant,
-// so std::get_if, std::holds_alternative and std::visit work on it directly.
-using EntityKindBase = std::variant<Line, geom::Spline, Insert, Dimension, Image, Table, Unknown>;
+// so std::get_if, std::holds_alternative and std::visit work on it directly
+// (by index for the kinds that share a record).
+using EntityKindBase =
+    std::variant<Line, Point, Circle, Arc, Ellipse, LwPolyline, Polyline3d, geom::Spline, Helix, RayLine, RayLine,
+                 Text, MText, Attrib, Insert, Dimension, MLine, Leader, MLeader, Hatch, Solid, Solid, Face3d,
+                 PolyfaceMesh, Region, Viewport, Image, Wipeout, Table, Tolerance, Unknown>;
 
 class EntityKind : public EntityKindBase {
 public:
+    // The index of each alternative.
+    enum Alt : std::size_t {
+        LineKind, PointKind, CircleKind, ArcKind, EllipseKind, LwPolylineKind, Polyline3dKind, SplineKind,
+        HelixKind, RayKind, XLineKind, TextKind, MTextKind, AttDefKind, InsertKind, DimensionKind, MLineKind,
+        LeaderKind, MLeaderKind, HatchKind, SolidKind, TraceKind, Face3dKind, PolyfaceMeshKind, RegionKind,
+        ViewportKind, ImageKind, WipeoutKind, TableKind, ToleranceKind, UnknownKind,
+    };
+
     using EntityKindBase::EntityKindBase;
     using EntityKindBase::operator=;
 
     // The display name shown in listings and matched by selection by type.
     std::string_view type_name() const;
-    // The lower-camel tag of the JSON form ("line", "spline", ...).
+    // The lower-camel tag of the JSON form ("line", "xLine", "attDef", ...).
     std::string_view tag() const;
 
-    // Applies an affine map of the drawing plane to the kind's geometry.
+    // Applies an affine map of the drawing plane to the kind's data; stored z
+    // values are carried, and the common properties are not the kind's.
     void transform(const geom::Mat3& m);
+    // Moves the stored z values about `base`: z -> base + factor * (z - base).
+    // The scale command follows its transform with this.
+    void scale_heights(double base, double factor);
+    // The grip positions, in the order grip editing relies on.
+    std::vector<geom::Vec2> grips() const;
+    // The plan shape as plain primitives.
+    std::vector<Prim> prims() const;
 
     bool operator==(const EntityKind& o) const {
         return static_cast<const EntityKindBase&>(*this) == static_cast<const EntityKindBase&>(o);
@@ -79,7 +105,8 @@ struct Entity {
 
 // Internally tagged: "type" with the kind's tag first, then the keys of the
 // kind's own record. The reader hands every other key to that record's reader,
-// which skips the keys it does not know.
+// which skips the keys it does not know; it also takes an array of the tag and
+// the record's values in declaration order.
 template <>
 struct quorvane::record::Codec<quorvane::doc::EntityKind> {
     static void write(record::Writer& w, const quorvane::doc::EntityKind& v);

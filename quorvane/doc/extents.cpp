@@ -75,7 +75,17 @@ geom::Bounds2 bounds_at(const Drawing& d, const Entity& e, BlockCache& cache, st
         geom::Bounds2 operator()(const Image&) const { return {}; }
         geom::Bounds2 operator()(const Unknown&) const { return {}; }
     };
-    return std::visit(Measure{d, cache, depth}, static_cast<const EntityKindBase&>(e.kind));
+    const Measure measure{d, cache, depth};
+    // The kinds measured above are the only ones extents handle so far.
+    return std::visit(
+        [&](const auto& k) -> geom::Bounds2 {
+            if constexpr (std::is_invocable_v<const Measure&, decltype(k)>) {
+                return measure(k);
+            } else {
+                return {};
+            }
+        },
+        static_cast<const EntityKindBase&>(e.kind));
 }
 
 }  // namespace

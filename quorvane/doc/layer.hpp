@@ -40,9 +40,10 @@ struct Layer {
     bool operator==(const Layer&) const = default;
 
     static constexpr std::string_view record_name = "Layer";
+    // Every key has a default, so older or hand-written layer lists still read.
     static constexpr auto fields() {
         using record::dflt;
-        return record::fields(record::field("name", &Layer::name),
+        return record::fields(record::field("name", &Layer::name, dflt),
                               record::field("color", &Layer::color, dflt),
                               record::field("linetype", &Layer::linetype, dflt),
                               record::field("lineweight", &Layer::lineweight, dflt),

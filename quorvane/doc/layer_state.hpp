@@ -32,7 +32,7 @@ struct LayerState {
     static constexpr std::string_view record_name = "LayerState";
     static constexpr auto fields() {
         using record::dflt;
-        return record::fields(record::field("name", &LayerState::name),
+        return record::fields(record::field("name", &LayerState::name, dflt),
                               record::field("layers", &LayerState::layers, dflt),
                               record::field("mask", &LayerState::mask, dflt),
                               record::field("current", &LayerState::current, dflt),

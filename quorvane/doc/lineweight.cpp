@@ -76,7 +76,7 @@ std::expected<Lineweight, Error> Codec<Lineweight>::read(const json& v) {
     if (v.is_string()) {
         const auto& name = v.get_ref<const std::string&>();
         // "mm100" names a variant that needs its width.
-        if (name == "mm100") return std::unexpected(err::invalid_type(v, "struct variant"));
+        if (name == "mm100") return std::unexpected(err::custom("invalid type: unit variant, expected newtype variant"));
         return named_lineweight(name);
     }
     if (!v.is_object()) return std::unexpected(err::invalid_type(v, "string or map"));
@@ -113,25 +113,6 @@ json Codec<Transparency>::to_value(Transparency v) {
         case Transparency::Kind::Percent: break;
     }
     return json{{"percent", v.value()}};
-}
-
-std::expected<Transparency, Error> Codec<Transparency>::read(const json& v) {
-    static constexpr std::array<std::string_view, 3> names{"byLayer", "byBlock", "percent"};
-    if (v.is_string()) {
-        const auto& name = v.get_ref<const std::string&>();
-        if (name == "byLayer") return Transparency::ByLayer;
-        if (name == "byBlock") return Transparency::ByBlock;
-        return std::unexpected(err::unknown_variant(name, names));
-    }
-    if (!v.is_object()) return std::unexpected(err::invalid_type(v, "string or map"));
-    if (v.size() != 1) return std::unexpected(err::invalid_value(v, "map with a single key"));
-    const auto entry = v.begin();
-    const std::string& name = entry.key();
-    const json& value = entry.value();
-    if (name != "percent") return std::unexpected(err::unknown_variant(name, names));
-    auto p = Codec<std::uint8_t>::read(value);
-    if (!p) return std::unexpected(p.error());
-    return Transparency::percent(*p);
 }
 
 }  // namespace quorvane::record

@@ -90,11 +90,11 @@ struct quorvane::record::Codec<quorvane::doc::Lineweight> {
     static bool visit(finite::Check&, quorvane::doc::Lineweight) { return true; }
 };
 
-// "byLayer", "byBlock" or {"percent": p}.
+// "byLayer", "byBlock" or {"percent": p}. Only written, inside the common
+// properties' text; nothing reads it back.
 template <>
 struct quorvane::record::Codec<quorvane::doc::Transparency> {
     static void write(record::Writer& w, quorvane::doc::Transparency v);
     static nlohmann::json to_value(quorvane::doc::Transparency v);
-    static std::expected<quorvane::doc::Transparency, record::Error> read(const nlohmann::json& v);
     static bool visit(finite::Check&, quorvane::doc::Transparency) { return true; }
 };

@@ -38,9 +38,10 @@ struct ClipBoundary {
 
     static constexpr std::string_view record_name = "ClipBoundary";
     static constexpr auto fields() {
+        // Only the points are required; a boundary read without flags is in force.
         return record::fields(record::field("points", &ClipBoundary::points),
-                              record::field("enabled", &ClipBoundary::enabled),
-                              record::field("inverted", &ClipBoundary::inverted));
+                              record::field("enabled", &ClipBoundary::enabled, record::dflt),
+                              record::field("inverted", &ClipBoundary::inverted, record::dflt));
     }
 };
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "quorvane/base/record_json.hpp"
 #include "quorvane/color/color.hpp"
@@ -91,6 +94,70 @@ TEST(ColorJson, ReaderRefusals) {
         ASSERT_FALSE(r.has_value()) << c.text;
         EXPECT_EQ(r.error().message(), c.error) << c.text;
     }
+}
+
+// The same input read from text, from a parsed value, and as content taken in
+// whole by an enclosing reader. An empty `want` means refused, with that error.
+TEST(ColorJson, ThreeReadingSettings) {
+    struct Outcome {
+        std::optional<Color> want;
+        std::string error;  // when refused
+    };
+    struct Case {
+        std::string text;
+        Outcome text_or_value;  // the first two settings agree
+        Outcome content;
+    };
+    const std::string not_by_number = "expected variant identifier";
+    const std::vector<Case> cases = {
+        {R"([2,7])", {std::nullopt, "invalid type: integer `2`, " + not_by_number}, {Color::index(7), ""}},
+        {R"([0,null])", {std::nullopt, "invalid type: integer `0`, " + not_by_number}, {Color::by_layer(), ""}},
+        {R"([1,null])", {std::nullopt, "invalid type: integer `1`, " + not_by_number}, {Color::by_block(), ""}},
+        {R"([3,[0,0,255]])", {std::nullopt, "invalid type: integer `3`, " + not_by_number},
+         {Color::true_color(0, 0, 255), ""}},
+        {R"([4,7])", {std::nullopt, "invalid type: integer `4`, " + not_by_number},
+         {std::nullopt, "invalid value: integer `4`, expected variant index 0 <= i < 4"}},
+        {R"([0,5])", {std::nullopt, "invalid type: integer `0`, " + not_by_number},
+         {std::nullopt, "invalid type: integer `5`, expected unit"}},
+        {R"([-1,7])", {std::nullopt, "invalid type: integer `-1`, " + not_by_number},
+         {std::nullopt, "invalid type: integer `-1`, " + not_by_number}},
+        {R"([2.0,7])", {std::nullopt, "invalid type: floating point `2.0`, " + not_by_number},
+         {std::nullopt, "invalid type: floating point `2.0`, " + not_by_number}},
+        {R"([2])", {std::nullopt, "invalid length 1, expected adjacently tagged enum Color"},
+         {std::nullopt, "invalid length 1, expected adjacently tagged enum Color"}},
+        // Only the pair form takes a number; the single-key object is never taken there.
+        {R"({"kind":2,"value":7})", {std::nullopt, "invalid type: integer `2`, expected string or map"},
+         {std::nullopt, "invalid type: integer `2`, expected string or map"}},
+        {R"([{"index":null},7])", {std::nullopt, "invalid type: map, " + not_by_number},
+         {std::nullopt, "invalid type: map, " + not_by_number}},
+        {R"(["index",7])", {Color::index(7), ""}, {Color::index(7), ""}},
+        {R"({"kind":{"true":null},"value":[9,9,9]})", {Color::true_color(9, 9, 9), ""},
+         {Color::true_color(9, 9, 9), ""}},
+        {R"({"color":5,"kind":"byBlock"})", {Color::by_block(), ""}, {Color::by_block(), ""}},
+    };
+    auto check = [](const std::expected<Color, record::Error>& got, const Outcome& want, const std::string& what) {
+        if (want.want) {
+            EXPECT_EQ(got, *want.want) << what;
+        } else {
+            ASSERT_FALSE(got.has_value()) << what;
+            EXPECT_EQ(got.error().message(), want.error) << what;
+        }
+    };
+    for (const auto& c : cases) {
+        const nlohmann::json value = nlohmann::json::parse(c.text);
+        check(record::read_text<Color>(c.text), c.text_or_value, "text " + c.text);
+        check(record::read<Color>(value), c.text_or_value, "value " + c.text);
+        {
+            const quorvane::color::ContentReading outer;
+            const quorvane::color::ContentReading inner;
+            check(record::read<Color>(value), c.content, "content " + c.text);
+        }
+        // Nested scopes unwind fully; the setting does not leak past them.
+        EXPECT_FALSE(quorvane::color::ContentReading::active());
+    }
+    // A value built in memory holds a signed integer, and reads the same.
+    const quorvane::color::ContentReading content;
+    EXPECT_EQ(record::read<Color>(nlohmann::json::array({2, 7})), Color::index(7));
 }
 
 }  // namespace

@@ -296,5 +296,95 @@ TEST(CellStyleJson, ReadingDefaultsMissingKeysAndRefusesBadValues) {
     }
 }
 
+TEST(CellStyleJson, DefaultStyleTextIsExact) {
+    const std::string b = R"({"visible":true,"color":{"kind":"byBlock"},"lineweight":"byBlock"})";
+    EXPECT_EQ(record::write_text(CellStyle{}),
+              R"({"name":"Data","textStyle":"Standard","textHeight":0.18,"textColor":{"kind":"byBlock"},)"
+              R"("fill":null,"align":4,"marginH":0.06,"marginV":0.06,"borders":{"top":)" + b + R"(,"insideH":)" + b +
+                  R"(,"bottom":)" + b + R"(,"left":)" + b + R"(,"insideV":)" + b + R"(,"right":)" + b +
+                  R"(},"format":"general","precision":2,"merge":false})");
+    // The value tree keeps its keys in byte order instead.
+    EXPECT_EQ(json::write(record::to_value(CellBorder{})), R"({"color":{"kind":"byBlock"},"lineweight":"byBlock","visible":true})");
+}
+
+// Values are kept as read: bounding them is the table style's work when it takes the style.
+TEST(CellStyleJson, ReaderShapesAndValuesKeptAsRead) {
+    struct Case {
+        const char* text;
+        CellStyle want;
+    };
+    auto with = [](auto change) {
+        CellStyle s;
+        change(s);
+        return s;
+    };
+    const std::vector<Case> cases{
+        {"{}", CellStyle{}},
+        {"[]", CellStyle{}},
+        {R"({"name":"Title","fill":null})", with([](CellStyle& s) { s.name = "Title"; })},
+        {R"({"name":"Title","fill":{"kind":"index","value":1}})", with([](CellStyle& s) {
+             s.name = "Title";
+             s.fill = Color::index(1);
+         })},
+        {R"({"borders":{"top":{"visible":false}}})", with([](CellStyle& s) { s.borders.top.visible = false; })},
+        {R"({"borders":[{},{"lineweight":{"mm100":50}}]})",
+         with([](CellStyle& s) { s.borders.inside_h.lineweight = Lineweight::mm100(50); })},
+        {R"({"borders":{"right":[false,{"kind":"true","value":[1,2,3]}]}})", with([](CellStyle& s) {
+             s.borders.right.visible = false;
+             s.borders.right.color = Color::true_color(1, 2, 3);
+         })},
+        {R"({"precision":9,"align":0})", with([](CellStyle& s) {
+             s.precision = 9;
+             s.align = 0;
+         })},
+        {R"({"textHeight":-1,"marginH":1e300,"textStyle":""})", with([](CellStyle& s) {
+             s.text_height = -1.0;
+             s.margin_h = 1e300;
+             s.text_style = "";
+         })},
+        {R"({"format":"percent"})", with([](CellStyle& s) { s.format = CellFormat::Percent; })},
+        {R"({"format":{"percent":null}})", with([](CellStyle& s) { s.format = CellFormat::Percent; })},
+        {R"({"Name":"Header"})", CellStyle{}},
+        {R"(["Header","Standard",0.25])", with([](CellStyle& s) {
+             s.name = "Header";
+             s.text_height = 0.25;
+         })},
+        {R"({"textHeight":1})", with([](CellStyle& s) { s.text_height = 1.0; })},
+    };
+    for (const Case& c : cases) {
+        auto r = record::read_text<CellStyle>(c.text);
+        ASSERT_TRUE(r) << c.text << ": " << r.error().message();
+        EXPECT_EQ(*r, c.want) << c.text;
+    }
+
+    struct Bad {
+        const char* text;
+        const char* message;
+    };
+    const std::vector<Bad> bad{
+        {R"({"precision":256})", "invalid value: integer `256`, expected u8"},
+        {R"({"merge":0})", "invalid type: integer `0`, expected a boolean"},
+        {R"({"fill":"none"})", "invalid type: string \"none\", expected adjacently tagged enum Color"},
+        {R"({"borders":{"top":{"visible":true,"visible":true}}})", "duplicate field `visible`"},
+        {R"({"borders":{"top":true}})", "invalid type: boolean `true`, expected struct CellBorder"},
+        {R"({"format":"Percent"})",
+         "unknown variant `Percent`, expected one of `general`, `decimal`, `percent`, `text`"},
+        {R"({"format":1})", "invalid type: integer `1`, expected string or map"},
+        {R"(["Data","Standard",0.18,{"kind":"byBlock"},null,4,0.06,0.06,{},"general",2,false,0])",
+         "invalid length 13, expected fewer elements in array"},
+    };
+    for (const Bad& b : bad) {
+        auto r = record::read_text<CellStyle>(b.text);
+        ASSERT_FALSE(r) << b.text;
+        EXPECT_EQ(r.error().message(), b.message) << b.text;
+    }
+    auto seven = record::read_text<CellBorders>(R"([{},{},{},{},{},{},{}])");
+    ASSERT_FALSE(seven);
+    EXPECT_EQ(seven.error().message(), "invalid length 7, expected fewer elements in array");
+
+    // One bad cell style fails the whole list.
+    EXPECT_FALSE(record::read_text<std::vector<CellStyle>>(R"([{"name":"A"},{"precision":-1}])"));
+}
+
 }  // namespace
 }  // namespace quorvane::doc

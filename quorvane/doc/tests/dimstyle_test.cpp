@@ -123,6 +123,10 @@ TEST(DimStyleJson, FieldKindsAndErrors) {
         {R"({"decimals":2.0})", "invalid type: floating point `2.0`, expected u8"},
         {R"({"decimals":"2"})", "invalid type: string \"2\", expected u8"},
         {R"({"decimals":256})", "invalid value: integer `256`, expected u8"},
+        {R"({"decimals":2.5})", "invalid type: floating point `2.5`, expected u8"},
+        {R"({"decimals":-1})", "invalid value: integer `-1`, expected u8"},
+        {R"({"dimLineweight":-3})", std::nullopt},
+        {R"({"dimLineweight":40000})", "invalid value: integer `40000`, expected i16"},
         {R"({"dimLineweight":-32769})", "invalid value: integer `-32769`, expected i16"},
         {R"({"scale":3})", std::nullopt},
         {R"({"scale":null})", "invalid type: null, expected f64"},
@@ -147,6 +151,20 @@ TEST(DimStyleJson, FieldKindsAndErrors) {
         EXPECT_EQ(r.error().message(), *c.error) << c.text;
     }
     EXPECT_EQ(record::read_text<DimStyle>(R"({"scale":3})")->scale, 3.0);
+    EXPECT_EQ(record::read_text<DimStyle>(R"({"dimLineweight":-3})")->dim_lineweight, -3);
+}
+
+TEST(DimStyleJson, ArrayOfAll71ValuesFillsTheFieldsInOrder) {
+    // Values that all differ from the defaults, so a shifted position shows.
+    DimStyle s = DimStyle::iso25();
+    s.text_color = Color::true_color(1, 2, 3);
+    s.ext_lineweight = 35;
+    s.jog_angle = 30.0;
+    nlohmann::ordered_json all = nlohmann::ordered_json::parse(record::write_text(s));
+    nlohmann::ordered_json seq = nlohmann::ordered_json::array();
+    for (const auto& [k, v] : all.items()) seq.push_back(v);
+    ASSERT_EQ(seq.size(), 71u);
+    EXPECT_EQ(record::read<DimStyle>(json::parse(seq.dump())), s);
 }
 
 TEST(DimStyleRecord, EqualityComparesRealsAsNumbers) {

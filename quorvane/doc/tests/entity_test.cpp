@@ -195,9 +195,11 @@ TEST(EntityKindTest, ReadsBackWhatItWrites) {
     spline.degree = 1;
     spline.knots = {0, 0, 1, 1};
     spline.control = {{0, 0}, {1, 1}};
+    Image image;
+    image.path = "a.png";
     const std::vector<EntityKind> kinds{
-        Line{{1, 2, 3}, {4, 5, 6}}, spline, Insert{"B", {1, 2, 0}}, dim, Image{"a.png"}, table,
-        Unknown{"OLE2FRAME", {{0, "x"}, {5, "1F"}}}};
+        Line{{1, 2, 3}, {4, 5, 6}}, spline, Insert{"B", {1, 2, 0}}, dim, image, table,
+        Unknown{"OLE2FRAME", {{1, "x"}, {5, "1F"}}}};
     for (const EntityKind& k : kinds) {
         const auto back = record::read<EntityKind>(record::to_value(k));
         ASSERT_TRUE(back) << back.error().message();
@@ -212,7 +214,11 @@ TEST(EntityKindTest, ReadErrors) {
         const char* error;
     };
     const std::vector<Case> cases{
-        {json{{"type", "Line"}}, "unknown variant `Line`, expected one of `line`, `spline`"},
+        {json{{"type", "Line"}},
+         "unknown variant `Line`, expected one of `line`, `point`, `circle`, `arc`, `ellipse`, `lwPolyline`, "
+         "`polyline3d`, `spline`, `helix`, `ray`, `xLine`, `text`, `mText`, `attDef`, `insert`, `dimension`, "
+         "`mLine`, `leader`, `mLeader`, `hatch`, `solid`, `trace`, `face3d`, `polyfaceMesh`, `region`, "
+         "`viewport`, `image`, `wipeout`, `table`, `tolerance`, `unknown`"},
         {json{{"type", 1}}, "invalid type"},
         {json{{"a", {{"x", 0}, {"y", 0}, {"z", 0}}}}, "missing field `type`"},
         {json("line"), "invalid type"},

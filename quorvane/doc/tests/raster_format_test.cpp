@@ -57,6 +57,15 @@ TEST(FormatTest, FromPath) {
         {"dir/plan.dwg/.", Format::Dwg},
         {"a.dwg.bak", std::nullopt},
         {"photo.jpg", std::nullopt},
+        {"plan.Dwg", Format::Dwg},
+        {"plan.dwg", Format::Dwg},
+        {"/srv/x.y/pack.tar.svgz", Format::Svgz},
+        {"..dwg", Format::Dwg},
+        {".dxf", Format::Dxf},
+        {"dir.v2/readme", Format::Dxf},
+        {"a.dxf.bak", std::nullopt},
+        {"a.dwgx", std::nullopt},
+        {"a.DXF ", std::nullopt},
     };
     for (const auto& [path, want] : cases) EXPECT_EQ(format_from_path(path), want) << path;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <numeric>
 #include <vector>
@@ -258,6 +259,96 @@ TEST(TableBreakJson, BadValuesAreRefused) {
         << unknown.error().message();
     for (const char* text : {R"({"startRow":-1})", R"({"startRow":1.5})", R"({"startRow":"3"})"})
         EXPECT_FALSE(record::read_text<DataLink>(text)) << text;
+}
+
+TEST(TableBreakJson, DefaultTextsAreExact) {
+    EXPECT_EQ(record::write_text(TableBreak{}),
+              R"({"enabled":false,"direction":"right","repeatTop":true,"repeatBottom":false,"height":0.0,)"
+              R"("heights":[],"spacing":0.5,"offsets":[]})");
+    EXPECT_EQ(record::write_text(DataLink{}), R"({"path":"","startRow":0})");
+    // The value tree, as the entity form builds it, keeps its keys in byte order.
+    EXPECT_EQ(json::write(record::to_value(TableBreak{})),
+              R"({"direction":"right","enabled":false,"height":0.0,"heights":[],"offsets":[],)"
+              R"("repeatBottom":false,"repeatTop":true,"spacing":0.5})");
+}
+
+// The reader keeps every value as read, non-positive and huge ones included;
+// only the part layout decides what counts.
+TEST(TableBreakJson, ReaderShapesAndValuesKeptAsRead) {
+    struct Case {
+        const char* text;
+        TableBreak want;
+    };
+    auto with = [](auto change) {
+        TableBreak b;
+        change(b);
+        return b;
+    };
+    const std::vector<Case> cases{
+        {"{}", TableBreak{}},
+        {"[]", TableBreak{}},
+        {R"({"enabled":true,"height":40})", with([](TableBreak& b) {
+             b.enabled = true;
+             b.height = 40.0;
+         })},
+        {R"({"direction":"down"})", with([](TableBreak& b) { b.direction = BreakDirection::Down; })},
+        {R"({"direction":{"down":null}})", with([](TableBreak& b) { b.direction = BreakDirection::Down; })},
+        {R"({"offsets":[{"x":1,"y":2}],"extra":{"offsets":"x"},"Enabled":true})",
+         with([](TableBreak& b) { b.offsets = {{1.0, 2.0}}; })},
+        {R"({"offsets":[[3,4]],"heights":[-1,0,1e300],"spacing":-2})", with([](TableBreak& b) {
+             b.offsets = {{3.0, 4.0}};
+             b.heights = {-1.0, 0.0, 1e300};
+             b.spacing = -2.0;
+         })},
+        {R"([true,"left"])", with([](TableBreak& b) {
+             b.enabled = true;
+             b.direction = BreakDirection::Left;
+         })},
+    };
+    for (const Case& c : cases) {
+        auto r = record::read_text<TableBreak>(c.text);
+        ASSERT_TRUE(r) << c.text << ": " << r.error().message();
+        EXPECT_EQ(*r, c.want) << c.text;
+    }
+
+    struct Link {
+        const char* text;
+        DataLink want;
+    };
+    for (const Link& c : {Link{"{}", {}}, Link{"[]", {}}, Link{R"({"startRow":3})", {.path = "", .start_row = 3}},
+                          Link{R"({"startRow":18446744073709551615})", {.path = "", .start_row = UINT64_MAX}},
+                          Link{R"(["d.csv",2])", {.path = "d.csv", .start_row = 2}}}) {
+        auto r = record::read_text<DataLink>(c.text);
+        ASSERT_TRUE(r) << c.text << ": " << r.error().message();
+        EXPECT_EQ(*r, c.want) << c.text;
+    }
+
+    struct Bad {
+        const char* text;
+        const char* message;
+    };
+    for (const Bad& b : {
+             Bad{R"({"enabled":1})", "invalid type: integer `1`, expected a boolean"},
+             Bad{R"({"direction":"Down"})", "unknown variant `Down`, expected one of `right`, `left`, `down`"},
+             Bad{R"({"direction":{"down":null,"up":null}})", "invalid value: map, expected map with a single key"},
+             Bad{R"({"heights":[1,"2"]})", "invalid type: string \"2\", expected f64"},
+             Bad{R"({"offsets":[{"x":1}]})", "missing field `y`"},
+             Bad{R"([false,"right",true,false,0,[],0.5,[],1])", "invalid length 9, expected fewer elements in array"},
+         }) {
+        auto r = record::read_text<TableBreak>(b.text);
+        ASSERT_FALSE(r) << b.text;
+        EXPECT_EQ(r.error().message(), b.message) << b.text;
+    }
+    for (const Bad& b : {
+             Bad{R"({"path":"a.csv","path":"a.csv"})", "duplicate field `path`"},
+             Bad{R"({"startRow":-1})", "invalid value: integer `-1`, expected u64"},
+             Bad{R"({"startRow":1.5})", "invalid type: floating point `1.5`, expected u64"},
+             Bad{R"(["a.csv",0,0])", "invalid length 3, expected fewer elements in array"},
+         }) {
+        auto r = record::read_text<DataLink>(b.text);
+        ASSERT_FALSE(r) << b.text;
+        EXPECT_EQ(r.error().message(), b.message) << b.text;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,118 @@ TEST(SymbolTablesJson, LayerAndTextStyleTextKeepsFieldOrder) {
     auto back = record::read_text<LayerState>(text);
     ASSERT_TRUE(back) << back.error().message();
     EXPECT_EQ(*back, state);
+}
+
+// A layer or layer state read from text: the record wanted, or a refusal.
+template <class T>
+struct ReadCase {
+    std::string text;
+    std::optional<T> want;
+    std::string error;  // when refused
+};
+
+template <class T>
+void check_reads(const std::vector<ReadCase<T>>& cases) {
+    for (const auto& c : cases) {
+        const auto got = record::read_text<T>(c.text);
+        if (c.want) {
+            ASSERT_TRUE(got.has_value()) << c.text << ": " << got.error().message();
+            EXPECT_EQ(*got, *c.want) << c.text;
+        } else {
+            ASSERT_FALSE(got.has_value()) << c.text;
+            EXPECT_EQ(got.error().message(), c.error) << c.text;
+        }
+    }
+}
+
+TEST(SymbolTablesJson, LayerReadsEveryKeyWithItsDefault) {
+    auto with = [](auto change) {
+        Layer l;
+        change(l);
+        return l;
+    };
+    using Case = ReadCase<Layer>;
+    const std::vector<Case> cases = {
+        {"{}", Layer{}, ""},
+        {"[]", Layer{}, ""},
+        {R"({"Color":5,"other":{"x":[1]}})", Layer{}, ""},
+        {R"({"transparency":90})", with([](Layer& l) { l.transparency = 90; }), ""},
+        {R"({"lineweight":{"mm100":25},"plotStyle":"Style1"})", with([](Layer& l) {
+             l.lineweight = Lineweight::mm100(25);
+             l.plot_style = "Style1";
+         }), ""},
+        {R"(["Walls",{"kind":"index","value":1}])", with([](Layer& l) {
+             l.name = "Walls";
+             l.color = color::Color::index(1);
+         }), ""},
+        {R"({"name":"A","name":"A"})", std::nullopt, "duplicate field `name`"},
+        {R"({"transparency":256})", std::nullopt, "invalid value: integer `256`, expected u8"},
+        {R"({"transparency":-1})", std::nullopt, "invalid value: integer `-1`, expected u8"},
+        {R"({"on":1})", std::nullopt, "invalid type: integer `1`, expected a boolean"},
+        // Colour kinds by number belong to entity content only.
+        {R"({"color":[2,7]})", std::nullopt, "invalid type: integer `2`, expected variant identifier"},
+        {R"(["0",{"kind":"byLayer"},"Continuous","default",true,false,false,true,0,"","Normal",false,1])", std::nullopt,
+         "invalid length 13, expected fewer elements in array"},
+        {"null", std::nullopt, "invalid type: null, expected struct Layer"},
+    };
+    check_reads(cases);
+
+    // One bad layer fails the whole list.
+    EXPECT_TRUE(record::read_text<std::vector<Layer>>(R"([{"name":"A"},{}])"));
+    EXPECT_FALSE(record::read_text<std::vector<Layer>>(R"([{"name":"A"},{"on":1}])"));
+
+    Layer every;
+    every.name = "Walls \"outer\"";
+    every.color = color::Color::true_color(1, 2, 3);
+    every.linetype = "Dashed";
+    every.lineweight = Lineweight::ByBlock;
+    every.on = false;
+    every.frozen = every.locked = true;
+    every.plot = false;
+    every.transparency = 255;
+    every.description = "d\n";
+    every.plot_style = "";
+    every.vp_freeze_new = true;
+    EXPECT_EQ(record::read_text<Layer>(record::write_text(every)), every);
+}
+
+TEST(SymbolTablesJson, LayerStateReadsEveryKeyWithItsDefault) {
+    auto with = [](auto change) {
+        LayerState s;
+        change(s);
+        return s;
+    };
+    using Case = ReadCase<LayerState>;
+    const std::vector<Case> cases = {
+        {"{}", LayerState{}, ""},
+        {"[]", LayerState{}, ""},
+        // The mask is bounded only by its 32 bits; bit 512 travels like any other.
+        {R"({"mask":4096})", with([](LayerState& s) { s.mask = 4096; }), ""},
+        {R"({"mask":4294967295})", with([](LayerState& s) { s.mask = 4294967295u; }), ""},
+        {R"({"layers":[{"name":"A","plot":false}],"current":"A"})", with([](LayerState& s) {
+             Layer a = Layer::make("A");
+             a.plot = false;
+             s.layers = {a};
+             s.current = "A";
+         }), ""},
+        {R"({"mask":4294967296})", std::nullopt, "invalid value: integer `4294967296`, expected u32"},
+        {R"({"mask":-1})", std::nullopt, "invalid value: integer `-1`, expected u32"},
+        {R"({"mask":2047.0})", std::nullopt, "invalid type: floating point `2047.0`, expected u32"},
+        {R"({"layers":[{"name":"A"},{"frozen":"yes"}]})", std::nullopt,
+         "invalid type: string \"yes\", expected a boolean"},
+        {R"(["Plan",[],2047,"0","",0])", std::nullopt, "invalid length 6, expected fewer elements in array"},
+    };
+    check_reads(cases);
+    EXPECT_EQ(record::read_text<LayerState>(R"({"layers":[{"name":"A"}]})")->layers.at(0).plot_style, "Normal");
+}
+
+TEST(SymbolTablesJson, TextStyleListsAreArraysInListOrder) {
+    TextStyle plain;
+    TextStyle annotative = plain;
+    annotative.annotative = true;
+    EXPECT_NE(record::write_text(plain), record::write_text(annotative));
+    EXPECT_EQ(record::write_text(std::vector<TextStyle>{plain, annotative}),
+              "[" + record::write_text(plain) + "," + record::write_text(annotative) + "]");
 }
 
 }  // namespace

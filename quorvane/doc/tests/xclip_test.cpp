@@ -81,5 +81,51 @@ TEST(ClipBoundaryJson, CompactTextInFieldOrder) {
     EXPECT_EQ(*back, b);
 }
 
+TEST(ClipBoundaryJson, OnlyThePointsAreRequired) {
+    struct Case {
+        const char* text;
+        ClipBoundary want;
+    };
+    ClipBoundary inverted_off = clip({{0, 0}, {2, 3}}, false);
+    inverted_off.inverted = true;
+    const std::vector<Case> cases{
+        {R"({"points":[{"x":0,"y":0},{"x":2,"y":3}]})", clip({{0, 0}, {2, 3}})},
+        {R"({"inverted":true,"enabled":false,"points":[[0,0],[2,3]],"clip":null})", inverted_off},
+        {R"({"points":[]})", clip({})},
+        {R"([[{"x":1,"y":2}]])", clip({{1, 2}})},
+        {R"([[],false])", clip({}, false)},
+        {R"([[],false,true])", [] {
+             ClipBoundary b = clip({}, false);
+             b.inverted = true;
+             return b;
+         }()},
+    };
+    for (const Case& c : cases) {
+        auto r = record::read_text<ClipBoundary>(c.text);
+        ASSERT_TRUE(r) << c.text << ": " << r.error().message();
+        EXPECT_EQ(*r, c.want) << c.text;
+    }
+    // An empty point list reads, and clips nothing.
+    EXPECT_FALSE(record::read_text<ClipBoundary>(R"({"points":[]})")->active());
+
+    struct Bad {
+        const char* text;
+        const char* message;
+    };
+    for (const Bad& b : {
+             Bad{R"({"enabled":false})", "missing field `points`"},
+             Bad{"[]", "invalid length 0, expected struct ClipBoundary with 3 elements"},
+             Bad{R"([[],true,false,true])", "invalid length 4, expected fewer elements in array"},
+             Bad{R"({"points":[],"points":[]})", "duplicate field `points`"},
+             Bad{R"({"points":[],"enabled":1})", "invalid type: integer `1`, expected a boolean"},
+             Bad{R"({"points":[{"x":1,"y":null}]})", "invalid type: null, expected f64"},
+             Bad{"null", "invalid type: null, expected struct ClipBoundary"},
+         }) {
+        auto r = record::read_text<ClipBoundary>(b.text);
+        ASSERT_FALSE(r) << b.text;
+        EXPECT_EQ(r.error().message(), b.message) << b.text;
+    }
+}
+
 }  // namespace
 }  // namespace quorvane::doc
