@@ -19,7 +19,12 @@ constexpr std::size_t kGroupCodeShown = 40;
 std::optional<std::string_view> next_line(std::string_view s, std::size_t& pos) {
     if (pos >= s.size()) return std::nullopt;
     std::size_t end = pos;
-    while (end < s.size() && s[end] != '\n' && s[end] != '\r') ++end;
+    // One comparison per byte in the common case: line ends are below 0x0E.
+    while (end < s.size()) {
+        const auto c = static_cast<unsigned char>(s[end]);
+        if (c <= '\r' && (c == '\n' || c == '\r')) break;
+        ++end;
+    }
     const auto line = s.substr(pos, end - pos);
     pos = end;
     if (pos < s.size()) pos += (s[pos] == '\r' && pos + 1 < s.size() && s[pos + 1] == '\n') ? 2 : 1;

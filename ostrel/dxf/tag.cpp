@@ -1,6 +1,7 @@
 #include "ostrel/dxf/tag.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -12,37 +13,10 @@
 
 namespace ostrel::dxf {
 
-Value Value::text_value(std::string_view text, std::uint32_t flag) {
-    QV_CHECK(text.size() <= kMaxText, "DXF text value too long");
-    Value v;
-    v.meta_ = static_cast<std::uint32_t>(text.size()) | flag;
-    v.store(text.data());
-    return v;
+void Value::text_too_long() {
+    quorvane::fail_check("text.size() <= kMaxText", __FILE__, __LINE__, "DXF text value too long");
 }
 
-Value Value::str(std::string_view text) { return text_value(text, 0); }
-Value Value::binary(std::string_view hex) { return text_value(hex, kBinaryBit); }
-
-Value Value::real(double x) noexcept {
-    Value v;
-    v.meta_ = kRealMeta;
-    v.store(x);
-    return v;
-}
-
-Value Value::integer(std::int64_t n) noexcept {
-    Value v;
-    v.meta_ = kIntMeta;
-    v.store(n);
-    return v;
-}
-
-Value Value::boolean(bool b) noexcept {
-    Value v;
-    v.meta_ = kBoolMeta;
-    v.store(std::int64_t{b ? 1 : 0});
-    return v;
-}
 
 ValueKind Value::kind() const noexcept {
     switch (meta_) {
@@ -107,7 +81,9 @@ bool Value::operator==(const Value& other) const noexcept {
     return load<std::int64_t>() == other.load<std::int64_t>();
 }
 
-GroupClass group_class(std::int32_t c) noexcept {
+namespace {
+
+GroupClass classify(std::int32_t c) noexcept {
     auto in = [c](std::int32_t lo, std::int32_t hi) { return c >= lo && c <= hi; };
     if (in(10, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059)) return GroupClass::Real;
     if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) || in(1060, 1070))
@@ -117,6 +93,21 @@ GroupClass group_class(std::int32_t c) noexcept {
     if (in(290, 299)) return GroupClass::Bool;
     if (in(310, 319) || c == 1004) return GroupClass::Binary;
     return GroupClass::Text;
+}
+
+// Every tag is classified when read: a table keeps that off the profile.
+constexpr std::int32_t kTabled = 1072;
+const auto kClassTable = [] {
+    std::array<GroupClass, kTabled> table{};
+    for (std::int32_t c = 0; c < kTabled; ++c) table[static_cast<std::size_t>(c)] = classify(c);
+    return table;
+}();
+
+}  // namespace
+
+GroupClass group_class(std::int32_t c) noexcept {
+    if (c >= 0 && c < kTabled) return kClassTable[static_cast<std::size_t>(c)];
+    return classify(c);
 }
 
 bool is_integer_class(GroupClass c) noexcept {

@@ -23,12 +23,13 @@ public:
 
     Value() noexcept = default;  // the empty text
     // A borrowed text; longer texts than kMaxText are a bug of the caller.
-    static Value str(std::string_view text);
+    static Value str(std::string_view text) { return text_value(text, 0); }
     // Hexadecimal digits, two per byte, high digit first (borrowed).
-    static Value binary(std::string_view hex);
-    static Value real(double v) noexcept;
-    static Value integer(std::int64_t v) noexcept;
-    static Value boolean(bool v) noexcept;
+    static Value binary(std::string_view hex) { return text_value(hex, kBinaryBit); }
+    // Inline: the readers make one value per tag.
+    static Value real(double v) noexcept { return number(kRealMeta, v); }
+    static Value integer(std::int64_t v) noexcept { return number(kIntMeta, v); }
+    static Value boolean(bool v) noexcept { return number(kBoolMeta, std::int64_t{v ? 1 : 0}); }
 
     ValueKind kind() const noexcept;
     bool is_text() const noexcept { return meta_ < kRealMeta; }
@@ -66,7 +67,21 @@ private:
     void store(T v) noexcept {
         std::memcpy(payload_, &v, sizeof v);
     }
-    static Value text_value(std::string_view text, std::uint32_t flag);
+    template <class T>
+    static Value number(std::uint32_t meta, T x) noexcept {
+        Value v;
+        v.meta_ = meta;
+        v.store(x);
+        return v;
+    }
+    static Value text_value(std::string_view text, std::uint32_t flag) {
+        if (text.size() > kMaxText) text_too_long();
+        Value v;
+        v.meta_ = static_cast<std::uint32_t>(text.size()) | flag;
+        v.store(text.data());
+        return v;
+    }
+    [[noreturn]] static void text_too_long();
 
     // Below kRealMeta: a text of this length (Binary when the top bit is set).
     std::uint32_t meta_ = 0;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ostrel/dxf/big_pages.hpp"
 #include "ostrel/dxf/tag.hpp"
 
 namespace ostrel::dxf {
@@ -69,7 +70,7 @@ public:
     std::string_view adopt(std::string&& buffer) { return arena_.adopt(std::move(buffer)); }
 
 private:
-    std::vector<Tag> tags_;
+    std::vector<Tag, BigPageAllocator<Tag>> tags_;
     TextArena arena_;
 };
 

@@ -158,7 +158,19 @@ std::string_view trim_end_unicode(std::string_view s) {
     return s;
 }
 
-std::string_view trim_unicode(std::string_view s) { return quorvane::trim_unicode_space(s); }
+std::string_view trim_unicode(std::string_view s) {
+    // Most values are plain ASCII: strip ASCII blanks, and only when a non-ASCII
+    // byte is left at an end is the Unicode walk needed.
+    while (!s.empty() && is_unicode_space(static_cast<unsigned char>(s.front())) &&
+           static_cast<unsigned char>(s.front()) < 0x80)
+        s.remove_prefix(1);
+    while (!s.empty() && is_unicode_space(static_cast<unsigned char>(s.back())) &&
+           static_cast<unsigned char>(s.back()) < 0x80)
+        s.remove_suffix(1);
+    if (s.empty() || (static_cast<unsigned char>(s.front()) < 0x80 && static_cast<unsigned char>(s.back()) < 0x80))
+        return s;
+    return quorvane::trim_unicode_space(s);
+}
 
 bool is_ascii_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
@@ -190,6 +202,19 @@ std::optional<std::int64_t> parse_i64(std::string_view s) {
 }
 
 std::optional<std::int32_t> parse_i32(std::string_view s) {
+    // Group codes: up to nine plain digits cannot overflow.
+    if (!s.empty() && s.size() <= 9 && is_digit(s.front())) {
+        std::int32_t v = 0;
+        bool plain = true;
+        for (char c : s) {
+            if (!is_digit(c)) {
+                plain = false;
+                break;
+            }
+            v = v * 10 + (c - '0');
+        }
+        if (plain) return v;
+    }
     auto v = parse_i64(s);
     if (!v || *v < std::numeric_limits<std::int32_t>::min() || *v > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
@@ -234,6 +259,31 @@ long long magnitude_of(std::string_view mant, std::string_view exp) {
     return e - static_cast<long long>(fnz == std::string_view::npos ? frac.size() : fnz);
 }
 
+// The common case of a DXF real, "123.456000": without an exponent, at most 15
+// digits and at most 22 after the point, the digits as an integer and the power
+// of ten are both exact doubles, so one division rounds correctly (the result
+// equals what a full decimal conversion gives).
+std::optional<double> exact_decimal(std::string_view mant, std::string_view exp) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (!exp.empty() || mant.size() > 24) return std::nullopt;
+    std::uint64_t m = 0;
+    int digits = 0;
+    int frac = -1;
+    for (char c : mant) {
+        if (c == '.') {
+            frac = 0;
+            continue;
+        }
+        m = m * 10 + static_cast<std::uint64_t>(c - '0');
+        if (m != 0) ++digits;
+        if (frac >= 0) ++frac;
+    }
+    if (digits > 15 || frac > 22) return std::nullopt;
+    const double v = static_cast<double>(m);
+    return frac > 0 ? v / kPow10[frac] : v;
+}
+
 }  // namespace
 
 std::optional<double> parse_real(std::string_view s) {
@@ -269,6 +319,7 @@ std::optional<double> parse_real(std::string_view s) {
     }
     if (i != s.size()) return std::nullopt;
 
+    if (auto quick = exact_decimal(mant, exp)) return sign * *quick;
     double v = 0.0;
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {

@@ -1,0 +1,196 @@
+// Speed and memory of splitting a large DXF file into tags. A drawing of lines,
+// polylines, texts, inserts and hatches is generated once (a little over 100 MB
+// of ASCII DXF) and also written as binary DXF. The ASCII split is measured
+// beside a plain line count of the same bytes: the aim is at least a third of
+// the line count's speed. The "extra_bytes_per_tag" counter is the resident
+// memory the tag list adds over the file's own bytes, per tag (aim: at most 20).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <span>
+#include <string>
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include "ostrel/dxf/reader.hpp"
+#include "ostrel/dxf/writer.hpp"
+
+namespace {
+
+constexpr std::size_t TARGET_BYTES = 104 * 1024 * 1024;
+
+void pair(std::string& out, int code, std::string_view value) {
+    fmt::format_to(std::back_inserter(out), "{:>3}\n{}\n", code, value);
+}
+
+void real(std::string& out, int code, double value) {
+    fmt::format_to(std::back_inserter(out), "{:>3}\n{:.6f}\n", code, value);
+}
+
+void entity_head(std::string& out, std::string_view type, std::uint64_t& handle, std::string_view layer) {
+    pair(out, 0, type);
+    pair(out, 5, fmt::format("{:X}", handle++));
+    pair(out, 330, "1F");
+    pair(out, 100, "AcDbEntity");
+    pair(out, 8, layer);
+}
+
+void line(std::string& out, std::uint64_t& h, double x, double y) {
+    entity_head(out, "LINE", h, "Walls");
+    pair(out, 100, "AcDbLine");
+    real(out, 10, x), real(out, 20, y), real(out, 30, 0.0);
+    real(out, 11, x + 3.5), real(out, 21, y + 1.25), real(out, 31, 0.0);
+}
+
+void polyline(std::string& out, std::uint64_t& h, double x, double y) {
+    entity_head(out, "LWPOLYLINE", h, "Outline");
+    pair(out, 100, "AcDbPolyline");
+    pair(out, 90, "8");
+    pair(out, 70, "1");
+    for (int i = 0; i < 8; ++i) {
+        real(out, 10, x + i * 0.5);
+        real(out, 20, y + (i % 2) * 0.75);
+        if (i == 3) real(out, 42, 0.414214);
+    }
+}
+
+void text(std::string& out, std::uint64_t& h, double x, double y, std::uint64_t n) {
+    entity_head(out, "TEXT", h, "Notes");
+    pair(out, 100, "AcDbText");
+    real(out, 10, x), real(out, 20, y), real(out, 30, 0.0);
+    real(out, 40, 2.5);
+    pair(out, 1, fmt::format("Room {} - ห้องประชุม", n));
+    pair(out, 7, "Standard");
+    pair(out, 100, "AcDbText");
+}
+
+void insert(std::string& out, std::uint64_t& h, double x, double y) {
+    entity_head(out, "INSERT", h, "Furniture");
+    pair(out, 100, "AcDbBlockReference");
+    pair(out, 2, "CHAIR");
+    real(out, 10, x), real(out, 20, y), real(out, 30, 0.0);
+    real(out, 50, 90.0);
+}
+
+void hatch(std::string& out, std::uint64_t& h, double x, double y) {
+    entity_head(out, "HATCH", h, "Fill");
+    pair(out, 100, "AcDbHatch");
+    real(out, 10, 0.0), real(out, 20, 0.0), real(out, 30, 0.0);
+    real(out, 210, 0.0), real(out, 220, 0.0), real(out, 230, 1.0);
+    pair(out, 2, "ANSI31");
+    pair(out, 70, "0");
+    pair(out, 71, "0");
+    pair(out, 91, "1");
+    pair(out, 92, "2");
+    pair(out, 72, "0");
+    pair(out, 73, "1");
+    pair(out, 93, "4");
+    const double pts[4][2] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+    for (const auto& p : pts) real(out, 10, x + p[0]), real(out, 20, y + p[1]);
+    pair(out, 97, "0");
+    pair(out, 75, "0");
+    pair(out, 76, "1");
+    real(out, 52, 45.0);
+    real(out, 41, 1.0);
+    pair(out, 77, "0");
+    pair(out, 78, "1");
+    real(out, 53, 45.0), real(out, 43, 0.0), real(out, 44, 0.0), real(out, 45, -2.245), real(out, 46, 2.245);
+    pair(out, 79, "0");
+    pair(out, 98, "0");
+}
+
+std::string generate_ascii() {
+    std::string out;
+    out.reserve(TARGET_BYTES + (1 << 20));
+    pair(out, 0, "SECTION"), pair(out, 2, "HEADER");
+    pair(out, 9, "$ACADVER"), pair(out, 1, "AC1032");
+    pair(out, 9, "$DWGCODEPAGE"), pair(out, 3, "ANSI_1252");
+    pair(out, 9, "$HANDSEED"), pair(out, 5, "FFFFFFF");
+    pair(out, 0, "ENDSEC");
+    pair(out, 0, "SECTION"), pair(out, 2, "ENTITIES");
+    std::uint64_t handle = 0x100;
+    for (std::uint64_t n = 0; out.size() < TARGET_BYTES; ++n) {
+        const double x = static_cast<double>(n % 1000) * 10.0;
+        const double y = static_cast<double>(n / 1000) * 10.0;
+        line(out, handle, x, y);
+        polyline(out, handle, x, y);
+        text(out, handle, x, y, n);
+        insert(out, handle, x, y);
+        if (n % 4 == 0) hatch(out, handle, x, y);
+    }
+    pair(out, 0, "ENDSEC");
+    pair(out, 0, "EOF");
+    return out;
+}
+
+const std::string& ascii_file() {
+    static const std::string file = generate_ascii();
+    return file;
+}
+
+const std::string& binary_file() {
+    static const std::string file = [] {
+        const std::string& text = ascii_file();
+        auto tags = ostrel::dxf::parse_with_limit(std::as_bytes(std::span(text.data(), text.size())), ostrel::dxf::max_tags());
+        if (!tags) std::abort();
+        return ostrel::dxf::binary(tags->tags(), ostrel::dxf::TextMode::utf8());
+    }();
+    return file;
+}
+
+std::size_t resident_bytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+void split(benchmark::State& state, const std::string& file) {
+    const auto bytes = std::as_bytes(std::span(file.data(), file.size()));
+    std::size_t tag_count = 0;
+    double extra = 0.0;
+    for (auto _ : state) {
+        const std::size_t before = resident_bytes();
+        auto tags = ostrel::dxf::parse_with_limit(bytes, ostrel::dxf::max_tags());
+        if (!tags) {
+            state.SkipWithError(tags.error().message().c_str());
+            return;
+        }
+        tag_count = tags->size();
+        extra = static_cast<double>(resident_bytes() - before);
+        benchmark::DoNotOptimize(tags->tags().data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+    state.counters["file_mb"] = static_cast<double>(file.size()) / (1024.0 * 1024.0);
+    state.counters["tags"] = static_cast<double>(tag_count);
+    state.counters["extra_bytes_per_tag"] = tag_count ? extra / static_cast<double>(tag_count) : 0.0;
+}
+
+void BM_AsciiTagSplit(benchmark::State& state) { split(state, ascii_file()); }
+void BM_BinaryTagSplit(benchmark::State& state) { split(state, binary_file()); }
+
+// The yardstick: counting the lines of the same bytes.
+void BM_AsciiLineCount(benchmark::State& state) {
+    const std::string& file = ascii_file();
+    for (auto _ : state) {
+        std::size_t lines = 0;
+        const char* p = file.data();
+        const char* end = p + file.size();
+        while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
+            ++lines;
+            ++p;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+
+BENCHMARK(BM_AsciiLineCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AsciiTagSplit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryTagSplit)->Unit(benchmark::kMillisecond);
+
+}  // namespace

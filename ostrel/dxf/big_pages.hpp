@@ -1,0 +1,40 @@
+// An allocator for the tag array of a large file. A 100 MB drawing holds about
+// ten million tags, so its array is well over 100 MB, and touching it the first
+// time costs one page fault per 4 KiB page: on virtual machines that was most of
+// the parse time. Arrays of 2 MiB and more are aligned to 2 MiB and advised as
+// huge pages, which cuts the faults about 500-fold where the kernel allows it;
+// smaller arrays use the ordinary allocator.
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+namespace ostrel::dxf {
+
+namespace big_pages {
+inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
+void* allocate(std::size_t bytes);
+void deallocate(void* p, std::size_t bytes) noexcept;
+}  // namespace big_pages
+
+template <class T>
+struct BigPageAllocator {
+    using value_type = T;
+
+    BigPageAllocator() noexcept = default;
+    template <class U>
+    BigPageAllocator(const BigPageAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(big_pages::allocate(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { big_pages::deallocate(p, n * sizeof(T)); }
+
+    template <class U>
+    bool operator==(const BigPageAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+}  // namespace ostrel::dxf

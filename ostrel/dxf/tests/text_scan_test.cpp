@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <random>
+#include <string>
+
+#include "ostrel/dxf/text_scan.hpp"
+
+namespace ostrel::dxf {
+namespace {
+
+// Short decimals take a quick path; it must give the very bits a full decimal
+// conversion gives, signs and trailing zeros included.
+TEST(DxfTextScan, RealsAgreeWithFullConversion) {
+    std::mt19937_64 rng(7);
+    std::uniform_int_distribution<int> len(1, 20), digit(0, 9), point(0, 21);
+    for (int n = 0; n < 200000; ++n) {
+        std::string s = rng() % 3 == 0 ? "-" : "";
+        const int digits = len(rng);
+        const int dot = point(rng);
+        for (int i = 0; i < digits; ++i) {
+            if (i == dot) s += '.';
+            s += static_cast<char>('0' + digit(rng));
+        }
+        const auto got = parse_real(s);
+        ASSERT_TRUE(got) << s;
+        const std::string_view body = s.front() == '-' ? std::string_view(s).substr(1) : std::string_view(s);
+        double want = 0.0;
+        std::from_chars(body.data(), body.data() + body.size(), want);
+        if (s.front() == '-') want = -want;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*got), std::bit_cast<std::uint64_t>(want)) << s;
+    }
+}
+
+TEST(DxfTextScan, TrimAndGroupCodes) {
+    struct Case {
+        std::string in, trimmed;
+    };
+    const Case cases[] = {
+        {"  10", "10"},          {"10\t ", "10"},           {"", ""},
+        {" \r\n", ""},           {"\u3000 x \u00A0", "x"},   {"\u2003", ""},
+        {"a\u2009", "a"},        {"\u00E9", "\u00E9"},        {" \u0E01 ", "\u0E01"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(trim_unicode(c.in), c.trimmed) << c.in;
+
+    EXPECT_EQ(parse_i32("999999999"), 999999999);
+    EXPECT_EQ(parse_i32("2147483647"), 2147483647);
+    EXPECT_EQ(parse_i32("2147483648"), std::nullopt);
+    EXPECT_EQ(parse_i32("-5"), -5);
+    EXPECT_EQ(parse_i32("5x"), std::nullopt);
+    EXPECT_EQ(parse_i32("0010"), 10);
+}
+
+}  // namespace
+}  // namespace ostrel::dxf
