@@ -16,7 +16,7 @@ using nlohmann::json;
 // Builds the DOM while refusing repeated keys and runaway nesting.
 class Builder : public nlohmann::json_sax<json> {
 public:
-    explicit Builder(std::size_t max_depth) : max_depth_(max_depth) {}
+    Builder(std::size_t max_depth, RepeatedKeys repeated) : max_depth_(max_depth), repeated_(repeated) {}
 
     bool null() override { return put(json(nullptr)); }
     bool boolean(bool v) override { return put(json(v)); }
@@ -33,7 +33,7 @@ public:
 
     bool key(string_t& k) override {
         json& obj = *stack_.back();
-        if (obj.contains(k)) {
+        if (repeated_ == RepeatedKeys::Refuse && obj.contains(k)) {
             error_ = record::err::duplicate_field(k);
             return false;
         }
@@ -102,6 +102,7 @@ private:
     }
 
     std::size_t max_depth_;
+    RepeatedKeys repeated_;
     std::vector<json*> stack_;
     std::string key_;
 };
@@ -139,8 +140,9 @@ std::size_t utf8_len(std::string_view s, std::size_t i) {
 
 }  // namespace
 
-std::expected<nlohmann::json, record::Error> parse(std::string_view text, std::size_t max_depth) {
-    Builder b(max_depth);
+std::expected<nlohmann::json, record::Error> parse(std::string_view text, std::size_t max_depth,
+                                                   RepeatedKeys repeated) {
+    Builder b(max_depth, repeated);
     bool ok = nlohmann::json::sax_parse(text, &b, nlohmann::json::input_format_t::json, true);
     if (ok) return std::move(b.root);
     if (b.has_position_) {

@@ -15,10 +15,15 @@ namespace quorvane::json {
 
 inline constexpr std::size_t DEFAULT_MAX_DEPTH = 128;
 
+// What a key given twice in one object does: records refuse it; a few data files
+// are documented to keep the last value.
+enum class RepeatedKeys { Refuse, LastWins };
+
 // Parses one JSON text. Refuses malformed text ("... at line L column C"), a repeated key
-// in one object ("duplicate field `k`") and nesting deeper than max_depth.
+// in one object ("duplicate field `k`", unless LastWins) and nesting deeper than max_depth.
 std::expected<nlohmann::json, record::Error> parse(std::string_view text,
-                                                   std::size_t max_depth = DEFAULT_MAX_DEPTH);
+                                                   std::size_t max_depth = DEFAULT_MAX_DEPTH,
+                                                   RepeatedKeys repeated = RepeatedKeys::Refuse);
 
 // The text of s as a JSON string literal, quotes included. Bytes that are not valid UTF-8
 // become U+FFFD so the output is always valid JSON.

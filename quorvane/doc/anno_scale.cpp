@@ -1,36 +1,52 @@
 #include "quorvane/doc/anno_scale.hpp"
 
-#include <array>
-#include <string>
+#include "quorvane/base/unicode_space.hpp"
+#include "quorvane/doc/anno_scale_data.hpp"
+#include "quorvane/doc/drawing.hpp"
+#include "quorvane/doc/names.hpp"
 
 namespace quorvane::doc {
 
+namespace {
+
+void append_rows(std::vector<AnnoScale>& out, std::span<const anno_data::ScaleRow> rows) {
+    for (const anno_data::ScaleRow& r : rows) out.push_back(AnnoScale::make(r.name, r.paper_units, r.drawing_units));
+}
+
+AnnoScale full_size() { return AnnoScale::make("1:1", 1.0, 1.0); }
+
+}  // namespace
+
 std::vector<AnnoScale> metric_scales() {
-    static constexpr std::array<int, 12> reductions{1, 2, 4, 5, 8, 10, 16, 20, 30, 40, 50, 100};
-    static constexpr std::array<int, 5> enlargements{2, 4, 8, 10, 100};
     std::vector<AnnoScale> out;
-    out.reserve(reductions.size() + enlargements.size());
-    for (int x : reductions) out.push_back({"1:" + std::to_string(x), 1.0, static_cast<double>(x)});
-    for (int x : enlargements) out.push_back({std::to_string(x) + ":1", static_cast<double>(x), 1.0});
+    out.reserve(anno_data::METRIC.size());
+    append_rows(out, anno_data::METRIC);
     return out;
 }
 
 std::vector<AnnoScale> imperial_scales() {
-    struct Arch {
-        const char* name;
-        double inches;
-    };
-    static constexpr std::array<Arch, 16> architectural{{
-        {"1/128\" = 1'-0\"", 0.0078125}, {"1/64\" = 1'-0\"", 0.015625}, {"1/32\" = 1'-0\"", 0.03125},
-        {"1/16\" = 1'-0\"", 0.0625},     {"3/32\" = 1'-0\"", 0.09375},  {"1/8\" = 1'-0\"", 0.125},
-        {"3/16\" = 1'-0\"", 0.1875},     {"1/4\" = 1'-0\"", 0.25},      {"3/8\" = 1'-0\"", 0.375},
-        {"1/2\" = 1'-0\"", 0.5},         {"3/4\" = 1'-0\"", 0.75},      {"1\" = 1'-0\"", 1.0},
-        {"1-1/2\" = 1'-0\"", 1.5},       {"3\" = 1'-0\"", 3.0},         {"6\" = 1'-0\"", 6.0},
-        {"1'-0\" = 1'-0\"", 12.0},
-    }};
-    std::vector<AnnoScale> out = metric_scales();
-    for (const Arch& a : architectural) out.push_back({a.name, a.inches, 12.0});
+    std::vector<AnnoScale> out;
+    out.reserve(anno_data::METRIC.size() + anno_data::ARCHITECTURAL.size());
+    append_rows(out, anno_data::METRIC);
+    append_rows(out, anno_data::ARCHITECTURAL);
     return out;
+}
+
+const AnnoScale* find_anno_scale(std::span<const AnnoScale> list, std::string_view name) {
+    const std::string_view wanted = trim_unicode_space(name);
+    for (const AnnoScale& s : list)
+        if (names_equal(s.name, wanted)) return &s;
+    return nullptr;
+}
+
+const AnnoScale* anno_scale(const Drawing& d, std::string_view name) { return find_anno_scale(d.anno_scales, name); }
+
+AnnoScale current_anno_scale(const Drawing& d) {
+    const HVal* v = d.header.get("CANNOSCALE");
+    const std::string* text = v != nullptr ? v->get_str() : nullptr;
+    // Later entries of the same name are not tried: the first one is the scale meant.
+    const AnnoScale* s = find_anno_scale(d.anno_scales, text != nullptr ? std::string_view{*text} : "1:1");
+    return s != nullptr && s->valid() ? *s : full_size();
 }
 
 }  // namespace quorvane::doc

@@ -35,6 +35,8 @@ struct Block {
     bool has_attributes = false;
     bool xref_dependent = false;
     bool xref_resolved = false;
+    // References to it become annotative when they are added.
+    bool annotative = false;
 
     // An empty definition; anonymous exactly when the name starts with "*".
     static Block make(std::string name);

@@ -221,10 +221,10 @@ geom::Bounds2 Drawing::extents(const Space& s) const {
     geom::Bounds2 out;
     const EntityStore* store = space(s);
     if (store == nullptr) return out;
-    extents::BlockCache cache;
+    extents::BlockExtentsCache cache;
     for (const Entity& e : *store) {
         if (!in_extents(e)) continue;
-        const geom::Bounds2 b = extents::bounds_of(*this, e, nullptr, true, cache);
+        const geom::Bounds2 b = extents::bounds_of(*this, e, 0, true, cache);
         if (b.is_empty()) continue;
         out.extend(b.min);
         out.extend(b.max);

@@ -44,6 +44,13 @@ struct Image {
     geom::Vec2 pixel_size{1.0, 1.0};
     std::uint8_t resolution_units = 0;
 
+    // The world point (x and y) of a point in pixel coordinates, as the clip
+    // points are given: (-0.5, -0.5) is the upper-left corner of the image and
+    // (size.x - 0.5, size.y - 0.5) its lower-right corner.
+    geom::Vec2 pixel_point(geom::Vec2 pixel) const {
+        return insert.xy() + u.xy() * (pixel.x + 0.5) + v.xy() * (size.y - pixel.y - 0.5);
+    }
+
     bool operator==(const Image&) const = default;
 
     static constexpr std::string_view record_name = "Image";

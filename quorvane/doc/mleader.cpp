@@ -1,5 +1,7 @@
 #include "quorvane/doc/mleader.hpp"
 
+#include "quorvane/geom/spline.hpp"
+
 namespace quorvane::doc {
 
 namespace {
@@ -16,7 +18,25 @@ void transform_content(MText& t, const Xform& x) {
     }
 }
 
+constexpr double PATH_TOLERANCE = 0.001;
+
+std::vector<geom::Vec2> leader_path(const std::vector<geom::Vec3>& line, geom::Vec3 landing, bool spline) {
+    std::vector<geom::Vec2> path;
+    path.reserve(line.size() + 1);
+    for (const geom::Vec3& p : line) path.push_back(p.xy());
+    path.push_back(landing.xy());
+    if (!spline || path.size() < 3) return path;
+    return geom::Spline::fit_with(std::move(path), false, geom::FitOptions{}).tessellate(PATH_TOLERANCE);
+}
+
 }  // namespace
+
+std::vector<std::vector<geom::Vec2>> MLeader::leader_paths() const {
+    std::vector<std::vector<geom::Vec2>> paths;
+    paths.reserve(leaders.size());
+    for (const auto& line : leaders) paths.push_back(leader_path(line, landing, spline));
+    return paths;
+}
 
 void transform(MLeader& k, const Xform& x) {
     for (auto& line : k.leaders)

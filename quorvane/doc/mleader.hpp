@@ -37,6 +37,11 @@ struct MLeader {
     bool spline = false;
     std::optional<Insert> block;
 
+    // The drawn path of each leader line, in order: its vertices and then the
+    // landing; with `spline` set and three points or more, the tessellation
+    // of a curve fitted through them.
+    std::vector<std::vector<geom::Vec2>> leader_paths() const;
+
     bool operator==(const MLeader&) const = default;
 
     static constexpr std::string_view record_name = "MLeader";

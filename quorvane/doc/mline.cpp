@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <utility>
 
 #include "quorvane/base/numeric.hpp"
@@ -13,15 +12,7 @@ namespace {
 
 constexpr double SIN_EPS = 1e-6;
 constexpr double MIN_HALF_TURN_COS = 0.05;  // keeps a miter no longer than 20
-constexpr double PIECE_EPS = 1e-12;
-// Element-segment pairs visited plus pieces made: well above any drawn multiline.
-constexpr std::size_t MAX_PIECE_WORK = std::size_t{1} << 22;
-
-std::size_t segment_count(const MLine& m) {
-    const std::size_t n = m.vertices.size();
-    if (n < 2) return 0;
-    return m.closed ? n : n - 1;
-}
+constexpr double OFFSET_BOUND = 1e12;
 
 geom::Vec2 xy(const MLineVertex& v) { return v.p.xy(); }
 
@@ -55,49 +46,29 @@ geom::Vec2 corner_miter(geom::Vec2 in, geom::Vec2 out) {
     return e / w;
 }
 
-// The visible stretches of one element on one segment of length `len`, given
-// the cuts that apply to it: overlapping and touching gaps merge.
-std::vector<std::pair<double, double>> pieces(std::vector<std::pair<double, double>> gaps, double len) {
-    std::stable_sort(gaps.begin(), gaps.end(), [](const auto& a, const auto& b) { return total_less(a.first, b.first); });
-    std::vector<std::pair<double, double>> out;
-    double g = 0.0;
-    for (const auto& [lo, hi] : gaps) {
-        if (lo > g + PIECE_EPS) out.emplace_back(g, lo);
-        g = std::max(g, hi);
-    }
-    if (len > g + PIECE_EPS) out.emplace_back(g, len);
-    return out;
-}
-
-// The gaps that the cuts of one element make on a segment of length `len`.
-std::vector<std::pair<double, double>> gaps_of(std::span<const MLineCut> cuts, double len) {
-    std::vector<std::pair<double, double>> gaps;
-    for (const MLineCut& c : cuts) {
-        if (!std::isfinite(c.start) || !std::isfinite(c.end)) continue;
-        const double lo = std::max(std::min(c.start, c.end), 0.0);
-        const double hi = std::min(std::max(c.start, c.end), len);
-        if (lo < hi) gaps.emplace_back(lo, hi);
-    }
-    return gaps;
-}
-
-bool element_less(const MLineCut& a, const MLineCut& b) { return a.element < b.element; }
-
-// A vertex's cuts grouped by element, each group in stored order.
-std::vector<MLineCut> by_element(std::vector<MLineCut> cuts) {
-    std::stable_sort(cuts.begin(), cuts.end(), element_less);
-    return cuts;
-}
-
-bool finite_path(const MLine& m) {
-    return std::all_of(m.vertices.begin(), m.vertices.end(),
-                       [](const MLineVertex& v) { return std::isfinite(v.p.x) && std::isfinite(v.p.y); });
-}
-
 }  // namespace
 
+MLine MLine::make(const MLineStyle& style, std::span<const geom::Vec2> points, bool closed, MLineJust just,
+                  double scale) {
+    MLine m;
+    m.style = style.name;
+    m.def = style;
+    m.scale = scale;
+    m.justification = just;
+    m.closed = closed;
+    m.vertices.reserve(points.size());
+    for (geom::Vec2 p : points) m.vertices.push_back(MLineVertex{{p.x, p.y, 0.0}, {}});
+    return m;
+}
+
+std::size_t MLine::segment_count() const {
+    const std::size_t n = vertices.size();
+    if (n < 2) return 0;
+    return closed ? n : n - 1;
+}
+
 std::vector<geom::Vec2> MLine::directions() const {
-    const std::size_t s = segment_count(*this);
+    const std::size_t s = segment_count();
     std::vector<geom::Vec2> d;
     d.reserve(s);
     for (std::size_t i = 0; i < s; ++i)
@@ -126,44 +97,16 @@ std::vector<geom::Vec2> MLine::miters() const {
 std::vector<double> MLine::offsets() const {
     double c = 0.0;
     if (justification == MLineJust::Top) {
-        c = -1e12;
+        c = -OFFSET_BOUND;
         for (const MLineElement& e : def.elements) c = nan_max(c, e.offset);
     } else if (justification == MLineJust::Bottom) {
-        c = 1e12;
+        c = OFFSET_BOUND;
         for (const MLineElement& e : def.elements) c = nan_min(c, e.offset);
     }
     const double k = std::isfinite(scale) ? scale : 1.0;
     std::vector<double> out;
     out.reserve(def.elements.size());
     for (const MLineElement& e : def.elements) out.push_back((e.offset - c) * k);
-    return out;
-}
-
-std::vector<geom::Segment> MLine::segments() const {
-    std::vector<geom::Segment> out;
-    const std::size_t n = vertices.size();
-    if (n < 2 || !finite_path(*this)) return out;
-    const std::vector<geom::Vec2> m = miters();
-    const std::vector<double> o = offsets();
-    // Vertices and elements both come from files unchecked; their product is bounded here.
-    std::size_t budget = MAX_PIECE_WORK;
-    for (std::size_t j = 0; j < segment_count(*this) && budget > 0; ++j) {
-        const std::size_t q = (j + 1) % n;
-        const std::vector<MLineCut> cuts = by_element(vertices[j].cuts);
-        for (std::size_t e = 0; e < o.size() && budget > 0; ++e) {
-            --budget;
-            const geom::Vec2 a = xy(vertices[j]) + m[j] * o[e];
-            const geom::Vec2 b = xy(vertices[q]) + m[q] * o[e];
-            const double len = a.dist(b);
-            if (!(len > PIECE_EPS)) continue;
-            const geom::Vec2 u = (b - a) / len;
-            const auto [first, last] = std::equal_range(cuts.begin(), cuts.end(), MLineCut{e, 0.0, 0.0}, element_less);
-            for (const auto& [from, to] : pieces(gaps_of({first, last}, len), len)) {
-                out.push_back(geom::Segment::line(a + u * from, a + u * to));
-                if (budget > 0) --budget;
-            }
-        }
-    }
     return out;
 }
 

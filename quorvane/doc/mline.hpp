@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,7 @@
 
 #include "quorvane/base/record.hpp"
 #include "quorvane/doc/entity_ops.hpp"
+#include "quorvane/doc/mline_geometry.hpp"
 #include "quorvane/doc/mline_style.hpp"
 #include "quorvane/geom/polyline.hpp"
 #include "quorvane/geom/vec.hpp"
@@ -81,6 +83,13 @@ struct MLine {
     bool no_end_caps = false;
     std::vector<MLineVertex> vertices;
 
+    // A multiline along `points` (z 0, no cuts) with its own copy of `style`,
+    // taken as given: callers pass corrected styles.
+    static MLine make(const MLineStyle& style, std::span<const geom::Vec2> points, bool closed, MLineJust just,
+                      double scale);
+
+    // None below two vertices; else one per vertex pair, and the closing one when closed.
+    std::size_t segment_count() const;
     // Unit direction of each segment, (0, 0) for one of length 1e-9 or less.
     std::vector<geom::Vec2> directions() const;
     // One per vertex: the vector that, times an element's offset, places the
@@ -88,8 +97,10 @@ struct MLine {
     std::vector<geom::Vec2> miters() const;
     // The justified, scaled offset of each element of `def`, in stored order.
     std::vector<double> offsets() const;
-    // The visible pieces of the element lines, as straight segments in segment
-    // and element order. Caps and joints are not drawn yet.
+    // What is drawn; empty below two vertices or with a vertex that is not finite.
+    MLineGeometry geometry() const;
+    // The element pieces of `geometry` as straight segments, then its caps and
+    // joints; the fill is left out.
     std::vector<geom::Segment> segments() const;
 
     bool operator==(const MLine&) const = default;

@@ -38,4 +38,10 @@ std::optional<OleCorners> ole_corner_groups(const std::vector<RawTag>& tags);
 // axis-parallel about its mapped centre.
 void ole_frame_transform(std::vector<RawTag>& tags, const geom::Mat3& m);
 
+// Both belong with the extents, which measure a frame by its corners.
+namespace extents {
+using doc::ole_corner_groups;
+using doc::ole_frame_transform;
+}  // namespace extents
+
 }  // namespace quorvane::doc

@@ -5,20 +5,29 @@
 // lengths drawn, negative ones gaps, zero a dot). Hatches can hold their own
 // families so that a pattern travels with the drawing; the pattern library
 // reads the same record from pattern files.
+//
+// The JSON form is always built as a value, so its keys come out in byte
+// order ("angle", "dashes", "delta", "origin") also in JSON text; the array
+// form takes the values in declaration order.
 #pragma once
 
 #include <array>
+#include <expected>
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include "quorvane/base/finite.hpp"
 #include "quorvane/base/record.hpp"
+#include "quorvane/base/record_errors.hpp"
 
 namespace quorvane::doc {
 
 struct PatternLine {
-    double angle = 0.0;  // radians
+    double angle = 0.0;  // degrees, unlike the other angles of the model
     std::array<double, 2> origin{};
-    // From one line of the family to the next.
+    // From one line of the family to the next: x along the lines, y across them.
     std::array<double, 2> delta{};
     std::vector<double> dashes;
 
@@ -34,3 +43,11 @@ struct PatternLine {
 };
 
 }  // namespace quorvane::doc
+
+template <>
+struct quorvane::record::Codec<quorvane::doc::PatternLine> {
+    static void write(record::Writer& w, const quorvane::doc::PatternLine& v);
+    static nlohmann::json to_value(const quorvane::doc::PatternLine& v);
+    static std::expected<quorvane::doc::PatternLine, record::Error> read(const nlohmann::json& v);
+    static bool visit(finite::Check& c, const quorvane::doc::PatternLine& v);
+};

@@ -4,6 +4,7 @@
 #include "quorvane/base/json_text.hpp"
 #include "quorvane/base/record_json.hpp"
 #include "quorvane/base/unicode_space.hpp"
+#include "quorvane/doc/file_json.hpp"
 #include "quorvane/doc/plot_style.hpp"
 
 #include <fmt/format.h>
@@ -124,7 +125,8 @@ std::string PlotStyleTable::to_file_text(const PlotStyleTable& table) {
 
 std::expected<PlotStyleTable, std::string> PlotStyleTable::from_file_text(std::string_view text) {
     if (text.size() > MAX_FILE_BYTES) return std::unexpected("the plot style table file is too large");
-    auto doc = ::quorvane::json::parse(text);
+    // A key given twice counts with its last value, as these files are documented to be read.
+    auto doc = parse_file_json(text);
     if (!doc) return std::unexpected("not a Quorvane plot style table: " + doc.error().message());
     const auto version = file_version(*doc);
     if (!version) return std::unexpected(fmt::format("not a Quorvane plot style table (no `{}`)", FILE_MARKER));

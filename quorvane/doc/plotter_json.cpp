@@ -3,6 +3,7 @@
 #include "quorvane/base/json_pretty.hpp"
 #include "quorvane/base/json_text.hpp"
 #include "quorvane/base/record_json.hpp"
+#include "quorvane/doc/file_json.hpp"
 #include "quorvane/doc/plotter.hpp"
 
 #include <fmt/format.h>
@@ -33,7 +34,8 @@ std::string PlotterConfig::to_file_text() const {
 
 std::expected<PlotterConfig, std::string> PlotterConfig::from_file_text(std::string_view text) {
     if (text.size() > MAX_FILE_BYTES) return std::unexpected("the plotter configuration file is too large");
-    auto doc = ::quorvane::json::parse(text);
+    // A key given twice counts with its last value, as these files are documented to be read.
+    auto doc = parse_file_json(text);
     if (!doc) return std::unexpected("not a Quorvane plotter configuration: " + doc.error().message());
     const auto version = file_version(*doc);
     if (!version) return std::unexpected(fmt::format("not a Quorvane plotter configuration (no `{}`)", FILE_MARKER));

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,6 +47,12 @@ struct TableCell {
                               record::field("textHeight", &TableCell::text_height, dflt | skip_none));
     }
 };
+
+// A row of `count` copies of one template cell, as a new table or an inserted
+// row is filled.
+inline std::vector<TableCell> table_row(std::size_t count, const TableCell& cell) {
+    return std::vector<TableCell>(count, cell);
+}
 
 struct Table {
     // Top-left corner of the table's first part.

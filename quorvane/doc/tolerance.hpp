@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "quorvane/base/record.hpp"
 #include "quorvane/doc/common.hpp"
@@ -14,6 +15,8 @@
 #include "quorvane/geom/vec.hpp"
 
 namespace quorvane::doc {
+
+class Drawing;
 
 struct Tolerance {
     // The left end of the first row, halfway up that row.
@@ -23,6 +26,11 @@ struct Tolerance {
     // The dimension style that sets the text size and text style.
     std::string style{standard()};
     std::string text;
+
+    // The text height and the gap the frame is laid out with: from the
+    // dimension style (or the default style), scaled by the style's scale or
+    // else DIMSCALE, unless the style's text style fixes the height.
+    std::pair<double, double> text_size(const Drawing& d) const;
 
     bool operator==(const Tolerance&) const = default;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "quorvane/base/record_json.hpp"
 
@@ -23,7 +24,30 @@ std::array<geom::Vec2, 4> corners(const Viewport& k) {
     return {geom::Vec2{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
 
+// Neither an infinite nor a NaN twist reaches the sine and cosine.
+double effective_twist(const Viewport& k) { return std::isfinite(k.twist.value) ? k.twist.value : 0.0; }
+
 }  // namespace
+
+geom::Mat3 Viewport::model_to_paper_matrix() const {
+    const double s = height / view_height;
+    const double t = effective_twist(*this);
+    const double c = std::cos(t);
+    const double n = std::sin(t);
+    const double e = center.x - s * (c * view_center.x - n * view_center.y);
+    const double f = center.y - s * (n * view_center.x + c * view_center.y);
+    return geom::Mat3{{s * c, s * n, -s * n, s * c, e, f}};
+}
+
+geom::Vec2 Viewport::paper_to_model(geom::Vec2 paper) const {
+    const double s = height / view_height;
+    const double t = effective_twist(*this);
+    const double c = std::cos(t);
+    const double n = std::sin(t);
+    geom::Vec2 q;
+    if (s != 0.0) q = {(paper.x - center.x) / s, (paper.y - center.y) / s};
+    return {view_center.x + c * q.x + n * q.y, view_center.y - n * q.x + c * q.y};
+}
 
 void transform(Viewport& k, const Xform& x) {
     // The view inside the frame stays as it is: only the frame moves on the sheet.

@@ -21,6 +21,7 @@
 #include "quorvane/color/color.hpp"
 #include "quorvane/doc/entity_ops.hpp"
 #include "quorvane/doc/handle.hpp"
+#include "quorvane/geom/mat.hpp"
 #include "quorvane/geom/vec.hpp"
 
 namespace quorvane::doc {
@@ -70,6 +71,17 @@ struct Viewport {
     bool on = true;
     // Rotation of the model view inside the frame, counter-clockwise.
     ZeroOmitted twist;
+
+    // Carries a model point to the paper point where the viewport shows it:
+    // view centre to the origin, turned by the twist (0 when not finite),
+    // scaled by height / view_height, origin to the frame's centre. Nothing is
+    // guarded: a viewport whose scale is not a positive finite number gives
+    // coefficients that are not either, so callers check the viewport first.
+    geom::Mat3 model_to_paper_matrix() const;
+    // The model point shown at a paper point: the inverse of the matrix
+    // whenever the scale is finite and not 0. A scale of 0 maps every point
+    // to the view centre.
+    geom::Vec2 paper_to_model(geom::Vec2 paper) const;
 
     bool operator==(const Viewport&) const = default;
 

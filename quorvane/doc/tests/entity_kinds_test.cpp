@@ -136,7 +136,9 @@ TEST(EntityKindsTest, NonFiniteCheckReachesEveryNumber) {
         const json value = record::to_value(k);
         std::vector<json::json_pointer> paths;
         float_paths(value, json::json_pointer{}, paths);
-        if (k.index() != EntityKind::UnknownKind) EXPECT_FALSE(paths.empty());
+        if (k.index() != EntityKind::UnknownKind) {
+            EXPECT_FALSE(paths.empty());
+        }
         for (const auto& path : paths) {
             for (double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
                 json edited = value;
@@ -245,7 +247,9 @@ TEST(EntityKindsTest, UniformScaleMovesEveryGripByThePointMap) {
         moved.transform(m);
         const auto before = k.grips();
         const auto after = moved.grips();
-        if (k.index() != EntityKind::UnknownKind) EXPECT_FALSE(before.empty());
+        if (k.index() != EntityKind::UnknownKind) {
+            EXPECT_FALSE(before.empty());
+        }
         ASSERT_EQ(after.size(), before.size());
         // A ray's direction becomes a unit vector: its second grip moves along it.
         const bool ray = k.index() == EntityKind::RayKind || k.index() == EntityKind::XLineKind;

@@ -165,7 +165,12 @@ Table sample_table() {
     a.style = "Title";
     a.formula = "=1+1";
     a.text_height = 0.25;
-    t.cells = {{a, TableCell{"B"}}, {TableCell{"C"}, TableCell{"D"}}};
+    auto plain = [](std::string text) {
+        TableCell c;
+        c.text = std::move(text);
+        return c;
+    };
+    t.cells = {{a, plain("B")}, {plain("C"), plain("D")}};
     t.style = "Grid";
     t.text_height = 0.2;
     t.title = true;

@@ -112,7 +112,7 @@ TEST(HatchJson, WritesKeysInOrderLeavingOutEmptyLists) {
               R"({"pattern":"ANSI31","solid":false,"loops":[{"vertices":[{"p":{"x":0.0,"y":0.0},"bulge":0.5,)"
               R"("start_width":0.0,"end_width":0.0}],"outer":true,"sources":[42]}],"scale":1.0,"angle":0.0,)"
               R"("associative":false,"style":0,"elevation":0.0,"gradient":null,"origin":{"x":0.0,"y":0.0},)"
-              R"("background":null,"patternLines":[{"angle":0.5,"origin":[0.0,0.0],"delta":[0.0,0.125],"dashes":[]}]})");
+              R"("background":null,"patternLines":[{"angle":0.5,"dashes":[],"delta":[0.0,0.125],"origin":[0.0,0.0]}]})");
     // The value form sorts keys; it holds the same keys.
     const auto v = record::to_value(h);
     EXPECT_EQ(v.size(), 12u);

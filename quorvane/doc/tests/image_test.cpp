@@ -106,5 +106,24 @@ TEST(ImageTest, Operations) {
     EXPECT_EQ(p, (std::vector<Prim>{Prim::point({10, 10})}));
 }
 
+TEST(ImageTest, PixelPoints) {
+    Image i;
+    i.insert = {10, 10, 2};
+    i.u = {2, 0, 0};
+    i.v = {0, 3, 0};
+    i.size = {4, 2};
+    struct Case {
+        geom::Vec2 pixel;
+        geom::Vec2 world;
+    };
+    const std::vector<Case> cases{
+        {{-0.5, -0.5}, {10, 16}},  // upper-left corner
+        {{3.5, 1.5}, {18, 10}},    // lower-right corner
+        {{0, 0}, {11, 14.5}},      // centre of the upper-left pixel
+        {{-0.5, 1.5}, {10, 10}},   // the insertion point
+    };
+    for (const Case& c : cases) EXPECT_EQ(i.pixel_point(c.pixel), c.world) << c.pixel.x << "," << c.pixel.y;
+}
+
 }  // namespace
 }  // namespace quorvane::doc

@@ -306,6 +306,8 @@ TEST(LibraryPatternLineJson, RoundTripsWithSortedKeys) {
     }
     EXPECT_EQ(json::write(record::to_value(lines[1])),
               R"({"angle":0.0,"dashes":[],"delta":[0.0,0.125],"origin":[0.0,0.0]})");
+    // Text written directly shows the same byte order, inside a hatch too.
+    EXPECT_EQ(record::write_text(lines[1]), R"({"angle":0.0,"dashes":[],"delta":[0.0,0.125],"origin":[0.0,0.0]})");
 }
 
 TEST(LibraryPatternLineJson, ReadingNeedsAllFourKeys) {

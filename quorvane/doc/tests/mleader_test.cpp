@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -135,6 +136,46 @@ TEST(MLeaderTest, GripsAndPrimitives) {
     prims(k, p);
     // Pairs within each leader line only; the landing and the text add nothing.
     EXPECT_EQ(p, (std::vector<Prim>{Prim::line({0, 0}, {2, 1}), Prim::point({6, 1})}));
+}
+
+TEST(MLeaderTest, LeaderPaths) {
+    struct Case {
+        std::string name;
+        std::vector<geom::Vec3> line;
+        bool spline;
+        std::vector<geom::Vec2> want;  // exact; empty when the path is a fitted curve
+    };
+    const std::vector<Case> cases{
+        {"straight", {{0, 0, 5}, {2, 1, 5}}, false, {{0, 0}, {2, 1}, {4, 1}}},
+        {"no vertices: the landing alone", {}, false, {{4, 1}}},
+        {"spline with one vertex stays straight", {{0, 0, 1}}, true, {{0, 0}, {4, 1}}},
+        {"spline with no vertices", {}, true, {{4, 1}}},
+        {"spline through two vertices and the landing", {{0, 0, 5}, {2, 1, 5}}, true, {}},
+    };
+    for (const Case& c : cases) {
+        MLeader k;
+        k.leaders = {c.line, {{9, 9, 0}}};
+        k.landing = {4, 1, 0};
+        k.spline = c.spline;
+        const auto paths = k.leader_paths();
+        ASSERT_EQ(paths.size(), 2u) << c.name;
+        EXPECT_EQ(paths[1], (std::vector<geom::Vec2>{{9, 9}, {4, 1}})) << c.name;
+        if (!c.want.empty()) {
+            EXPECT_EQ(paths[0], c.want) << c.name;
+            continue;
+        }
+        // A smooth curve from the tip through the vertex to the landing.
+        const auto& curve = paths[0];
+        ASSERT_GT(curve.size(), 3u) << c.name;
+        EXPECT_NEAR(curve.front().x, 0, 1e-9);
+        EXPECT_NEAR(curve.front().y, 0, 1e-9);
+        EXPECT_NEAR(curve.back().x, 4, 1e-9);
+        EXPECT_NEAR(curve.back().y, 1, 1e-9);
+        double nearest = 1e9;
+        for (geom::Vec2 p : curve) nearest = std::min(nearest, p.dist({2, 1}));
+        EXPECT_LT(nearest, 0.05) << c.name;
+    }
+    EXPECT_TRUE(MLeader{}.leader_paths().empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -105,14 +106,16 @@ TEST(OleFrameTest, UnreadableOrNonFiniteLeavesTheTagsAlone) {
 }
 
 // The binary header repeats the corners as little-endian doubles.
-std::string header_hex(const std::array<double, 8>& corners, bool lower) {
+std::string header_hex(const std::array<double, 8>& corners, bool lower, std::uint8_t first = 0xAB,
+                       std::uint8_t last = 0x00) {
     std::array<std::uint8_t, 98> bytes{};
     constexpr std::array<std::size_t, 8> at{2, 10, 26, 34, 50, 58, 74, 82};
     for (std::size_t i = 0; i < 8; ++i) {
         const auto bits = std::bit_cast<std::uint64_t>(corners[i]);
         for (std::size_t k = 0; k < 8; ++k) bytes[at[i] + k] = static_cast<std::uint8_t>(bits >> (8 * k));
     }
-    bytes[0] = 0xAB;
+    bytes[0] = first;
+    bytes[97] = last;
     std::string out;
     for (std::uint8_t b : bytes) out += lower ? fmt::format("{:02x}", b) : fmt::format("{:02X}", b);
     return out;
@@ -146,6 +149,61 @@ TEST(OleFrameTest, BinaryHeaderThatDiffersOrIsShortIsLeftAlone) {
         ole_frame_transform(tags, Mat3::translate({10, 0}));
         EXPECT_EQ(tags[4].value, data);
         EXPECT_EQ(corner_values(tags), (std::vector<std::string>{"11", "4", "15", "2"}));
+    }
+}
+
+TEST(OleFrameTest, BinaryHeaderIsReadOutsideApplicationGroupsAndOnlyWhenWellFormed) {
+    const std::string old = header_hex({1, 4, 5, 4, 5, 2, 1, 2}, false);
+    const std::string moved = header_hex({11, 4, 15, 4, 15, 2, 11, 2}, false);
+    struct Case {
+        const char* name;
+        std::vector<RawTag> data;
+        std::vector<RawTag> want;
+    };
+    const std::vector<Case> cases{
+        {"binary data inside a group is not the header",
+         {{102, "{ACAD_XDICTIONARY"}, {310, "00FF"}, {102, "}"}, {310, old}},
+         {{102, "{ACAD_XDICTIONARY"}, {310, "00FF"}, {102, "}"}, {310, moved}}},
+        {"an odd number of digits", {{310, old + "0"}}, {{310, old + "0"}}},
+        {"a digit that is not hexadecimal", {{310, "0G" + old.substr(2)}}, {{310, "0G" + old.substr(2)}}},
+        {"a character that is not ASCII", {{310, old + "\xC3\xA4"}}, {{310, old + "\xC3\xA4"}}},
+        {"digits past the header are not read", {{310, old + "ZZ"}}, {{310, moved + "ZZ"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<RawTag> tags = FRAME;
+        tags.insert(tags.end(), c.data.begin(), c.data.end());
+        ole_frame_transform(tags, Mat3::translate({10, 0}));
+        EXPECT_EQ(std::vector<RawTag>(tags.begin() + 4, tags.end()), c.want) << c.name;
+        EXPECT_EQ(corner_values(tags), (std::vector<std::string>{"11", "4", "15", "2"})) << c.name;
+    }
+}
+
+// New letters follow the case of the nearest old letter; upper case when the
+// old text has none. Corners 2, 8, 4 and 2 are written without letters; moved
+// by -1.5 the x values 0.5 and 2.5 bring in the letters of 0.5 (3FE0...).
+TEST(OleFrameTest, BinaryHeaderFollowsTheNearestLetterCase) {
+    const std::vector<RawTag> frame{{10, "2"}, {20, "8"}, {11, "4"}, {21, "2"}};
+    const std::array<double, 8> before{2, 8, 4, 8, 4, 2, 2, 2};
+    const std::array<double, 8> after{0.5, 8, 2.5, 8, 2.5, 2, 0.5, 2};
+    std::string mixed = header_hex(after, false, 0xAB, 0xCD);
+    for (std::size_t i = 148; i < mixed.size(); ++i) mixed[i] = static_cast<char>(std::tolower(mixed[i]));
+    struct Case {
+        const char* name;
+        std::string old, want;
+    };
+    const std::vector<Case> cases{
+        {"no letters before", header_hex(before, false, 0x11), header_hex(after, false, 0x11)},
+        {"one lower-case letter pair", header_hex(before, true, 0xAB), header_hex(after, true, 0xAB)},
+        // Upper case at the start, lower case at the end: the first corner's
+        // digits are near the start, the fourth's near the end.
+        {"nearest of two", header_hex(before, false, 0xAB, 0xCD).substr(0, 194) + "cd", mixed},
+    };
+    for (const Case& c : cases) {
+        std::vector<RawTag> tags = frame;
+        tags.push_back({310, c.old});
+        ole_frame_transform(tags, Mat3::translate({-1.5, 0}));
+        EXPECT_EQ(tags[4].value, c.want) << c.name;
+        EXPECT_EQ(corner_values(tags), (std::vector<std::string>{"0.5", "8", "2.5", "2"})) << c.name;
     }
 }
 

@@ -301,8 +301,6 @@ TEST(PlotStyleFile, RefusalsAreOneLineForTheUser) {
         {R"({"quorvanePlotStyleTable":1,"kind":"Named"})", "bad plot style table: unknown variant `Named`", true},
         {R"({"quorvanePlotStyleTable":1} x)", "not a Quorvane plot style table: ", true},
         {"", "not a Quorvane plot style table: ", true},
-        {R"({"quorvanePlotStyleTable":1,"name":"a","name":"b"})",
-         "not a Quorvane plot style table: duplicate field `name`"},
         {std::string(4194305, ' '), "the plot style table file is too large"},
     };
     for (const auto& c : cases) {
@@ -315,6 +313,18 @@ TEST(PlotStyleFile, RefusalsAreOneLineForTheUser) {
         }
         EXPECT_EQ(r.error().find('\n'), std::string::npos) << r.error();
     }
+}
+
+TEST(PlotStyleFile, AKeyGivenTwiceCountsWithItsLastValue) {
+    const auto r = PlotStyleTable::from_file_text(
+        R"({"quorvanePlotStyleTable":"x","name":"a.stb","kind":"named","name":"b.stb","quorvanePlotStyleTable":1,)"
+        R"("styles":[{"name":"Thin","lineweight":9,"lineweight":13}]})");
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->name, "b.stb");
+    ASSERT_EQ(r->styles.size(), 2u);
+    EXPECT_EQ(r->styles[1].lineweight, std::optional<std::uint16_t>{13});
+    // The strict JSON reader of the record itself still refuses them.
+    EXPECT_FALSE(record::read_text<PlotStyleTable>(R"({"name":"a","name":"b"})"));
 }
 
 TEST(PlotStyleFile, TheSizeLimitIsInclusive) {
@@ -371,6 +381,8 @@ TEST(PlotStyleFile, WrittenTablesReadBackEqual) {
         auto back = PlotStyleTable::from_file_text(PlotStyleTable::to_file_text(t));
         ASSERT_TRUE(back) << t.name << ": " << back.error();
         EXPECT_EQ(*back, t) << t.name;
+        // Written again, the file comes out byte for byte the same.
+        EXPECT_EQ(PlotStyleTable::to_file_text(*back), PlotStyleTable::to_file_text(t)) << t.name;
         EXPECT_EQ(record::read_text<PlotStyleTable>(record::write_text(t)), t) << t.name;
     }
 }

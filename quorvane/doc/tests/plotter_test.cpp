@@ -269,6 +269,8 @@ TEST(PlotterFile, WrittenConfigurationsReadBackSanitised) {
         auto back = PlotterConfig::from_file_text(c.to_file_text());
         ASSERT_TRUE(back) << back.error();
         EXPECT_EQ(*back, c.sanitized());
+        // Written again, the file comes out byte for byte the same.
+        EXPECT_EQ(back->to_file_text(), c.to_file_text());
     }
 }
 
@@ -293,6 +295,17 @@ TEST(PlotterFile, ReadsDefaultsAndLenientForms) {
     EXPECT_EQ(lenient->default_paper_name, "Big");
 }
 
+TEST(PlotterFile, AKeyGivenTwiceCountsWithItsLastValue) {
+    const auto r = PlotterConfig::from_file_text(
+        R"({"quorvanePlotter":5,"name":"a","resolution":600,"name":"Dev","quorvanePlotter":1,)"
+        R"("papers":[{"name":"A4","width":1,"width":210}],"resolution":72})");
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->name, "Dev");
+    EXPECT_EQ(r->resolution, 72u);
+    ASSERT_EQ(r->papers.size(), 1u);
+    EXPECT_EQ(r->papers[0].width, 210.0);
+}
+
 TEST(PlotterFile, RefusalsAreOneLineForTheUser) {
     const std::string no_marker = "not a Quorvane plotter configuration (no `quorvanePlotter`)";
     struct Case {
@@ -304,8 +317,6 @@ TEST(PlotterFile, RefusalsAreOneLineForTheUser) {
         {std::string(MAX_FILE_BYTES + 1, ' '), "the plotter configuration file is too large"},
         {"{", "not a Quorvane plotter configuration: ", true},
         {R"({"quorvanePlotter":1,"name":"a"} {})", "not a Quorvane plotter configuration: ", true},
-        {R"({"quorvanePlotter":1,"name":"a","name":"b"})",
-         "not a Quorvane plotter configuration: duplicate field `name`", true},
         {R"({"name":"a"})", no_marker},
         {R"({"quorvanePlotter":"1","name":"a"})", no_marker},
         {R"({"quorvanePlotter":1.5,"name":"a"})", no_marker},

@@ -20,6 +20,12 @@ using nlohmann::json;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
 
+TableCell cell(std::string text) {
+    TableCell c;
+    c.text = std::move(text);
+    return c;
+}
+
 TableBreak breaks(bool enabled, double height, std::vector<double> heights, double spacing) {
     TableBreak b;
     b.enabled = enabled;
@@ -112,8 +118,8 @@ TEST(TableTest, NonFiniteCheck) {
         bool finite;
     };
     const std::vector<Case> cases{
-        {"plain cells", [](Table& t) { t.cells = {{TableCell{"a"}}}; }, true},
-        {"cell text height", [](Table& t) { t.cells = {{TableCell{"a"}, TableCell{"b", {}, "", {}, INF}}}; }, false},
+        {"plain cells", [](Table& t) { t.cells = {{cell("a")}}; }, true},
+        {"cell text height", [](Table& t) { t.cells = {{cell("a"), TableCell{"b", {}, "", {}, INF}}}; }, false},
         {"column width", [](Table& t) { t.col_widths = {1, NaN}; }, false},
         {"break spacing", [](Table& t) { t.breaks = breaks(false, 0, {}, INF); }, false},
     };

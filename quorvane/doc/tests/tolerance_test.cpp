@@ -5,11 +5,14 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "quorvane/base/finite.hpp"
 #include "quorvane/base/record_json.hpp"
+#include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/entity.hpp"
 #include "quorvane/doc/entity_ops.hpp"
 
@@ -98,6 +101,67 @@ TEST(ToleranceTest, HeightsGripsAndPrimitives) {
     std::vector<Prim> p;
     prims(t, p);
     EXPECT_EQ(p, (std::vector<Prim>{Prim::point({2, 3})}));
+}
+
+TEST(ToleranceTest, TextSize) {
+    constexpr double INF = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::string name;
+        std::string style;                   // the frame's
+        std::optional<double> style_scale;   // a style "S" with this scale, text height 0.18, gap 0.09
+        std::optional<HVal> dimscale;
+        std::optional<double> text_height;   // of the style's text style "Standard", added as "STANDARD"
+        double height, gap;
+    };
+    const std::vector<Case> cases{
+        {"default style", "Missing", std::nullopt, std::nullopt, std::nullopt, 0.18, 0.09},
+        {"default style ignores DIMSCALE", "Missing", std::nullopt, HVal::integer(3), std::nullopt, 0.18, 0.09},
+        {"DIMSCALE text", "s", 0.0, HVal::str(" 2.5 "), std::nullopt, 0.18 * 2.5, 0.09 * 2.5},
+        {"DIMSCALE integer", "S", 0.0, HVal::integer(3), std::nullopt, 0.18 * 3, 0.09 * 3},
+        {"DIMSCALE real", "S", NaN, HVal::real(2), std::nullopt, 0.36, 0.18},
+        {"DIMSCALE negative", "S", 0.0, HVal::integer(-2), std::nullopt, 0.18, 0.09},
+        {"DIMSCALE zero", "S", 0.0, HVal::real(0), std::nullopt, 0.18, 0.09},
+        {"DIMSCALE infinite", "S", 0.0, HVal::real(INF), std::nullopt, 0.18, 0.09},
+        {"DIMSCALE point", "S", 0.0, HVal::point({2, 2, 2}), std::nullopt, 0.18, 0.09},
+        {"DIMSCALE text abc", "S", 0.0, HVal::str("abc"), std::nullopt, 0.18, 0.09},
+        {"style scale first", "S", 4.0, HVal::integer(3), std::nullopt, 0.72, 0.36},
+        {"fixed text height", "S", 4.0, std::nullopt, 0.25, 0.25, 0.36},
+        {"fixed text height 0 is not fixed", "S", 4.0, std::nullopt, 0.0, 0.72, 0.36},
+    };
+    for (const Case& c : cases) {
+        Drawing d = Drawing::bare();
+        d.text_styles.clear();
+        if (c.style_scale) {
+            DimStyle s;
+            s.name = "S";
+            s.scale = *c.style_scale;
+            d.dim_styles.push_back(s);
+        }
+        if (c.dimscale) d.header.set("DIMSCALE", *c.dimscale);
+        if (c.text_height) {
+            TextStyle ts;
+            ts.name = "STANDARD";
+            ts.height = *c.text_height;
+            d.text_styles.push_back(ts);
+        }
+        Tolerance t;
+        t.style = c.style;
+        const auto [height, gap] = t.text_size(d);
+        EXPECT_DOUBLE_EQ(height, c.height) << c.name;
+        EXPECT_DOUBLE_EQ(gap, c.gap) << c.name;
+    }
+    // A text height that is not usable falls back to 0.18; the gap is not checked.
+    Drawing d = Drawing::bare();
+    DimStyle s;
+    s.name = "Neg";
+    s.text_height = -1;
+    s.text_gap = -0.5;
+    s.scale = 2;
+    d.dim_styles.push_back(s);
+    d.text_styles.clear();
+    Tolerance t;
+    t.style = "neg";
+    EXPECT_EQ(t.text_size(d), (std::pair<double, double>{0.18, -1.0}));
 }
 
 }  // namespace
