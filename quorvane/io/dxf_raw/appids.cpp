@@ -1,0 +1,150 @@
+#include "quorvane/io/dxf_raw/appids.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "quorvane/base/unicode_space.hpp"
+#include "quorvane/doc/handle.hpp"
+#include "quorvane/io/dxf_raw/identity.hpp"
+#include "quorvane/io/dxf_raw/records.hpp"
+#include "quorvane/io/dxf_raw/tags.hpp"
+#include "quorvane/io/dxf_raw/write_kept.hpp"
+
+namespace quorvane::io::dxf_raw {
+
+namespace {
+
+using ostrel::dxf::Tag;
+using ostrel::dxf::TagList;
+using ostrel::dxf::Value;
+
+constexpr std::uint64_t kMaxHandle = std::numeric_limits<std::uint64_t>::max();
+
+// Upper-cased name -> the name as last written, in key order.
+std::map<std::string, std::string> used_applications(const TagList& tags) {
+    std::map<std::string, std::string> used;
+    for (const Tag& t : tags) {
+        if (t.code != 1001) continue;
+        const std::string value = t.str();
+        used.insert_or_assign(upper_name(value), std::string(trim_unicode_space(value)));
+    }
+    return used;
+}
+
+std::optional<std::string> record_name(std::span<const Tag> body) {
+    for (const Tag& t : body) {
+        if (t.code > 999) break;
+        if (t.code == 2) return upper_name(t.str());
+    }
+    return std::nullopt;
+}
+
+// Where the APPID table is in a stream.
+struct AppTable {
+    const Rec* head = nullptr;
+    const Rec* endtab = nullptr;
+    std::set<std::string> names;
+};
+
+std::optional<AppTable> find_table(std::span<const Rec> recs, std::span<const Tag> stream) {
+    const auto is_head = [&](const Rec& r) {
+        return r.section == "TABLES" && r.kind == "TABLE" && record_name(body(r, stream)) == "APPID";
+    };
+    const auto head = std::find_if(recs.begin(), recs.end(), is_head);
+    if (head == recs.end()) return std::nullopt;
+    const auto endtab = std::find_if(head, recs.end(), [](const Rec& r) { return r.kind == "ENDTAB"; });
+    if (endtab == recs.end()) return std::nullopt;
+    AppTable table{&*head, &*endtab, {}};
+    for (auto r = head + 1; r != recs.end() && r->kind == "APPID"; ++r)
+        if (auto name = record_name(body(*r, stream))) table.names.insert(std::move(*name));
+    return table;
+}
+
+std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
+    if (b > 0 && a > std::numeric_limits<std::int64_t>::max() - b) return std::numeric_limits<std::int64_t>::max();
+    return a + b;
+}
+
+void push_appid(TagList& out, std::uint64_t handle, const std::string& table, const std::string& name) {
+    push_text(out, 0, "APPID");
+    push_text(out, 5, doc::Handle{handle}.hex());
+    push_text(out, 330, table);
+    push_text(out, 100, "AcDbSymbolTableRecord");
+    push_text(out, 100, "AcDbRegAppTableRecord");
+    push_text(out, 2, name);
+    out.push(Tag{70, Value::integer(0)});
+}
+
+std::uint64_t largest_handle(const TagList& tags) {
+    std::uint64_t largest = 0;
+    for (const Tag& t : tags) {
+        if (t.code != 5 && t.code != 105) continue;
+        if (const auto h = doc::Handle::parse_hex(t.str())) largest = std::max(largest, h->value);
+    }
+    return largest;
+}
+
+}  // namespace
+
+void add_appids(TagList& tags) {
+    const auto used = used_applications(tags);
+    if (used.empty()) return;
+    const std::vector<Rec> recs = written_records(tags);
+    const auto table = find_table(recs, tags);
+    if (!table) return;
+
+    std::vector<const std::string*> missing;
+    for (const auto& [key, name] : used)
+        if (!table->names.contains(key)) missing.push_back(&name);
+    if (missing.empty()) return;
+
+    const std::span<const Tag> head_body = body(*table->head, tags);
+    const std::string table_handle = head(head_body).handle.value_or("0");
+    std::optional<std::size_t> count_at;
+    for (std::size_t i = 0; i < head_body.size() && !count_at; ++i)
+        if (head_body[i].code == 70) count_at = table->head->start + 1 + i;
+
+    Fresh fresh(tags);
+    TagList out;
+    out.reserve(tags.size() + 7 * missing.size());
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        if (i == table->endtab->start)
+            for (const std::string* name : missing) push_appid(out, fresh.issue(), table_handle, *name);
+        if (i == count_at) {
+            const auto added = static_cast<std::int64_t>(missing.size());
+            out.push(Tag{70, Value::integer(saturating_add(tags[i].value.as_i64(), added))});
+        } else {
+            push_copy(out, tags[i]);
+        }
+    }
+    tags = std::move(out);
+}
+
+void raise_seed(TagList& tags) {
+    const auto at = seed_index(tags);
+    if (!at) return;
+    const std::uint64_t largest = largest_handle(tags);
+    const std::uint64_t seed = largest == kMaxHandle ? kMaxHandle : largest + 1;
+    const auto old = doc::Handle::parse_hex(tags[*at].str());
+    if (old && old->value >= seed) return;
+
+    TagList out;
+    out.reserve(tags.size());
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        if (i == *at) {
+            push_text(out, 5, doc::Handle{seed}.hex());
+        } else {
+            push_copy(out, tags[i]);
+        }
+    }
+    tags = std::move(out);
+}
+
+}  // namespace quorvane::io::dxf_raw

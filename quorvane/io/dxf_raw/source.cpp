@@ -1,0 +1,76 @@
+#include "quorvane/io/dxf_raw/source.hpp"
+
+#include <algorithm>
+
+#include "quorvane/doc/unknown.hpp"
+#include "quorvane/io/dxf_raw/tags.hpp"
+
+namespace quorvane::io::dxf_raw {
+
+namespace {
+
+std::vector<Split> section(std::span<const ostrel::dxf::SectionRef> sections, std::string_view name) {
+    for (const auto& s : sections)
+        if (s.name == name) return split(s.tags);
+    return {};
+}
+
+void add_xdicts(std::unordered_map<std::string, std::string>& out, std::span<const Split> records) {
+    for (const Split& r : records) {
+        if (r.kind == "ENDBLK") continue;
+        Head h = head(r.body);
+        if (h.handle && h.xdict) out.try_emplace(std::move(*h.handle), std::move(*h.xdict));
+    }
+}
+
+bool is_root_kind(std::string_view kind) { return kind == "DICTIONARY" || kind == "ACDBDICTIONARYWDFLT"; }
+
+}  // namespace
+
+Source::Source(std::span<const ostrel::dxf::SectionRef> all, const doc::Drawing& drawing) : sections(all) {
+    classes = section(all, "CLASSES");
+    tables = section(all, "TABLES");
+    blocks = section(all, "BLOCKS");
+    entities = section(all, "ENTITIES");
+    objects = section(all, "OBJECTS");
+
+    for_each_entity(drawing, [&](const doc::Entity& e) {
+        entity_kinds.try_emplace(e.handle.hex(), std::holds_alternative<doc::Unknown>(e.kind));
+    });
+    ids = identities(tables, blocks, objects);
+
+    add_xdicts(owner_xdicts, tables);
+    add_xdicts(owner_xdicts, blocks);
+    add_xdicts(owner_xdicts, entities);
+
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        auto h = head(objects[i].body).handle;
+        if (!h || !live_handle(*h) || is_entity(*h)) continue;
+        object_index.try_emplace(std::move(*h), i);
+    }
+
+    if (!objects.empty() && is_root_kind(objects.front().kind)) {
+        root = head(objects.front().body).handle;
+        for (auto& [name, handle] : entries(objects.front().body)) root_names.try_emplace(handle, name);
+    }
+}
+
+const std::size_t* Source::object_at(const std::string& handle) const {
+    const auto it = object_index.find(handle);
+    return it == object_index.end() ? nullptr : &it->second;
+}
+
+std::optional<doc::Handle> live_handle(const std::string& text) {
+    const auto h = doc::Handle::parse_hex(text);
+    if (!h || h->value == 0) return std::nullopt;
+    return h;
+}
+
+bool ascii_iequal(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+        return up(x) == up(y);
+    });
+}
+
+}  // namespace quorvane::io::dxf_raw

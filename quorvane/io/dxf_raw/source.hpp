@@ -1,0 +1,68 @@
+// What the read of kept records knows about the file and the drawing built from it.
+//
+// The tables here live only while one file is read. Handles are keyed by their
+// canonical text throughout, so that "1a" and " 001A" are one record.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "ostrel/dxf/slices.hpp"
+#include "quorvane/doc/drawing.hpp"
+#include "quorvane/io/dxf_raw/identity.hpp"
+#include "quorvane/io/dxf_raw/records.hpp"
+
+namespace quorvane::io::dxf_raw {
+
+// The kept-record store's limits; beyond them the rest is dropped silently.
+inline constexpr std::size_t MAX_KEPT_OBJECTS = 1'000'000;
+inline constexpr std::size_t MAX_KEPT_CLASSES = 1'000'000;
+inline constexpr std::size_t MAX_CLASS_NAMES = 1'000'000;
+inline constexpr std::size_t MAX_IDENTITIES = 1'000'000;
+inline constexpr std::size_t MAX_DATA_STORE_TAGS = 67'108'864;
+
+struct Source {
+    std::span<const ostrel::dxf::SectionRef> sections;
+    std::vector<Split> classes, tables, blocks, entities, objects;
+
+    // Handle text of every built entity -> whether it is of kind Unknown.
+    std::unordered_map<std::string, bool> entity_kinds;
+    Identities ids;
+    // Handle text of a table, block or entity record -> its extension dictionary.
+    std::unordered_map<std::string, std::string> owner_xdicts;
+    // Handle text of an OBJECTS record -> its position; entities' handles excluded.
+    std::unordered_map<std::string, std::size_t> object_index;
+    std::optional<std::string> root;
+    // Handle text -> the first root entry name that names it.
+    std::unordered_map<std::string, std::string> root_names;
+
+    // Fills every table from the sections and the built drawing.
+    Source(std::span<const ostrel::dxf::SectionRef> sections, const doc::Drawing& drawing);
+
+    bool is_entity(const std::string& handle) const { return entity_kinds.contains(handle); }
+    const std::size_t* object_at(const std::string& handle) const;
+};
+
+// Model space, each layout's paper space in stored order, each block in name order.
+template <class F>
+void for_each_entity(const doc::Drawing& d, F&& f) {
+    for (const doc::Entity& e : d.model) f(e);
+    for (const doc::Layout& l : d.layouts)
+        for (const doc::Entity& e : l.paper) f(e);
+    for (const auto& [name, block] : d.blocks)
+        if (block)
+            for (const doc::Entity& e : block->entities) f(e);
+}
+
+// The handle of a canonical handle text when it is not the null handle.
+std::optional<doc::Handle> live_handle(const std::string& text);
+
+// Equality ignoring the case of ASCII letters.
+bool ascii_iequal(std::string_view a, std::string_view b);
+
+}  // namespace quorvane::io::dxf_raw

@@ -1,0 +1,287 @@
+#include "quorvane/io/dxf_read/common.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "quorvane/base/numeric.hpp"
+#include "quorvane/geom/mat.hpp"
+
+namespace quorvane::io::dxf_read {
+
+namespace {
+
+constexpr std::size_t kArcBudget = 4'000'000;
+constexpr std::size_t kRunPointCap = 4'000'000;
+constexpr std::size_t kPlanVertexCap = 999'999;
+
+bool opens_app(const Tag& t) { return t.code == 102 && t.text().starts_with("{"); }
+
+// Where the part of the record that holds the common entity data ends.
+std::size_t common_end(Tags tags) {
+    bool in_app = false;
+    bool has_entity = false;
+    for (const Tag& t : tags) {
+        if (t.code == 102) {
+            in_app = opens_app(t);
+            continue;
+        }
+        if (!in_app && t.code == 100 && t.text() == "AcDbEntity") has_entity = true;
+    }
+    in_app = false;
+    for (std::size_t k = 0; k < tags.size(); ++k) {
+        const Tag& t = tags[k];
+        if (t.code == 102) {
+            in_app = opens_app(t);
+            continue;
+        }
+        if (in_app) continue;
+        if (t.code == 101) return k;
+        if (has_entity && t.code == 100 && t.text() != "AcDbEntity") return k;
+    }
+    return tags.size();
+}
+
+color::Color aci_color(std::int64_t v) {
+    if (v < 0) return color::Color::by_layer();
+    const auto w = static_cast<std::uint64_t>(v) & 0xFFFF;
+    if (w == 0) return color::Color::by_block();
+    if (w <= 255) return color::Color::index(static_cast<std::uint8_t>(w));
+    return color::Color::by_layer();
+}
+
+color::Color rgb_color(std::int64_t v) {
+    const auto u = static_cast<std::uint64_t>(v);
+    return color::Color::true_color(static_cast<std::uint8_t>((u >> 16) & 0xFF), static_cast<std::uint8_t>((u >> 8) & 0xFF),
+                                    static_cast<std::uint8_t>(u & 0xFF));
+}
+
+doc::Lineweight lineweight(std::int64_t v) {
+    const auto n = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(v) & 0xFFFF));
+    if (n == -3) return doc::Lineweight::Default;
+    if (n == -2) return doc::Lineweight::ByBlock;
+    if (n >= 0 && n <= 211) return doc::Lineweight::mm100(static_cast<std::uint16_t>(n));
+    return doc::Lineweight::ByLayer;
+}
+
+doc::Transparency transparency(std::int64_t v) {
+    const auto u = static_cast<std::uint64_t>(v);
+    const auto kind = (u >> 24) & 0xFF;
+    if (kind == 2) {
+        const auto a = static_cast<std::int64_t>(u & 0xFF);
+        const std::int64_t pct = std::min<std::int64_t>(90, 100 - (a * 100 + 127) / 255);
+        return doc::Transparency::percent(static_cast<std::uint8_t>(pct));
+    }
+    if (kind == 1) return doc::Transparency::ByBlock;
+    return doc::Transparency::ByLayer;
+}
+
+// The points of the arc from one vertex to the next, at a chord tolerance of
+// `share` of the arc's box diagonal.
+std::vector<geom::Vec2> arc_points(const geom::PolyVertex& v, geom::Vec2 next, double share) {
+    geom::Polyline piece;
+    piece.vertices = {v, geom::PolyVertex{next, 0.0, 0.0, 0.0}};
+    piece.closed = false;
+    const geom::Bounds2 b = piece.bounds();
+    const double d = std::hypot(b.max.x - b.min.x, b.max.y - b.min.y);
+    const double tol = (std::isfinite(d) && d > 0.0) ? share * d : 1e-6;
+    std::size_t budget = kArcBudget;
+    return piece.tessellate_within(budget, tol);
+}
+
+const geom::PolyVertex* next_of(std::span<const geom::PolyVertex> vs, std::size_t k, bool closed) {
+    if (k + 1 < vs.size()) return &vs[k + 1];
+    if (closed && !vs.empty()) return &vs[0];
+    return nullptr;
+}
+
+}  // namespace
+
+const Tag* T::first(std::int32_t code) const {
+    for (const Tag& t : tags_)
+        if (t.code == code) return &t;
+    return nullptr;
+}
+
+std::optional<double> T::f(std::int32_t code) const {
+    const Tag* t = first(code);
+    if (t == nullptr) return std::nullopt;
+    return t->f64();
+}
+
+double T::fd(std::int32_t code, double dflt) const { return f(code).value_or(dflt); }
+
+std::optional<std::int64_t> T::i(std::int32_t code) const {
+    const Tag* t = first(code);
+    if (t == nullptr) return std::nullopt;
+    return t->value.as_i64();
+}
+
+std::int64_t T::id(std::int32_t code, std::int64_t dflt) const { return i(code).value_or(dflt); }
+
+std::optional<std::string> T::s(std::int32_t code) const {
+    const Tag* t = first(code);
+    if (t == nullptr) return std::nullopt;
+    return t->str();
+}
+
+geom::Vec3 T::p(std::int32_t code) const { return {fd(code, 0.0), fd(code + 10, 0.0), fd(code + 20, 0.0)}; }
+
+std::vector<double> T::all_f(std::int32_t code) const {
+    std::vector<double> out;
+    for (const Tag& t : tags_)
+        if (t.code == code) out.push_back(t.f64());
+    return out;
+}
+
+std::vector<geom::Vec2> T::pts(std::int32_t code) const {
+    const std::vector<double> xs = all_f(code);
+    const std::vector<double> ys = all_f(code + 10);
+    const std::size_t n = std::min(xs.size(), ys.size());
+    std::vector<geom::Vec2> out;
+    out.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) out.push_back({xs[k], ys[k]});
+    return out;
+}
+
+geom::Vec2 T::view_center(std::int32_t center, std::int32_t target, double twist) const {
+    const geom::Vec2 c{fd(center, 0.0), fd(center + 10, 0.0)};
+    geom::Vec2 tg{fd(target, 0.0), fd(target + 10, 0.0)};
+    if (!std::isfinite(tg.x)) tg.x = 0.0;
+    if (!std::isfinite(tg.y)) tg.y = 0.0;
+    const double co = std::cos(twist), si = std::sin(twist);
+    const geom::Vec2 w{c.x * co + c.y * si + tg.x, c.y * co - c.x * si + tg.y};
+    if (!std::isfinite(w.x) || !std::isfinite(w.y)) return c;
+    return w;
+}
+
+doc::Common common(const T& t) {
+    doc::Common c;
+    const Tags all = t.tags();
+    const T head(all.first(common_end(all)));
+    // Bracketed application data is not the entity's; read only what lies outside it.
+    std::vector<Tag> outside = outside_app(head.tags());
+    const T part(outside);
+    if (auto v = part.s(8)) c.layer = *v;
+    if (auto v = part.s(6)) c.linetype = *v;
+    if (auto v = part.i(62)) c.color = aci_color(*v);
+    if (auto v = part.i(420)) c.color = rgb_color(*v);
+    if (auto v = part.i(370)) c.lineweight = lineweight(*v);
+    const double lts = part.fd(48, 1.0);
+    c.ltscale = lts > 0.0 ? lts : 1.0;
+    c.visible = part.id(60, 0) != 1;
+    if (auto v = part.i(440)) c.transparency = transparency(*v);
+    c.thickness = t.fd(39, 0.0);
+    c.extrusion = {t.fd(210, 0.0), t.fd(220, 0.0), t.fd(230, 1.0)};
+    return c;
+}
+
+geom::Vec3 ocs_n(geom::Vec3 n, geom::Vec3 p) {
+    if (std::abs(n.z - 1.0) < 1e-12 && std::abs(n.x) < 1e-12 && std::abs(n.y) < 1e-12) return p;
+    return geom::Mat4::ocs(n).apply(p);
+}
+
+bool tilted(geom::Vec3 n, std::span<const geom::Vec3> points) {
+    if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z)) return false;
+    if (n.len() < 1e-12) return false;
+    const geom::Mat4 m = geom::Mat4::ocs(n);
+    const double s = n.z < 0.0 ? -1.0 : 1.0;
+    double worst = 0.0;
+    double scale = 1.0;
+    for (const geom::Vec3& p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+        const geom::Vec3 w = m.apply(p);
+        const double d = std::hypot(w.x - s * p.x, w.y - p.y);
+        if (!std::isnan(d)) worst = std::max(worst, d);
+        scale = std::max({scale, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+    }
+    return worst > scale * 1e-9;
+}
+
+std::vector<geom::Vec3> run_points(std::span<const geom::PolyVertex> vs, bool closed, double elevation) {
+    std::vector<geom::Vec3> out;
+    for (std::size_t k = 0; k < vs.size(); ++k) {
+        out.push_back({vs[k].p.x, vs[k].p.y, elevation});
+        const geom::PolyVertex* next = next_of(vs, k, closed);
+        if (next == nullptr || vs[k].bulge == 0.0 || out.size() >= kRunPointCap) continue;
+        for (const geom::Vec2& q : arc_points(vs[k], next->p, 0.05)) {
+            if (out.size() >= kRunPointCap) break;
+            out.push_back({q.x, q.y, elevation});
+        }
+    }
+    return out;
+}
+
+std::pair<std::vector<geom::PolyVertex>, double> plan_of_tilted(geom::Vec3 n, std::span<const geom::PolyVertex> vs,
+                                                                bool closed, double elevation) {
+    const geom::Mat4 m = geom::Mat4::ocs(n);
+    std::vector<geom::PolyVertex> out;
+    for (std::size_t k = 0; k < vs.size(); ++k) {
+        const geom::PolyVertex& v = vs[k];
+        const geom::PolyVertex* next = next_of(vs, k, closed);
+        if (next == nullptr || v.bulge == 0.0 || out.size() > kPlanVertexCap) {
+            out.push_back({v.p, 0.0, v.start_width, v.end_width});
+            continue;
+        }
+        const std::vector<geom::Vec2> pts = arc_points(v, next->p, 0.001);
+        const std::size_t h = pts.size();
+        const std::size_t m_div = std::max<std::size_t>(h > 0 ? h - 1 : 0, 1);
+        const std::size_t take = std::min(h, m_div);
+        const double w0 = v.start_width, w1 = v.end_width;
+        const double md = static_cast<double>(m_div);
+        for (std::size_t j = 0; j < take; ++j) {
+            const double a = static_cast<double>(j), b = static_cast<double>(j + 1);
+            out.push_back({pts[j], 0.0, w0 + (w1 - w0) * a / md, w0 + (w1 - w0) * b / md});
+        }
+    }
+    double new_elev = elevation;
+    if (!out.empty()) {
+        double sum = 0.0;
+        for (const geom::PolyVertex& v : out) sum += m.apply({v.p.x, v.p.y, elevation}).z;
+        new_elev = sum / static_cast<double>(out.size());
+    }
+    for (geom::PolyVertex& v : out) {
+        const geom::Vec3 w = m.apply({v.p.x, v.p.y, elevation});
+        v.p = {w.x, w.y};
+    }
+    return {std::move(out), new_elev};
+}
+
+std::vector<Tag> outside_app(Tags tags) {
+    std::vector<Tag> out;
+    bool in_app = false;
+    for (const Tag& t : tags) {
+        if (t.code == 102) {
+            in_app = opens_app(t);
+            continue;
+        }
+        if (!in_app) out.push_back(t);
+    }
+    return out;
+}
+
+double reduced(double a) {
+    if (!std::isfinite(a)) return 0.0;
+    double r = std::fmod(a, TAU);
+    if (r < 0.0) r += TAU;
+    if (!(r < TAU)) return 0.0;
+    return r;
+}
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& ch : out)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return out;
+}
+
+std::string_view trim(std::string_view s) {
+    const auto ws = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\f' || ch == '\v'; };
+    while (!s.empty() && ws(s.front())) s.remove_prefix(1);
+    while (!s.empty() && ws(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string handle_key(std::string_view s) { return upper(trim(s)); }
+
+}  // namespace quorvane::io::dxf_read

@@ -1,0 +1,135 @@
+#include "quorvane/io/dxf_write/writer_context.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "quorvane/base/unicode_space.hpp"
+
+namespace quorvane::io::dxf_write {
+
+namespace {
+
+double finite_or_zero(double v) { return std::isfinite(v) ? v : 0.0; }
+
+bool iequals_ascii(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        char x = a[k];
+        char y = b[k];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> find(const NameHandles& map, const std::string& key) {
+    const auto it = map.find(key);
+    if (it == map.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace
+
+std::string ascii_upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+void W::s(std::int32_t code, std::string_view text) { tags.push_str(code, text); }
+
+void W::i(std::int32_t code, std::int64_t value) { tags.push(Tag{code, ostrel::dxf::Value::integer(value)}); }
+
+void W::r(std::int32_t code, double value) {
+    tags.push(Tag{code, ostrel::dxf::Value::real(finite_or_zero(value))});
+}
+
+void W::p(std::int32_t code, const geom::Vec3& point) {
+    r(code, point.x);
+    r(code + 10, point.y);
+    r(code + 20, point.z);
+}
+
+void W::group(std::string_view name, std::int32_t code, std::span<const std::string> items) {
+    s(102, fmt::format("{{{}", name));
+    for (const std::string& item : items) s(code, item);
+    s(102, "}");
+}
+
+void W::dimval(std::int32_t code, dxf_ext::DimValue value, bool xdata) {
+    using Kind = dxf_ext::DimValue::Kind;
+    switch (value.kind) {
+        case Kind::Real: r(xdata ? 1040 : code, value.real); break;
+        case Kind::Integer: i(xdata ? 1070 : code, value.integer); break;
+        case Kind::Text:
+            if (xdata) {
+                s(1000, value.text);
+            } else if (!value.text.empty()) {
+                s(code, value.text);
+            }
+            break;
+        case Kind::Handle:
+            if (xdata) {
+                s(1005, value.text);
+            } else if (value.text != "0") {
+                s(code, value.text);
+            }
+            break;
+    }
+}
+
+std::uint64_t W::h_value() {
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    // Bounded so that a set holding nearly every value cannot spin forever;
+    // past the bound the candidate is taken unchecked.
+    std::uint64_t tries = used.size() == kMax ? kMax : used.size() + 1;
+    while (true) {
+        const std::uint64_t c = next;
+        next = c == kMax ? 0xFFFFFFFF00000000ULL : c + 1;
+        if (used.insert(c).second) return c;
+        if (--tries == 0) return next;
+    }
+}
+
+std::string W::h() { return fmt::format("{:X}", h_value()); }
+
+namespace ctx {
+
+std::optional<std::string> Ctx::style(std::string_view name) const { return find(text_styles, ascii_upper(name)); }
+
+std::string Ctx::named(std::span<const std::pair<std::string, std::string>> pairs, std::string_view name) {
+    if (pairs.empty()) return "0";
+    for (const auto& [n, handle] : pairs) {
+        if (iequals_ascii(n, name)) return handle;
+    }
+    return pairs.front().second;
+}
+
+std::optional<std::string> Ctx::arrow_block(std::string_view name) const {
+    return find(arrow_blocks, ascii_upper(trim_unicode_space(name)));
+}
+
+std::optional<std::string> Ctx::linetype(std::string_view name) const {
+    return find(linetypes, ascii_upper(trim_unicode_space(name)));
+}
+
+dxf_ext::DimLookups Ctx::lookups() const {
+    return dxf_ext::DimLookups{
+        [this](std::string_view n) { return style(n); },
+        [this](std::string_view n) { return arrow_block(n); },
+        [this](std::string_view n) { return linetype(n); },
+    };
+}
+
+std::optional<dxf_ext::DimValue> Ctx::encode(dxf_ext::DimVarKind kind, const nlohmann::json& value) const {
+    return dxf_ext::encode(kind, value, lookups());
+}
+
+}  // namespace ctx
+
+}  // namespace quorvane::io::dxf_write

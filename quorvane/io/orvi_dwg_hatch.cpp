@@ -1,0 +1,80 @@
+#include "quorvane/io/orvi_dwg_hatch.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace quorvane::io::orvi_dwg_hatch {
+
+namespace {
+
+constexpr double kRadToDeg = 57.29577951308232;
+
+std::string_view trimmed(std::string_view s) {
+    const auto ws = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+    while (!s.empty() && ws(s.front())) s.remove_prefix(1);
+    while (!s.empty() && ws(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// The next line with its line feed; empty at the end.
+std::string_view next_line(std::string_view text, std::size_t& pos) {
+    if (pos >= text.size()) return {};
+    const std::size_t nl = text.find('\n', pos);
+    const std::size_t end = nl == std::string_view::npos ? text.size() : nl + 1;
+    const std::string_view line = text.substr(pos, end - pos);
+    pos = end;
+    return line;
+}
+
+std::optional<double> real(std::string_view s) {
+    s = trimmed(s);
+    if (s.starts_with('+')) s.remove_prefix(1);
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::string degrees_line(double radians, std::string_view old_line) {
+    char buf[400];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, radians * kRadToDeg, std::chars_format::fixed);
+    std::string out(buf, ec == std::errc{} ? end : buf);
+    out += old_line.ends_with("\r\n") ? "\r\n" : "\n";
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> degrees(std::string_view text) {
+    if (text.size() < 5 || text.find("HATCH") == std::string_view::npos) return std::nullopt;
+    std::string out;
+    out.reserve(text.size() + 64);
+    bool in_hatch = false, elliptic = false, changed = false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::string_view code_line = next_line(text, pos);
+        const std::string_view value_line = next_line(text, pos);
+        const std::string_view code = trimmed(code_line), value = trimmed(value_line);
+        out += code_line;
+        if (code == "0") {
+            in_hatch = value == "HATCH";
+            elliptic = false;
+        } else if (code == "72" && in_hatch) {
+            elliptic = value == "3";
+        } else if (code == "92" || code == "97") {
+            elliptic = false;
+        } else if ((code == "50" || code == "51") && elliptic) {
+            if (const auto v = real(value)) {
+                out += degrees_line(*v, value_line);
+                changed = true;
+                if (code == "51") elliptic = false;
+                continue;
+            }
+        }
+        out += value_line;
+    }
+    if (!changed) return std::nullopt;
+    return out;
+}
+
+}  // namespace quorvane::io::orvi_dwg_hatch

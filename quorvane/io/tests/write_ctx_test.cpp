@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "quorvane/io/dxf_write/writer_context.hpp"
+#include "quorvane/io/tests/ext_tags.hpp"
+
+namespace quorvane::io {
+namespace {
+
+using namespace dxf_write;
+using ext_test::Pairs;
+using ext_test::pairs_of;
+using Kind = dxf_ext::DimValue::Kind;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+TEST(WriteCtxBuilders, TextsIntegersAndPoints) {
+    W w;
+    {
+        std::string owned = "owned";
+        w.s(1, owned);
+        owned = "changed";  // the list keeps its own copy
+    }
+    w.s(3, "");
+    w.i(70, -5);
+    w.p(10, {1.5, kNaN, 3.0});
+    w.p(11, {kInf, -kInf, 0.0});
+    const Pairs want = {{1, "owned"}, {3, ""},     {70, "-5"},  {10, "1.5"}, {20, "0.0"},
+                        {30, "3.0"},  {11, "0.0"}, {21, "0.0"}, {31, "0.0"}};
+    EXPECT_EQ(pairs_of(w.tags), want);
+    EXPECT_EQ(w.tags[2].value.kind(), ostrel::dxf::ValueKind::Int);
+    EXPECT_EQ(w.tags[3].value.kind(), ostrel::dxf::ValueKind::Real);
+}
+
+TEST(WriteCtxBuilders, GroupWritesBracesEvenWhenEmpty) {
+    W w;
+    w.group("ACAD_REACTORS", 330, {});
+    const std::vector<std::string> items = {"1F", "2A"};
+    w.group("ACAD_XDICTIONARY", 360, items);
+    const Pairs want = {{102, "{ACAD_REACTORS"}, {102, "}"},    {102, "{ACAD_XDICTIONARY"},
+                        {360, "1F"},             {360, "2A"},   {102, "}"}};
+    EXPECT_EQ(pairs_of(w.tags), want);
+}
+
+TEST(WriteCtxBuilders, DimvalInRecordsAndExtendedData) {
+    struct Case {
+        dxf_ext::DimValue value;
+        Pairs record;
+        Pairs xdata;
+    };
+    const std::vector<Case> cases = {
+        {{Kind::Real, 2.5, 0, ""}, {{140, "2.5"}}, {{1040, "2.5"}}},
+        {{Kind::Real, kNaN, 0, ""}, {{140, "0.0"}}, {{1040, "0.0"}}},
+        {{Kind::Integer, 0, 7, ""}, {{140, "7"}}, {{1070, "7"}}},
+        {{Kind::Text, 0, 0, "<>mm"}, {{140, "<>mm"}}, {{1000, "<>mm"}}},
+        {{Kind::Text, 0, 0, ""}, {}, {{1000, ""}}},
+        {{Kind::Handle, 0, 0, "2F"}, {{140, "2F"}}, {{1005, "2F"}}},
+        {{Kind::Handle, 0, 0, "0"}, {}, {{1005, "0"}}},
+    };
+    for (const Case& c : cases) {
+        W rec;
+        rec.dimval(140, c.value, false);
+        EXPECT_EQ(pairs_of(rec.tags), c.record) << c.value.text;
+        W xd;
+        xd.dimval(140, c.value, true);
+        EXPECT_EQ(pairs_of(xd.tags), c.xdata) << c.value.text;
+    }
+}
+
+TEST(WriteCtxHandles, SkipsUsedValuesAndRecordsWhatItIssues) {
+    W w;
+    w.next = 0x10;
+    w.used = {0x10, 0x11, 0x13};
+    EXPECT_EQ(w.h(), "12");
+    EXPECT_EQ(w.h(), "14");
+    EXPECT_TRUE(w.used.contains(0x12));
+    EXPECT_TRUE(w.used.contains(0x14));
+    EXPECT_EQ(w.next, 0x15u);
+}
+
+TEST(WriteCtxHandles, WrapsFromTheLargestValueIntoTheReservedRange) {
+    W w;
+    w.next = std::numeric_limits<std::uint64_t>::max();
+    EXPECT_EQ(w.h(), "FFFFFFFFFFFFFFFF");
+    EXPECT_EQ(w.h(), "FFFFFFFF00000000");
+    // A used maximum is stepped over the same way.
+    W again;
+    again.next = std::numeric_limits<std::uint64_t>::max();
+    again.used = {std::numeric_limits<std::uint64_t>::max(), 0xFFFFFFFF00000000ULL};
+    EXPECT_EQ(again.h(), "FFFFFFFF00000001");
+}
+
+ctx::StylePairs styles() { return {{"Standard", "40"}, {"Wide", "41"}}; }
+
+TEST(WriteCtxLookups, NamedFallsBackToTheFirstPairOrZero) {
+    struct Case {
+        std::string name;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {"Wide", "41"}, {"wIDE", "41"}, {"Narrow", "40"}, {" Wide", "40"}, {"", "40"},
+    };
+    const auto pairs = styles();
+    for (const Case& c : cases) EXPECT_EQ(ctx::Ctx::named(pairs, c.name), c.want) << c.name;
+    EXPECT_EQ(ctx::Ctx::named({}, "Wide"), "0");
+}
+
+ctx::Ctx filled() {
+    ctx::Ctx c;
+    c.text_styles = {{"ROMANS", "11"}, {"ÉTÉ", "12"}};
+    c.arrow_blocks = {{"_OPEN30", "2F"}};
+    c.linetypes = {{"DASHED", "16"}};
+    return c;
+}
+
+TEST(WriteCtxLookups, StyleIgnoresAsciiCaseButDoesNotTrim) {
+    const ctx::Ctx c = filled();
+    EXPECT_EQ(c.style("romans"), "11");
+    EXPECT_EQ(c.style(" Romans"), std::nullopt);
+    EXPECT_EQ(c.style("été"), std::nullopt);  // only ASCII letters fold
+    EXPECT_EQ(c.style("ÉtÉ"), "12");
+}
+
+TEST(WriteCtxLookups, EncodeTrimsArrowAndLinetypeNames) {
+    using nlohmann::json;
+    using VK = dxf_ext::DimVarKind;
+    const ctx::Ctx c = filled();
+    struct Case {
+        VK kind;
+        json value;
+        std::optional<dxf_ext::DimValue> want;
+    };
+    const std::vector<Case> cases = {
+        {VK::Block, " _open30\t", dxf_ext::DimValue{Kind::Handle, 0, 0, "2F"}},
+        {VK::Block, "  ", dxf_ext::DimValue{Kind::Handle, 0, 0, "0"}},
+        {VK::Block, "_Dot", std::nullopt},
+        {VK::Linetype, "\u3000dashed ", dxf_ext::DimValue{Kind::Handle, 0, 0, "16"}},
+        {VK::Linetype, " ", std::nullopt},
+        {VK::Linetype, "Hidden", std::nullopt},
+        {VK::TextStyle, "ROMANS", dxf_ext::DimValue{Kind::Handle, 0, 0, "11"}},
+        {VK::TextStyle, "romans ", std::nullopt},
+    };
+    for (const Case& k : cases) EXPECT_EQ(c.encode(k.kind, k.value), k.want) << k.value.dump();
+}
+
+TEST(WriteCtxLookups, DefaultContextIsRelease2018WithFlagsClear) {
+    const ctx::Ctx c;
+    EXPECT_EQ(c.release, Version::R2018);
+    EXPECT_FALSE(c.frozen_341);
+    EXPECT_FALSE(c.single_entity);
+    EXPECT_TRUE(c.table_styles.empty());
+    EXPECT_TRUE(c.assoc.empty());
+    EXPECT_EQ(c.style("Standard"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace quorvane::io
