@@ -27,6 +27,7 @@ run: deps build/release/build.ninja
 	@echo "Quorvane's libraries are built. The application itself is not there yet: see README.md."
 
 bench: deps build/release/build.ninja
+	@bash scripts/install-deps.sh --bench
 	cmake --build build/release --target quorvane_bench -j $(JOBS)
 	./build/release/bench/quorvane_bench
 

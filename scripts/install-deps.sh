@@ -9,10 +9,15 @@ packages=(
   nlohmann-json3-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libabsl-dev libtbb-dev
-  libharfbuzz-dev libicu-dev python3-fonttools
+  libharfbuzz-dev libicu-dev python3-fonttools python3-ezdxf
   fonts-noto-core fonts-nanum fonts-morisawa-bizud-gothic fonts-morisawa-bizud-mincho
   fonts-ipaexfont-mincho fonts-thai-tlwg fonts-dejavu-core fonts-liberation2
 )
+
+# The benchmarks compare the DXF reader with GDAL's ogrinfo; only `make bench` asks for it.
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(gdal-bin)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,17 +5,30 @@
 // needs one.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <expected>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include "quorvane/base/finite.hpp"
 #include "quorvane/base/record.hpp"
+#include "quorvane/base/record_errors.hpp"
 #include "quorvane/doc/handle.hpp"
 
 namespace quorvane::doc {
 
 enum class DistAxis : std::uint8_t { Aligned, Horizontal, Vertical };
+
+constexpr auto record_enum(DistAxis) {
+    return std::array{std::pair{DistAxis::Aligned, std::string_view{"aligned"}},
+                      std::pair{DistAxis::Horizontal, std::string_view{"horizontal"}},
+                      std::pair{DistAxis::Vertical, std::string_view{"vertical"}}};
+}
 
 class ConstraintKind {
 public:
@@ -53,6 +66,12 @@ struct GeomRef {
     Sub sub;
 
     bool operator==(const GeomRef&) const = default;
+
+    static constexpr std::string_view record_name = "GeomRef";
+    static constexpr auto fields() {
+        return record::fields(record::field("handle", &GeomRef::handle),
+                              record::field("sub", &GeomRef::sub, record::dflt));
+    }
 };
 
 struct Constraint {
@@ -63,6 +82,15 @@ struct Constraint {
     std::string expr;
 
     bool operator==(const Constraint&) const = default;
+
+    // Stored with the keys in this order; only the name and expression may be missing on reading.
+    static constexpr std::string_view record_name = "Constraint";
+    static constexpr auto fields() {
+        return record::fields(record::field("id", &Constraint::id), record::field("kind", &Constraint::kind),
+                              record::field("refs", &Constraint::refs),
+                              record::field("name", &Constraint::name, record::dflt),
+                              record::field("expr", &Constraint::expr, record::dflt));
+    }
 };
 
 struct Parameter {
@@ -75,7 +103,7 @@ struct Parameter {
     static constexpr std::string_view record_name = "Parameter";
     static constexpr auto fields() {
         return record::fields(record::field("name", &Parameter::name), record::field("expr", &Parameter::expr),
-                              record::field("description", &Parameter::description));
+                              record::field("description", &Parameter::description, record::dflt));
     }
 };
 
@@ -96,13 +124,16 @@ struct ParametricSettings {
     static constexpr std::string_view record_name = "ParametricSettings";
     static constexpr auto fields() {
         using S = ParametricSettings;
-        return record::fields(record::field("infer", &S::infer), record::field("distanceTolerance", &S::distance_tolerance),
-                              record::field("angleTolerance", &S::angle_tolerance),
-                              record::field("autoTypes", &S::auto_types), record::field("barsVisible", &S::bars_visible),
-                              record::field("barExceptions", &S::bar_exceptions),
-                              record::field("dimsVisible", &S::dims_visible),
-                              record::field("dimExceptions", &S::dim_exceptions),
-                              record::field("barTransparency", &S::bar_transparency));
+        constexpr auto d = record::dflt;
+        return record::fields(record::field("infer", &S::infer, d),
+                              record::field("distanceTolerance", &S::distance_tolerance, d),
+                              record::field("angleTolerance", &S::angle_tolerance, d),
+                              record::field("autoTypes", &S::auto_types, d),
+                              record::field("barsVisible", &S::bars_visible, d),
+                              record::field("barExceptions", &S::bar_exceptions, d),
+                              record::field("dimsVisible", &S::dims_visible, d),
+                              record::field("dimExceptions", &S::dim_exceptions, d),
+                              record::field("barTransparency", &S::bar_transparency, d));
     }
 };
 
@@ -114,9 +145,28 @@ struct Parametric {
 
     static constexpr std::string_view record_name = "Parametric";
     static constexpr auto fields() {
-        return record::fields(record::field("parameters", &Parametric::parameters),
-                              record::field("settings", &Parametric::settings));
+        return record::fields(record::field("parameters", &Parametric::parameters, record::dflt),
+                              record::field("settings", &Parametric::settings, record::dflt));
     }
 };
 
 }  // namespace quorvane::doc
+
+// A kind is its lower-case name; a distance is {"distance": axis}.
+template <>
+struct quorvane::record::Codec<quorvane::doc::ConstraintKind> {
+    static void write(record::Writer& w, quorvane::doc::ConstraintKind v);
+    static nlohmann::json to_value(quorvane::doc::ConstraintKind v);
+    static std::expected<quorvane::doc::ConstraintKind, record::Error> read(const nlohmann::json& v);
+    static bool visit(finite::Check&, quorvane::doc::ConstraintKind) { return true; }
+};
+
+// {"kind": name} with "index" after it for vertices and segments; read also
+// as [name, index].
+template <>
+struct quorvane::record::Codec<quorvane::doc::Sub> {
+    static void write(record::Writer& w, const quorvane::doc::Sub& v);
+    static nlohmann::json to_value(const quorvane::doc::Sub& v);
+    static std::expected<quorvane::doc::Sub, record::Error> read(const nlohmann::json& v);
+    static bool visit(finite::Check&, const quorvane::doc::Sub&) { return true; }
+};

@@ -117,6 +117,28 @@ std::string join_chunks(Tags object);
 // The XRECORD that holds an entry's strings, from its 0 "XRECORD" on.
 TagList chunk_xrecord(doc::Handle handle, doc::Handle root, std::span<const std::string> chunks);
 
+// The constraints document: the drawing's constraints and its parametric data.
+struct ConstraintsPayload {
+    std::uint32_t version = 1;
+    std::vector<doc::Constraint> constraints;
+    doc::Parametric parametric;
+
+    bool operator==(const ConstraintsPayload&) const = default;
+
+    static constexpr std::string_view record_name = "ConstraintsPayload";
+    static constexpr auto fields() {
+        using P = ConstraintsPayload;
+        return record::fields(record::field("version", &P::version),
+                              record::field("constraints", &P::constraints, record::dflt),
+                              record::field("parametric", &P::parametric, record::dflt));
+    }
+};
+
+// Nothing when there are no constraints and the parametric data is the default.
+std::optional<std::vector<std::string>> constraint_chunks(std::span<const doc::Constraint> constraints,
+                                                          const doc::Parametric& parametric);
+std::optional<ConstraintsPayload> parse_constraints(std::string_view text);
+
 std::optional<std::vector<std::string>> plot_style_chunks(std::span<const doc::PlotStyleTable> tables);
 std::optional<std::vector<doc::PlotStyleTable>> parse_plot_styles(std::string_view text);
 

@@ -12,6 +12,7 @@ namespace quorvane::io::dxf_ext {
 
 namespace {
 
+constexpr std::size_t MAX_CONSTRAINTS = 1000000;
 constexpr std::size_t MAX_PLOT_TABLES = 1000;
 constexpr std::size_t MAX_LAYER_STATES = 100000;
 
@@ -83,6 +84,17 @@ TagList chunk_xrecord(doc::Handle handle, doc::Handle root, std::span<const std:
     detail::push_int(out, 280, 1);
     for (const std::string& c : chunks) out.push_str(1, c);
     return out;
+}
+
+std::optional<std::vector<std::string>> constraint_chunks(std::span<const doc::Constraint> constraints,
+                                                          const doc::Parametric& parametric) {
+    if (constraints.empty() && parametric == doc::Parametric{}) return std::nullopt;
+    const ConstraintsPayload p{1, {constraints.begin(), constraints.end()}, parametric};
+    return json_chunks(record::write_text(p));
+}
+
+std::optional<ConstraintsPayload> parse_constraints(std::string_view text) {
+    return parse_payload<ConstraintsPayload>(text, "constraints", MAX_CONSTRAINTS);
 }
 
 std::optional<std::vector<std::string>> plot_style_chunks(std::span<const doc::PlotStyleTable> tables) {

@@ -96,6 +96,42 @@ TEST(ExtChunks, LayerStatesRoundTrip) {
     EXPECT_FALSE(layer_state_chunks({}));
 }
 
+TEST(ExtChunks, ConstraintsDocument) {
+    EXPECT_FALSE(constraint_chunks({}, doc::Parametric{}));
+    doc::Parametric one_parameter;
+    one_parameter.parameters.push_back({"w", "10", "width \\ note"});
+    const std::vector<doc::Constraint> constraints{
+        {1, doc::ConstraintKind::plain(doc::ConstraintKind::Kind::Horizontal), {{doc::Handle{47}, {}}}, "", ""}};
+    for (const auto& [list, parametric] : {std::pair{std::vector<doc::Constraint>{}, one_parameter},
+                                           std::pair{constraints, doc::Parametric{}}}) {
+        const auto chunks = constraint_chunks(list, parametric);
+        ASSERT_TRUE(chunks);
+        const auto back = parse_constraints(through_xrecord(*chunks));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->constraints, list);
+        EXPECT_EQ(back->parametric, parametric);
+    }
+    // The stored text itself: compact, keys in their fixed order, defaults written.
+    std::string joined;
+    for (const std::string& c : *constraint_chunks(constraints, {})) joined += c;
+    EXPECT_EQ(joined,
+              R"({"version":1,"constraints":[{"id":1,"kind":"horizontal","refs":[{"handle":47,"sub":{"kind":"whole"}}],)"
+              R"("name":"","expr":""}],"parametric":{"parameters":[],"settings":{"infer":false,"distanceTolerance":0.05,)"
+              R"("angleTolerance":1.0,"autoTypes":["Coincident","Collinear","Parallel","Perpendicular","Horizontal",)"
+              R"("Vertical","Tangent","Concentric","Equal"],"barsVisible":true,"barExceptions":[],"dimsVisible":true,)"
+              R"("dimExceptions":[],"barTransparency":50}}})");
+
+    auto without_parametric = parse_constraints(R"({"version":1,"constraints":[]})");
+    ASSERT_TRUE(without_parametric);
+    EXPECT_EQ(without_parametric->parametric, doc::Parametric{});
+    EXPECT_FALSE(parse_constraints(R"({"version":2})"));
+    EXPECT_FALSE(parse_constraints(R"({"version":1,"constraints":[{"id":1,"kind":"bent","refs":[]}]})"));
+    std::string too_many = "{\"version\":1,\"constraints\":[";
+    for (int i = 0; i < 1000001; ++i) too_many += i ? ",0" : "0";
+    too_many += "]}";
+    EXPECT_FALSE(parse_constraints(too_many));
+}
+
 TEST(ExtChunks, UnusableDocumentsAreIgnoredAsAWhole) {
     std::string many = "{\"version\":1,\"tables\":[";
     for (int i = 0; i < 1001; ++i) many += i ? ",{}" : "{}";
