@@ -1,0 +1,57 @@
+// A dimension as drawn: its dimension and extension lines, the arrowheads'
+// filled triangles, the text box and where its text sits, with the text's
+// MText contents. Generated dimension blocks are made from it.
+//
+// This is the plain form: dimension and extension lines of linear and
+// aligned dimensions, the radial line of radius and diameter dimensions, and
+// the leader of ordinate dimensions, each with its arrowheads and text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quorvane/doc/dimension.hpp"
+#include "quorvane/doc/dimstyle.hpp"
+#include "quorvane/doc/drawing.hpp"
+#include "quorvane/geom/vec.hpp"
+
+namespace quorvane::render::dim {
+
+// 0 the dimension line; any other value an extension line.
+using LineRole = std::uint8_t;
+inline constexpr LineRole DIMENSION_LINE = 0;
+inline constexpr LineRole EXTENSION_LINE = 1;
+
+struct DimGeometry {
+    std::vector<std::vector<geom::Vec2>> lines;
+    std::vector<LineRole> roles;
+    // The arrowheads' filled triangles are the three-point ones.
+    std::vector<std::vector<geom::Vec2>> fills;
+    // Four corners around the text; empty without text.
+    std::vector<geom::Vec2> text_box;
+    // Indices into `lines` of the lines that belong to the text.
+    std::vector<std::size_t> text_marks;
+    std::optional<geom::Vec2> text_position;
+    double text_height = 0.0;
+    double text_rotation = 0.0;
+    // The text as shown, before it becomes MText contents.
+    std::string text;
+
+    // The measured value with the style's prefix and suffix, or the user's text.
+    std::string mtext_contents() const;
+    // Adds a dimension line that belongs to the text.
+    void text_mark(std::vector<geom::Vec2> line);
+};
+
+}  // namespace quorvane::render::dim
+
+namespace quorvane::render::dim_draw {
+
+// The geometry of a dimension drawn with its style (overrides applied), scaled
+// by the style's overall scale.
+dim::DimGeometry dimension_in(const doc::Drawing& drawing, const doc::Dimension& dimension);
+
+}  // namespace quorvane::render::dim_draw
