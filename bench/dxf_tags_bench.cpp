@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include "bench/dxf_sample.hpp"
 #include "ostrel/dxf/reader.hpp"
 #include "ostrel/dxf/writer.hpp"
 
@@ -125,10 +126,16 @@ std::string generate_ascii() {
     return out;
 }
 
-const std::string& ascii_file() {
+}  // namespace
+
+const std::string& dxf_sample::ascii_file() {
     static const std::string file = generate_ascii();
     return file;
 }
+
+namespace {
+
+using dxf_sample::ascii_file;
 
 const std::string& binary_file() {
     static const std::string file = [] {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace quorvane::render::dim::arrowheads {
 
@@ -98,7 +99,45 @@ void integral(ArrowGeometry& g, const Frame& f, double size) {
     g.polylines.push_back(std::move(pts));
 }
 
+struct Alias {
+    std::string_view name;
+    Arrowhead kind;
+};
+constexpr std::array<Alias, 10> ALIASES{{{"filled", Arrowhead::ClosedFilled},
+                                         {"blank", Arrowhead::ClosedBlank},
+                                         {"tick", Arrowhead::ArchTick},
+                                         {"architecturaltick", Arrowhead::ArchTick},
+                                         {"rightangle", Arrowhead::Open90},
+                                         {"originindicator", Arrowhead::Origin},
+                                         {"originindicator2", Arrowhead::Origin2},
+                                         {"box", Arrowhead::BoxBlank},
+                                         {"datumtrianglefilled", Arrowhead::DatumFilled},
+                                         {"datumtriangle", Arrowhead::DatumBlank}}};
+
+std::string normalised(std::string_view name) {
+    std::size_t i = 0;
+    while (i < name.size() && name[i] == '_') ++i;
+    std::string out;
+    for (; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c >= 'A' && c <= 'Z') out += static_cast<char>(c + 32);
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out += c;
+    }
+    return out;
+}
+
 }  // namespace
+
+std::optional<Arrowhead> find(std::string_view name) {
+    const std::string n = normalised(name);
+    for (std::size_t k = 0; k < BLOCK_NAMES.size(); ++k)
+        if (normalised(BLOCK_NAMES[k]) == n) return static_cast<Arrowhead>(k);
+    for (const Alias& a : ALIASES)
+        if (a.name == n) return a.kind;
+    return std::nullopt;
+}
+
+Arrowhead parse(std::string_view name) { return find(name).value_or(Arrowhead::ClosedFilled); }
 
 ArrowGeometry arrowhead(Arrowhead kind, Vec2 point, Vec2 direction, double size) {
     if (!std::isfinite(size)) size = 0.0;

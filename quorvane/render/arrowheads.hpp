@@ -4,7 +4,10 @@
 // drawing units. Generated arrowhead blocks are these shapes at size 1.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "quorvane/geom/vec.hpp"
@@ -16,6 +19,20 @@ enum class Arrowhead : std::uint8_t {
     ClosedFilled, ClosedBlank, Closed, Dot, DotSmall, DotBlank, Oblique, ArchTick, Open, Open90, Open30,
     Origin, Origin2, Small, BoxFilled, BoxBlank, DatumFilled, DatumBlank, Integral, None
 };
+
+// The standard block name of each kind, in kind order.
+inline constexpr std::array<std::string_view, 20> BLOCK_NAMES{
+    "_ClosedFilled", "_ClosedBlank", "_Closed",      "_Dot",        "_DotSmall",  "_DotBlank", "_Oblique",
+    "_ArchTick",     "_Open",        "_Open90",      "_Open30",     "_Origin",    "_Origin2",  "_Small",
+    "_BoxFilled",    "_BoxBlank",    "_DatumFilled", "_DatumBlank", "_Integral",  "_None"};
+
+// The kind a name stands for: leading underscores dropped, only ASCII letters
+// and digits kept, case ignored; the block names and a few common words
+// ("filled", "tick", "box", ...). Any other name, the empty one too, is
+// the closed filled arrowhead.
+Arrowhead parse(std::string_view name);
+// The same without the fallback: none for a name that is not known.
+std::optional<Arrowhead> find(std::string_view name);
 
 struct ArrowGeometry {
     std::vector<std::vector<geom::Vec2>> polylines;

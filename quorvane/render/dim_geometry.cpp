@@ -28,23 +28,6 @@ using dim::DimGeometry;
 using dim::arrowheads::Arrowhead;
 using geom::Vec2;
 
-constexpr std::string_view ARROW_NAMES[] = {
-    "CLOSEDFILLED", "CLOSEDBLANK", "CLOSED", "DOT",     "DOTSMALL",   "DOTBLANK",    "OBLIQUE",
-    "ARCHTICK",     "OPEN",        "OPEN90", "OPEN30",  "ORIGIN",     "ORIGIN2",     "SMALL",
-    "BOXFILLED",    "BOXBLANK",    "DATUMFILLED",       "DATUMBLANK", "INTEGRAL",    "NONE"};
-
-// The arrowhead a block name stands for; an empty or unknown name is the closed filled one.
-Arrowhead arrow_kind(std::string_view name) {
-    std::string key;
-    for (char c : name) {
-        if (c == '_' && key.empty()) continue;
-        key += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    }
-    for (std::size_t k = 0; k < std::size(ARROW_NAMES); ++k)
-        if (ARROW_NAMES[k] == key) return static_cast<Arrowhead>(k);
-    return Arrowhead::ClosedFilled;
-}
-
 Vec2 xy(const geom::Vec3& p) { return {p.x, p.y}; }
 
 Vec2 unit(Vec2 d) {
@@ -70,7 +53,7 @@ struct Drawer {
 
     // An arrowhead with its tip at `tip`, its body toward `from`.
     void arrow(Vec2 tip, Vec2 from, std::string_view block) {
-        const auto shape = dim::arrowheads::arrowhead(arrow_kind(block), tip, tip - from, arrow_size());
+        const auto shape = dim::arrowheads::arrowhead(dim::arrowheads::parse(block), tip, tip - from, arrow_size());
         for (const auto& poly : shape.polylines) {
             g.lines.push_back(poly);
             g.roles.push_back(dim::DIMENSION_LINE);

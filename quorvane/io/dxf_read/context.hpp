@@ -54,6 +54,8 @@ struct Rx : ReaderState {
     std::optional<std::string> current_block;
 
     hatch::HatchBudget hatch_budget;
+    // External-reference paths by block name in ASCII upper case, from the BLOCKS section.
+    std::map<std::string, std::string, std::less<>> xref_paths;
 };
 
 }  // namespace quorvane::io::dxf_read

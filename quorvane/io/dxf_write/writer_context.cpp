@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "quorvane/base/check.hpp"
 #include "quorvane/base/unicode_space.hpp"
 
 namespace quorvane::io::dxf_write {
@@ -97,6 +98,13 @@ std::uint64_t W::h_value() {
 }
 
 std::string W::h() { return fmt::format("{:X}", h_value()); }
+
+void W::set_s(std::size_t pos, std::int32_t code, std::string_view text) {
+    QV_CHECK(pos < tags.size(), "placeholder position outside the tag list");
+    const std::string_view stored = tags.store(text);
+    // The list only hands out const views; its elements themselves are not const.
+    const_cast<Tag&>(tags[pos]) = Tag{code, ostrel::dxf::Value::str(stored)};
+}
 
 namespace ctx {
 

@@ -65,6 +65,9 @@ public:
     // Filled by the tables writer: LAYER and UCS record handles by upper-case name.
     NameHandles layers;
     NameHandles ucs;
+    // 345 placeholders of the VPORT table (tag position, upper-case UCS name),
+    // filled in by the tables writer once the UCS records have handles.
+    std::vector<std::pair<std::size_t, std::string>> pending_ucs;
 
     // One text tag; the text is copied into the list (an empty text too).
     void s(std::int32_t code, std::string_view text);
@@ -85,6 +88,9 @@ public:
     std::uint64_t h_value();
     // The same, as upper-case hexadecimal text.
     std::string h();
+    // Replaces the tag at `pos` (which must be inside the list) by a text tag,
+    // for placeholders whose value is known only after later records.
+    void set_s(std::size_t pos, std::int32_t code, std::string_view text);
 };
 
 namespace ctx {

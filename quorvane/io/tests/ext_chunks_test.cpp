@@ -112,8 +112,10 @@ TEST(ExtChunks, ConstraintsDocument) {
         EXPECT_EQ(back->parametric, parametric);
     }
     // The stored text itself: compact, keys in their fixed order, defaults written.
+    const auto stored = constraint_chunks(constraints, {});
+    ASSERT_TRUE(stored);
     std::string joined;
-    for (const std::string& c : *constraint_chunks(constraints, {})) joined += c;
+    for (const std::string& c : *stored) joined += c;
     EXPECT_EQ(joined,
               R"({"version":1,"constraints":[{"id":1,"kind":"horizontal","refs":[{"handle":47,"sub":{"kind":"whole"}}],)"
               R"("name":"","expr":""}],"parametric":{"parameters":[],"settings":{"infer":false,"distanceTolerance":0.05,)"

@@ -1,0 +1,132 @@
+// Speed of reading a whole DXF file into a drawing and of writing it back,
+// beside the tag split of the same bytes (dxf_tags_bench.cpp): the aim is a
+// read within three times the split and a write at least as fast as the read.
+// A second pair reads a file of 1,000,000 LINE entities, once here and once
+// with GDAL's ogrinfo (Debian gdal-bin, installed for this comparison only):
+// the aim is a read at least five times faster than ogrinfo's.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "bench/dxf_sample.hpp"
+#include "ostrel/dxf/version.hpp"
+#include "ostrel/dxf/writer.hpp"
+#include "quorvane/io/dxf_read/read.hpp"
+#include "quorvane/io/dxf_write/write.hpp"
+
+namespace {
+
+using ostrel::dxf::version::Version;
+namespace dxf_read = quorvane::io::dxf_read;
+namespace dxf_write = quorvane::io::dxf_write;
+
+std::span<const std::byte> bytes_of(const std::string& s) { return std::as_bytes(std::span(s.data(), s.size())); }
+
+void BM_DxfReadDrawing(benchmark::State& state) {
+    const std::string& file = dxf_sample::ascii_file();
+    std::size_t entities = 0;
+    for (auto _ : state) {
+        auto read = dxf_read::read_budgeted(bytes_of(file));
+        if (!read) {
+            state.SkipWithError(read.error().message().c_str());
+            return;
+        }
+        entities = read->drawing.model.len();
+        benchmark::DoNotOptimize(read->drawing.model.len());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+    state.counters["entities"] = static_cast<double>(entities);
+}
+
+void BM_DxfWriteDrawing(benchmark::State& state) {
+    const std::string& file = dxf_sample::ascii_file();
+    auto read = dxf_read::read_budgeted(bytes_of(file));
+    if (!read) {
+        state.SkipWithError(read.error().message().c_str());
+        return;
+    }
+    std::size_t out_bytes = 0;
+    for (auto _ : state) {
+        const auto tags = dxf_write::sections::tags_for(read->drawing, Version::R2018, Version::R2018, false);
+        const std::string text = ostrel::dxf::ascii(tags, ostrel::dxf::TextMode::utf8());
+        out_bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * out_bytes));
+}
+
+// A minimal file of one million LINE entities in model space.
+const std::string& million_lines() {
+    static const std::string file = [] {
+        std::string out;
+        out.reserve(130u << 20);
+        auto pair = [&](int code, std::string_view v) { fmt::format_to(std::back_inserter(out), "{:>3}\n{}\n", code, v); };
+        pair(0, "SECTION"), pair(2, "HEADER"), pair(9, "$ACADVER"), pair(1, "AC1032"), pair(0, "ENDSEC");
+        pair(0, "SECTION"), pair(2, "ENTITIES");
+        for (int n = 0; n < 1'000'000; ++n) {
+            const double x = (n % 1000) * 10.0, y = (n / 1000) * 10.0;
+            pair(0, "LINE"), pair(5, fmt::format("{:X}", 0x100 + n)), pair(100, "AcDbEntity"), pair(8, "0");
+            pair(100, "AcDbLine");
+            fmt::format_to(std::back_inserter(out), " 10\n{:.6f}\n 20\n{:.6f}\n 30\n0.0\n 11\n{:.6f}\n 21\n{:.6f}\n 31\n0.0\n",
+                           x, y, x + 3.5, y + 1.25);
+        }
+        pair(0, "ENDSEC"), pair(0, "EOF");
+        return out;
+    }();
+    return file;
+}
+
+void BM_Read1MLines(benchmark::State& state) {
+    const std::string& file = million_lines();
+    for (auto _ : state) {
+        auto read = dxf_read::read_budgeted(bytes_of(file));
+        if (!read) {
+            state.SkipWithError(read.error().message().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(read->drawing.model.len());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+
+// The same file through ogrinfo, timed as a whole process.
+void BM_Ogrinfo1MLines(benchmark::State& state) {
+    if (!std::filesystem::exists("/usr/bin/ogrinfo")) {
+        state.SkipWithError("ogrinfo is not installed (Debian gdal-bin)");
+        return;
+    }
+    const auto path = std::filesystem::temp_directory_path() / "quorvane_bench_1m_lines.dxf";
+    {
+        std::ofstream out(path, std::ios::binary);
+        const std::string& file = million_lines();
+        out.write(file.data(), static_cast<std::streamsize>(file.size()));
+    }
+    const std::string command = fmt::format("/usr/bin/ogrinfo -ro -al -so '{}' > /dev/null 2>&1", path.string());
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const int status = std::system(command.c_str());
+        const auto stop = std::chrono::steady_clock::now();
+        if (status != 0) {
+            state.SkipWithError("ogrinfo failed");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+    }
+    std::filesystem::remove(path);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * million_lines().size()));
+}
+
+BENCHMARK(BM_DxfReadDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfWriteDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read1MLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ogrinfo1MLines)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace

@@ -1,0 +1,12 @@
+# The independent-reader check: a small program writes the round-trip drawing
+# in every release, ASCII and binary, and Debian's python3-ezdxf reads and
+# audits each file (scripts/dxf_audit.py). Any error or repair fails the test.
+if(NOT QV_BUILD_TESTS)
+  return()
+endif()
+add_executable(dxf_write_fixture "${CMAKE_CURRENT_SOURCE_DIR}/quorvane/io/tests/tools/write_fixture.cpp")
+target_link_libraries(dxf_write_fixture PRIVATE quorvane_io)
+add_test(NAME dxf_independent_reader
+         COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/scripts/dxf_audit_test.sh" $<TARGET_FILE:dxf_write_fixture>
+                 "${CMAKE_BINARY_DIR}/audit_dxf")
+set_tests_properties(dxf_independent_reader PROPERTIES TIMEOUT 600)

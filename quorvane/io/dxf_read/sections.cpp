@@ -1,0 +1,154 @@
+#include "quorvane/io/dxf_read/sections.hpp"
+
+#include <limits>
+#include <unordered_set>
+#include <utility>
+
+#include "quorvane/io/dxf_ext.hpp"
+#include "quorvane/io/dxf_read/entities.hpp"
+#include "quorvane/io/dxf_read/extras.hpp"
+#include "quorvane/io/dxf_read/polyline.hpp"
+
+namespace quorvane::io::dxf_read::document {
+
+namespace {
+
+constexpr std::uint64_t kCeiling = doc::Drawing::HANDLE_CEILING;
+
+// Reactor and extension-dictionary groups name other objects with 330 too;
+// only a 330 outside them names the owner.
+std::optional<std::string> owner_of(Tags tags) {
+    bool bracket = false;
+    for (const Tag& t : tags) {
+        if (t.code > 999) break;
+        if (t.code == 102) {
+            const std::string text = t.str();
+            const std::string_view lead = trim(text);
+            bracket = !lead.empty() && lead.front() == '{';
+            continue;
+        }
+        if (t.code == 330 && !bracket) return t.str();
+    }
+    return std::nullopt;
+}
+
+std::optional<doc::Handle> handle_of(const T& t) {
+    const Tag* h = t.first(5);
+    if (h == nullptr) return std::nullopt;
+    auto parsed = doc::Handle::parse_hex(h->str());
+    // Handle 0 stands for "no object" and cannot name an entity.
+    if (!parsed || parsed->value == 0) return std::nullopt;
+    return parsed;
+}
+
+// A handle read from the file keeps the seed above itself.
+void raise_seed(doc::Drawing& d, doc::Handle h) {
+    if (h.value < kCeiling && h.value >= d.handle_seed) d.handle_seed = h.value + 1;
+}
+
+struct Walk {
+    std::span<const ostrel::dxf::RecordRef> records;
+    doc::Drawing& d;
+    Rx& rx;
+    std::uint64_t& skipped;
+    std::uint64_t& table_budget;
+    std::vector<EntityRecord> out;
+    std::size_t i = 0;
+};
+
+// The record at w.i, whatever follows it that it owns, and its entities.
+void one_record(Walk& w) {
+    const ostrel::dxf::RecordRef& rec = w.records[w.i];
+    const std::string name = upper(rec.name);
+    const T t(rec.tags);
+    const std::optional<std::string> owner = owner_of(rec.tags);
+    const bool paper = t.id(67, 0) == 1;
+    const std::optional<doc::Handle> handle = handle_of(t);
+
+    if (name == "VIEWPORT" && dxf_ext::is_paper_view(rec.tags))
+        w.rx.dropped_paper_views.push_back(PaperView{owner, paper, w.rx.current_block});
+
+    auto parts = entities::entity_with_table_budget(name, rec.tags, w.table_budget, w.rx.hatch_budget);
+    std::optional<std::string> plot_style;
+    if (parts) {
+        plot_style = entities::entity_plot_style(rec.tags, w.rx);
+        if (plot_style) parts->first.plot_style = *plot_style;
+    }
+    ++w.i;
+
+    std::vector<doc::EntityKind> further;
+    if (name == "INSERT") {
+        if (t.id(66, 0) == 1) {
+            auto attribs = entities::insert_attribs(w.records, w.i, parts ? std::string_view{parts->first.layer} : "");
+            if (parts)
+                if (auto* ins = std::get_if<doc::Insert>(&parts->second)) ins->attribs = std::move(attribs);
+        }
+    } else if (name == "VERTEX" || name == "ATTRIB") {
+        bump(w.skipped);
+        return;
+    } else if (name == "SEQEND") {
+        return;
+    } else if (name == "POLYLINE") {
+        auto poly = entities::polyline_entity(w.records, w.i, t);
+        if (!poly) {
+            bump(w.skipped);
+            return;
+        }
+        parts = entities::EntityParts{std::move(poly->common), std::move(poly->kind)};
+        // The plot style is the record's as much as for any other entity.
+        if (plot_style) parts->first.plot_style = *plot_style;
+        further = std::move(poly->extra);
+    }
+
+    if (!parts) {
+        if (name == "HATCH") bump(w.skipped);
+        return;
+    }
+    std::optional<doc::Handle> h = handle;
+    if (h) {
+        raise_seed(w.d, *h);
+    } else {
+        h = fresh_handle(w.d);
+        if (!h) return;
+    }
+    entities::entity_extras(name, rec.tags, *h, parts->second, w.rx);
+    const doc::Common common = parts->first;
+    w.out.push_back(EntityRecord{owner, paper, doc::Entity{*h, std::move(parts->first), std::move(parts->second)}});
+    for (doc::EntityKind& kind : further) {
+        const auto extra = fresh_handle(w.d);
+        if (!extra) break;
+        w.out.push_back(EntityRecord{owner, paper, doc::Entity{*extra, common, std::move(kind)}});
+    }
+}
+
+// Within one run every handle names one entity; a repeat gets a fresh one.
+void unique_handles(std::vector<EntityRecord>& out, doc::Drawing& d) {
+    std::unordered_set<std::uint64_t> seen;
+    seen.reserve(out.size());
+    for (EntityRecord& r : out) {
+        if (seen.insert(r.entity.handle.value).second) continue;
+        auto h = fresh_handle(d);
+        if (!h) continue;
+        r.entity.handle = *h;
+        seen.insert(h->value);
+    }
+}
+
+}  // namespace
+
+std::optional<doc::Handle> fresh_handle(doc::Drawing& d) {
+    const auto h = d.next_handle();
+    if (!h) return std::nullopt;
+    d.handle_seed = h->value == std::numeric_limits<std::uint64_t>::max() ? kCeiling : h->value + 1;
+    return h;
+}
+
+std::vector<EntityRecord> parse_entities(std::span<const ostrel::dxf::RecordRef> records, doc::Drawing& d, Rx& rx,
+                                         std::uint64_t& skipped, std::uint64_t& table_budget) {
+    Walk w{records, d, rx, skipped, table_budget, {}};
+    while (w.i < records.size()) one_record(w);
+    unique_handles(w.out, d);
+    return std::move(w.out);
+}
+
+}  // namespace quorvane::io::dxf_read::document

@@ -1,0 +1,172 @@
+// HATCH records and the reactor lists that tie associative hatches to their
+// boundary objects.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quorvane/color/color.hpp"
+#include "quorvane/doc/hatch.hpp"
+#include "quorvane/doc/library_patterns.hpp"
+#include "quorvane/io/dxf_write/common_groups.hpp"
+#include "quorvane/io/dxf_write/entity_kinds.hpp"
+
+namespace quorvane::io::dxf_write::entity {
+
+namespace {
+
+constexpr double DEG = 57.29577951308232;
+constexpr double RAD = 1.0 / DEG;
+constexpr std::size_t XDATA_TEXT_BYTES = 255;
+
+void store_reactors(const doc::EntityStore& store, ReactorLists& out) {
+    for (const doc::Entity& e : store) {
+        const auto* h = std::get_if<doc::Hatch>(&e.kind);
+        if (h == nullptr || !h->associative) continue;
+        const std::string own = e.handle.hex();
+        for (const doc::HatchLoop& loop : h->loops) {
+            for (doc::Handle src : loop.sources) {
+                // A hatch never reacts to itself, nor to objects of another space or block.
+                if (src == e.handle || store.get(src) == nullptr) continue;
+                auto& list = out[src];
+                if (std::find(list.begin(), list.end(), own) == list.end()) list.push_back(own);
+            }
+        }
+    }
+}
+
+bool lists(const W& w, doc::Handle source, const std::string& hatch) {
+    const auto it = w.reactors.find(source);
+    return it != w.reactors.end() && std::find(it->second.begin(), it->second.end(), hatch) != it->second.end();
+}
+
+void loops(W& w, const doc::Entity& entity, const doc::Hatch& h) {
+    const std::string own = entity.handle.hex();
+    w.i(91, static_cast<std::int64_t>(h.loops.size()));
+    for (const doc::HatchLoop& loop : h.loops) {
+        w.i(92, loop.outer ? 3 : 2);
+        const bool bulged =
+            std::any_of(loop.vertices.begin(), loop.vertices.end(), [](const auto& v) { return v.bulge != 0.0; });
+        w.i(72, bulged ? 1 : 0);
+        w.i(73, 1);
+        w.i(93, static_cast<std::int64_t>(loop.vertices.size()));
+        for (const auto& v : loop.vertices) {
+            w.r(10, v.p.x);
+            w.r(20, v.p.y);
+            if (bulged) w.r(42, v.bulge);
+        }
+        // Only sources that list this hatch back are named, so both sides agree.
+        const auto written = common::source_handles(
+            loop.sources, [&](doc::Handle s) { return h.associative && lists(w, s, own); });
+        w.i(97, static_cast<std::int64_t>(written.size()));
+        for (const auto& s : written) w.s(330, s);
+    }
+}
+
+void pattern_lines(W& w, const doc::Drawing& drawing, const doc::Hatch& h) {
+    std::vector<doc::PatternLine> lines = h.pattern_lines;
+    if (lines.empty()) {
+        if (auto p = doc::library::pattern_for(drawing, h.pattern)) lines = std::move(p->lines);
+    }
+    const double t = h.angle;
+    const double s = h.scale;
+    w.i(78, static_cast<std::int64_t>(lines.size()));
+    for (const doc::PatternLine& l : lines) {
+        const double phi = l.angle * RAD + t;
+        const double bx = l.origin[0], by = l.origin[1];
+        const double dx = l.delta[0], dy = l.delta[1];
+        w.r(53, phi * DEG);
+        w.r(43, (std::cos(t) * bx - std::sin(t) * by) * s + h.origin.x);
+        w.r(44, (std::sin(t) * bx + std::cos(t) * by) * s + h.origin.y);
+        w.r(45, (std::cos(phi) * dx - std::sin(phi) * dy) * s);
+        w.r(46, (std::sin(phi) * dx + std::cos(phi) * dy) * s);
+        w.i(79, static_cast<std::int64_t>(l.dashes.size()));
+        for (double d : l.dashes) w.r(49, d * s);
+    }
+}
+
+void color_groups(W& w, const color::Color& c) {
+    if (c.is_by_block()) {
+        w.i(63, 0);
+    } else if (const auto n = c.as_index()) {
+        w.i(63, *n);
+    } else if (const auto rgb = c.as_true()) {
+        w.i(63, color::nearest_aci(*rgb));
+        w.i(421, static_cast<std::int64_t>(rgb->r) * 65536 + static_cast<std::int64_t>(rgb->g) * 256 + rgb->b);
+    } else {
+        w.i(63, 256);
+    }
+}
+
+// The longest prefix of whole UTF-8 characters of at most `limit` bytes.
+std::string_view cut_bytes(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+void gradient(W& w, const doc::Gradient& g) {
+    w.i(450, 1);
+    w.i(451, 0);
+    w.r(460, g.angle);
+    w.r(461, g.centered ? 0.0 : 1.0);
+    w.i(452, 0);
+    w.r(462, 0.0);
+    w.i(453, 2);
+    w.r(463, 0.0);
+    color_groups(w, g.color1);
+    w.r(463, 1.0);
+    color_groups(w, g.color2);
+    w.s(470, g.name);
+    w.s(1001, "QUORVANE");
+    w.s(1000, "GRADIENT");
+    w.s(1000, cut_bytes(g.name, XDATA_TEXT_BYTES));
+    w.r(1040, g.angle);
+    w.i(1070, g.centered ? 1 : 0);
+    w.s(1000, g.color1.name());
+    w.s(1000, g.color2.name());
+}
+
+}  // namespace
+
+ReactorLists hatch_reactors(const doc::Drawing& drawing) {
+    ReactorLists out;
+    store_reactors(drawing.model, out);
+    for (const doc::Layout& l : drawing.layouts) store_reactors(l.paper, out);
+    for (const auto& [name, block] : drawing.blocks) {
+        if (block) store_reactors(block->entities, out);
+    }
+    return out;
+}
+
+void write_hatch(W& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
+                 const ctx::Ctx&) {
+    const auto* h = std::get_if<doc::Hatch>(&entity.kind);
+    if (h == nullptr) return;
+    w.s(0, "HATCH");
+    common::common_x(w, entity, owner, paper, "AcDbHatch");
+    w.p(10, geom::Vec3{0.0, 0.0, h->elevation});
+    w.p(210, geom::Vec3{0.0, 0.0, 1.0});
+    w.s(2, h->pattern);
+    w.i(70, h->solid ? 1 : 0);
+    w.i(71, h->associative ? 1 : 0);
+    loops(w, entity, *h);
+    w.i(75, h->style);
+    w.i(76, 1);
+    w.r(52, h->angle * DEG);
+    w.r(41, h->scale);
+    w.i(77, 0);
+    if (!h->solid) pattern_lines(w, drawing, *h);
+    w.i(98, 0);
+    if (h->gradient) gradient(w, *h->gradient);
+    if (h->origin.x != 0.0 || h->origin.y != 0.0 || h->background) {
+        if (!h->gradient) w.s(1001, "QUORVANE");
+        w.s(1000, "HATCH");
+        w.p(1011, geom::Vec3{h->origin.x, h->origin.y, 0.0});
+        w.s(1000, h->background ? h->background->name() : std::string{});
+    }
+}
+
+}  // namespace quorvane::io::dxf_write::entity

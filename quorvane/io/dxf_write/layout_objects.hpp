@@ -1,0 +1,64 @@
+// The LAYOUT object of one layout, model space included: a plot-settings part
+// carrying the layout's page setup, a layout part (name, tab order, limits,
+// UCS, block record) and the program's own extended data (paper units and
+// the stored paper-space view). The OBJECTS section writer calls it once per
+// layout after every handle is issued.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "quorvane/doc/drawing.hpp"
+#include "quorvane/doc/page_setup.hpp"
+#include "quorvane/doc/view_records.hpp"
+#include "quorvane/geom/bounds.hpp"
+#include "quorvane/geom/vec.hpp"
+#include "quorvane/io/dxf_write/writer_context.hpp"
+
+namespace quorvane::io::dxf_write::sections {
+
+// The paper-space view a layout was read with.
+struct PaperView {
+    geom::Vec2 center;
+    double height = 0.0;
+};
+
+// Paper width, height and plot rotation exactly as a file gave them, so an
+// unchanged page setup is written back with the same groups.
+struct StoredPaper {
+    double width = 0.0;
+    double height = 0.0;
+    std::int64_t rotation = 0;
+};
+
+struct LayoutEntry {
+    std::string handle;
+    std::string name;
+    std::string block_record;
+    // Must be set; outlives the call.
+    const doc::PageSetup* page_setup = nullptr;
+    std::uint32_t tab_order = 0;
+    std::int64_t flags = 1;
+    std::optional<geom::Bounds2> limits;
+    std::optional<doc::Ucs> ucs;
+    std::optional<PaperView> paper_view;
+    std::optional<StoredPaper> stored_paper;
+};
+
+// Appends one LAYOUT object owned by `owner`.
+void layout_obj(W& w, const doc::Drawing& drawing, std::string_view owner, const LayoutEntry& entry);
+
+namespace layout {
+
+// The "2" group: trimmed, "none_device" for a blank or "none" device.
+std::string device_text(std::string_view device);
+// Whether the size in the media name's last brackets reads wider than tall.
+bool media_is_landscape(std::string_view paper);
+// "display" 0, "extents" 1, "limits" 2, "window" 4, anything else 5.
+std::int64_t plot_type(std::string_view area);
+
+}  // namespace layout
+
+}  // namespace quorvane::io::dxf_write::sections

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "quorvane/io/tests/write_kinds_fixture.hpp"
+
+namespace quorvane::io {
+namespace {
+
+using namespace kinds_test;
+using dxf_write::ctx::Ctx;
+using K = doc::DimKind::Kind;
+constexpr double PI = std::numbers::pi;
+
+std::vector<double> nums(const Pairs& p, int code) {
+    std::vector<double> out;
+    for (const auto& v : values(p, code)) out.push_back(std::stod(v));
+    return out;
+}
+
+doc::Dimension dim(doc::DimKind kind) {
+    doc::Dimension d;
+    d.kind = kind;
+    d.defpt = {1, 2, 0};
+    d.text_mid = {3, 4, 0};
+    d.p13 = {0, 0, 0};
+    d.p14 = {10, 0, 0};
+    d.p15 = {5, 5, 0};
+    d.p16 = {6, 1, 0};
+    d.measurement = 10.0;
+    return d;
+}
+
+TEST(WriteEntityDim, RecordsReadBackAsTheSameEntity) {
+    std::vector<doc::EntityKind> kinds;
+    {
+        auto d = dim(doc::DimKind::linear(PI / 2));
+        d.user_text_pos = true;
+        d.text = "<> mm";
+        d.text_rotation = 0.5;
+        d.style = "ISO-25";
+        kinds.emplace_back(d);
+    }
+    for (K k : {K::Aligned, K::Angular, K::Angular3P, K::Diameter, K::Radius}) kinds.emplace_back(dim(doc::DimKind::plain(k)));
+    {
+        auto d = dim(doc::DimKind::ordinate(true));
+        d.block = "*D3";
+        d.insertion_point = {1, 1, 0};
+        kinds.emplace_back(d);
+    }
+    doc::Leader l;
+    l.vertices = {{0, 0, 0}, {5, 5, 0}, {9, 5, 0}};
+    l.arrow = false;
+    l.spline = true;
+    l.style = "Annot";
+    kinds.emplace_back(l);
+    doc::Tolerance t;
+    t.insert = {2, 3, 0};
+    t.dir = {0, 1, 0};
+    t.style = "Standard";
+    t.text = "{\\Fgdt;j}%%v0.5";
+    kinds.emplace_back(t);
+
+    for (const doc::EntityKind& k : kinds) {
+        const doc::Entity e = make(0x40, k);
+        Pairs p;
+        if (std::holds_alternative<doc::Leader>(k)) {
+            p = written(dxf_write::entity::write_leader, e);
+        } else if (std::holds_alternative<doc::Tolerance>(k)) {
+            p = written(dxf_write::entity::write_tolerance, e);
+        } else {
+            p = written(dxf_write::entity::write_dimension, e);
+        }
+        const auto back = read_back(p);
+        ASSERT_TRUE(back) << k.tag();
+        if (const auto* d = std::get_if<doc::Dimension>(&k)) {
+            const auto* r = std::get_if<doc::Dimension>(&back->second);
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->kind, d->kind);
+            EXPECT_EQ(r->defpt, d->defpt);
+            EXPECT_EQ(r->text_mid, d->text_mid);
+            EXPECT_EQ(r->measurement, d->measurement);
+            EXPECT_EQ(r->style, d->style);
+            EXPECT_EQ(r->block, d->block);
+        } else {
+            EXPECT_EQ(back->second, k) << k.tag();
+        }
+        EXPECT_EQ(value(p, 5), "40");
+        EXPECT_EQ(value(p, 330), "1F");
+    }
+}
+
+TEST(WriteEntityDim, TypeFlagsAndObliqueAngle) {
+    struct Case {
+        const char* what;
+        doc::Dimension d;
+        std::int64_t type;
+        std::vector<double> oblique;  // group 52 in degrees; empty: left out
+    };
+    auto with = [](doc::Dimension d, auto change) {
+        change(d);
+        return d;
+    };
+    const std::vector<Case> cases{
+        {"rotated, no oblique", dim(doc::DimKind::linear(PI / 2)), 32, {}},
+        {"linear oblique", with(dim(doc::DimKind::linear(0)), [](auto& d) { d.marks.oblique = -PI / 2; }), 32, {270}},
+        {"linear oblique not finite",
+         with(dim(doc::DimKind::linear(0)), [](auto& d) { d.marks.oblique = NAN; }), 32, {}},
+        {"aligned oblique", with(dim(doc::DimKind::plain(K::Aligned)), [](auto& d) {
+             d.p13 = {0, 0, 0};
+             d.p14 = {0, 1, 0};
+             d.marks.oblique = PI;
+         }), 33, {90}},
+        {"arc length", with(dim(doc::DimKind::plain(K::ArcLength)), [](auto& d) { d.marks.oblique = 1.0; }), 33, {}},
+        {"angular", dim(doc::DimKind::plain(K::Angular)), 34, {}},
+        {"diameter", dim(doc::DimKind::plain(K::Diameter)), 35, {}},
+        {"radius", dim(doc::DimKind::plain(K::Radius)), 36, {}},
+        {"three point", dim(doc::DimKind::plain(K::Angular3P)), 37, {}},
+        {"ordinate x, user text",
+         with(dim(doc::DimKind::ordinate(true)), [](auto& d) { d.user_text_pos = true; }), 230, {}},
+    };
+    for (const Case& c : cases) {
+        const Pairs p = written(dxf_write::entity::write_dimension, make(0x40, c.d));
+        EXPECT_EQ(nums(p, 70), std::vector<double>{static_cast<double>(c.type)}) << c.what;
+        const auto ob = nums(p, 52);
+        ASSERT_EQ(ob.size(), c.oblique.size()) << c.what;
+        for (std::size_t k = 0; k < ob.size(); ++k) EXPECT_NEAR(ob[k], c.oblique[k], 1e-9) << c.what;
+    }
+    const Pairs rotated = written(dxf_write::entity::write_dimension, make(0x40, cases[0].d));
+    EXPECT_NEAR(nums(rotated, 50).at(0), 90.0, 1e-12);
+}
+
+TEST(WriteEntityDim, BlockNameOverrideTextAndStyle) {
+    auto d = dim(doc::DimKind::plain(K::Aligned));
+    d.block = "*D9";
+    d.insertion_point = {1, 0, 0};
+    d.text = "a^b\tc";
+    d.style = "Missing style";
+    Ctx planned;
+    planned.dim_blocks[doc::Handle{0x40}] = "*D4";
+    const Pairs p = written(dxf_write::entity::write_dimension, make(0x40, d), doc::Drawing::bare(), planned);
+    EXPECT_EQ(values(p, 2), std::vector<std::string>{"*D4"});
+    EXPECT_EQ(values(p, 1), std::vector<std::string>{"a^ b^Ic"});
+    EXPECT_EQ(values(p, 3), std::vector<std::string>{"Missing style"});
+    EXPECT_EQ(values(p, 12).size(), 1u);
+
+    const Pairs own = written(dxf_write::entity::write_dimension, make(0x40, d));
+    EXPECT_EQ(values(own, 2), std::vector<std::string>{"*D9"});
+
+    d.block.reset();
+    d.text.clear();
+    const Pairs none = written(dxf_write::entity::write_dimension, make(0x40, d));
+    EXPECT_EQ(values(none, 2), std::vector<std::string>{""});
+    EXPECT_TRUE(values(none, 1).empty());
+    EXPECT_TRUE(values(none, 12).empty());
+}
+
+TEST(WriteEntityDim, AssociativeDimensionCarriesItsObjects) {
+    Ctx c;
+    c.assoc[doc::Handle{0x40}] = dxf_write::ctx::AssocObj{"A1", "A2", 1, {}};
+    const Pairs p = written(dxf_write::entity::write_dimension, make(0x40, dim(doc::DimKind::linear(0))),
+                            doc::Drawing::bare(), c);
+    EXPECT_EQ(values(p, 360), std::vector<std::string>{"A1"});
+    const auto owners = values(p, 330);
+    ASSERT_EQ(owners.size(), 2u);
+    EXPECT_EQ(owners[0], "A2");
+    EXPECT_EQ(owners[1], "1F");
+}
+
+}  // namespace
+}  // namespace quorvane::io
