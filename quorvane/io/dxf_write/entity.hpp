@@ -29,8 +29,7 @@ void entity(W& w, const doc::Drawing& drawing, const doc::Entity& e, std::string
 
 // ---- Pieces the kind writers of this module share ----
 
-// Angles are kept in radians and written in degrees.
-inline constexpr double DEGREES = 57.29577951308232;
+// Angles are kept in radians and written in degrees with `degrees` (writer_context.hpp).
 
 // Group 0 with the type name, then the common run ending in `subclass`.
 void head(W& w, const doc::Entity& e, std::string_view type, std::string_view subclass, std::string_view owner,

@@ -45,7 +45,7 @@ void write_point(W& w, const doc::Entity& e, std::string_view owner, bool paper)
     head(w, e, "POINT", "AcDbPoint", owner, paper);
     w.p(10, x.p);
     thickness(w, e.common);
-    if (x.angle != 0.0) w.r(50, x.angle * DEGREES);
+    if (x.angle != 0.0) w.r(50, degrees(x.angle));
 }
 
 void write_circle(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
@@ -63,8 +63,8 @@ void write_arc(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
     w.p(10, x.center);
     w.r(40, x.radius);
     w.s(100, "AcDbArc");
-    w.r(50, x.start * DEGREES);
-    w.r(51, x.end * DEGREES);
+    w.r(50, degrees(x.start));
+    w.r(51, degrees(x.end));
 }
 
 void write_ellipse(W& w, const doc::Entity& e, std::string_view owner, bool paper) {

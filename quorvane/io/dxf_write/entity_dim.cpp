@@ -14,7 +14,6 @@ namespace quorvane::io::dxf_write::entity {
 
 namespace {
 
-constexpr double DEG = 57.29577951308232;
 constexpr double TAU = 2.0 * std::numbers::pi;
 
 using K = doc::DimKind::Kind;
@@ -82,10 +81,10 @@ void oblique(W& w, const doc::Dimension& d) {
     if (!d.marks.oblique || !std::isfinite(*d.marks.oblique)) return;
     const double ob = *d.marks.oblique;
     if (d.kind.kind() == K::Linear) {
-        w.r(52, norm_angle(ob - d.kind.rotation()) * DEG);
+        w.r(52, degrees(norm_angle(ob - d.kind.rotation())));
     } else {
         const double dir = norm_angle(std::atan2(d.p14.y - d.p13.y, d.p14.x - d.p13.x));
-        w.r(52, norm_angle(ob - dir) * DEG);
+        w.r(52, degrees(norm_angle(ob - dir)));
     }
 }
 
@@ -95,7 +94,7 @@ void kind_groups(W& w, const doc::Dimension& d) {
             w.s(100, "AcDbAlignedDimension");
             w.p(13, d.p13);
             w.p(14, d.p14);
-            w.r(50, d.kind.rotation() * DEG);
+            w.r(50, degrees(d.kind.rotation()));
             oblique(w, d);
             w.s(100, "AcDbRotatedDimension");
             break;
@@ -159,7 +158,7 @@ void write_dimension(W& w, const doc::Drawing&, const doc::Entity& entity, std::
     w.r(42, m.value);
     if (!d->text.empty()) w.s(1, escape_override(d->text));
     w.s(3, d->style);
-    if (d->text_rotation != 0.0) w.r(53, d->text_rotation * DEG);
+    if (d->text_rotation != 0.0) w.r(53, degrees(d->text_rotation));
     kind_groups(w, *d);
     common::dim_xdata(w, *d, c);
 }

@@ -16,8 +16,7 @@ namespace quorvane::io::dxf_write::entity {
 
 namespace {
 
-constexpr double DEG = 57.29577951308232;
-constexpr double RAD = 1.0 / DEG;
+constexpr double RAD = 1.0 / 57.29577951308232;
 constexpr std::size_t XDATA_TEXT_BYTES = 255;
 
 void store_reactors(const doc::EntityStore& store, ReactorLists& out) {
@@ -76,7 +75,7 @@ void pattern_lines(W& w, const doc::Drawing& drawing, const doc::Hatch& h) {
         const double phi = l.angle * RAD + t;
         const double bx = l.origin[0], by = l.origin[1];
         const double dx = l.delta[0], dy = l.delta[1];
-        w.r(53, phi * DEG);
+        w.r(53, degrees(phi));
         w.r(43, (std::cos(t) * bx - std::sin(t) * by) * s + h.origin.x);
         w.r(44, (std::sin(t) * bx + std::cos(t) * by) * s + h.origin.y);
         w.r(45, (std::cos(phi) * dx - std::sin(phi) * dy) * s);
@@ -155,7 +154,7 @@ void write_hatch(W& w, const doc::Drawing& drawing, const doc::Entity& entity, s
     loops(w, entity, *h);
     w.i(75, h->style);
     w.i(76, 1);
-    w.r(52, h->angle * DEG);
+    w.r(52, degrees(h->angle));
     w.r(41, h->scale);
     w.i(77, 0);
     if (!h->solid) pattern_lines(w, drawing, *h);

@@ -145,7 +145,7 @@ void write_viewport(W& w, const doc::Drawing& drawing, const doc::Entity& entity
     w.r(12, vx);
     w.r(22, vy);
     w.r(45, v->view_height);
-    if (t != 0.0) w.r(51, t * DEGREES);
+    if (t != 0.0) w.r(51, degrees(t));
     std::vector<std::string> unnamed;
     for (const std::string& name : v->frozen_layers) {
         if (const auto it = w.layers.find(ascii_upper(name)); it != w.layers.end()) {

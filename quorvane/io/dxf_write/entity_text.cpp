@@ -64,7 +64,7 @@ void write_mtext(W& w, const doc::Entity& e, std::string_view owner, bool paper,
     w.i(72, 5);
     contents(w, m.contents);
     w.s(7, m.style);
-    if (m.rotation != 0.0) w.r(50, m.rotation * DEGREES);
+    if (m.rotation != 0.0) w.r(50, degrees(m.rotation));
     w.i(73, m.line_spacing_exact ? 2 : 1);
     w.r(44, m.line_spacing);
     const bool embedded = c.release == Version::R2018 && !c.single_entity;
@@ -82,7 +82,7 @@ void write_insert(W& w, const doc::Drawing& drawing, const doc::Entity& e, std::
     w.r(41, x.scale.x);
     w.r(42, x.scale.y);
     w.r(43, x.scale.z);
-    w.r(50, x.rotation * DEGREES);
+    w.r(50, degrees(x.rotation));
     if (grid) {
         w.i(70, x.cols);
         w.i(71, x.rows);

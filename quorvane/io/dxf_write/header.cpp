@@ -174,7 +174,6 @@ constexpr std::array<DimVar, 68> DIM_VARS{{
     {"DIMJOGANG", "jogAngle", DimVarKind::Angle},
 }};
 
-constexpr double DEGREES_PER_RADIAN = 57.29577951308232;
 
 bool finite(const geom::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -243,7 +242,7 @@ void one_var(W& w, const Var& v, const doc::HVal& value, const doc::Drawing& dra
             const std::optional<double> x = value.as_f64();
             if (!x) return;
             name(w, v.name);
-            w.r(v.code, v.form == Form::Degrees ? *x * DEGREES_PER_RADIAN : *x);
+            w.r(v.code, v.form == Form::Degrees ? degrees(*x) : *x);
             return;
         }
         case Form::Integer: {

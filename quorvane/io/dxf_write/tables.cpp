@@ -66,7 +66,6 @@ std::string_view cut_1000(std::string_view text) { return utf8_prefix_bytes(text
 
 namespace {
 
-constexpr double kDegrees = 57.29577951308232;
 
 // The stored centre turned by the twist, as the file's view groups carry it.
 geom::Vec2 turned_center(geom::Vec2 c, double t) {
@@ -90,7 +89,7 @@ void view_record(W& w, std::string_view table, const doc::NamedView& v) {
     w.r(42, 50.0);
     w.r(43, 0.0);
     w.r(44, 0.0);
-    w.r(50, t * kDegrees);
+    w.r(50, degrees(t));
     w.i(71, 0);
     w.i(281, 0);
     w.i(72, 0);

@@ -14,7 +14,6 @@ namespace quorvane::io::dxf_write::tables_detail {
 
 namespace {
 
-constexpr double kDegrees = 57.29577951308232;
 
 bool has_bar(std::string_view name) { return name.find('|') != std::string_view::npos; }
 
@@ -154,7 +153,7 @@ void style_record(W& w, std::string_view table, ctx::Ctx& c, const doc::TextStyl
     w.i(70, s.vertical ? 4 : 0);
     w.r(40, s.height);
     w.r(41, s.width_factor);
-    w.r(50, s.oblique * kDegrees);
+    w.r(50, degrees(s.oblique));
     w.i(71, (s.backwards ? 2 : 0) + (s.upside_down ? 4 : 0));
     w.r(42, 0.2);
     w.s(3, stroke ? std::string_view{"txt"} : std::string_view{s.font});

@@ -13,7 +13,6 @@ namespace {
 
 using ostrel::dxf::Value;
 
-constexpr double kDegrees = 57.29577951308232;
 
 std::string replace_all(std::string_view text, char from, std::string_view to) {
     std::string out;
@@ -129,9 +128,9 @@ void text_tags(W& w, const doc::Drawing& drawing, const doc::Text& text, const d
     w.p(10, at);
     w.r(40, text.height);
     w.s(1, escape_value(text.value));
-    if (text.rotation != 0.0) w.r(50, text.rotation * kDegrees);
+    if (text.rotation != 0.0) w.r(50, degrees(text.rotation));
     if (std::fabs(text.width_factor - 1.0) > 1e-12) w.r(41, text.width_factor);
-    if (text.oblique != 0.0) w.r(51, text.oblique * kDegrees);
+    if (text.oblique != 0.0) w.r(51, degrees(text.oblique));
     w.s(7, text.style);
     if (text.halign != doc::HAlign::Left) w.i(72, static_cast<std::int64_t>(text.halign));
     if (text.align_pt) w.p(11, *text.align_pt);

@@ -17,7 +17,6 @@ namespace quorvane::io::dxf_write::layout {
 namespace {
 
 constexpr std::string_view kActive = "*Active";
-constexpr double kDegrees = 57.29577951308232;
 constexpr double kMax = std::numeric_limits<double>::max();
 
 bool is_active(std::string_view name) { return ascii_upper(name) == "*ACTIVE"; }
@@ -181,7 +180,7 @@ void vport_record(W& w, const doc::Drawing& d, std::string_view table, const std
     w.r(41, positive(tile.aspect));
     w.r(42, 50.0);
     w.r(50, snap_angle(d));
-    w.r(51, t * kDegrees);
+    w.r(51, degrees(t));
     if (name == kActive) active_groups(w, d);
 }
 

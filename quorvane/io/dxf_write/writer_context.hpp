@@ -46,6 +46,11 @@ using NameHandles = std::unordered_map<std::string, std::string>;
 // Entity handle -> reactor handle texts, in the order they are written.
 using ReactorLists = std::unordered_map<doc::Handle, std::vector<std::string>>;
 
+// An angle in degrees for a file: the radians times 180/pi, nudged by a few
+// units in the last place where that makes the reader's conversion back give
+// exactly the same radians, so angles survive any number of saves.
+double degrees(double radians);
+
 // Upper-cases the ASCII letters a to z only; every other byte stays.
 std::string ascii_upper(std::string_view text);
 
