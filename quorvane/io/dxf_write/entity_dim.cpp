@@ -7,6 +7,7 @@
 #include "quorvane/doc/dimension.hpp"
 #include "quorvane/doc/leader.hpp"
 #include "quorvane/doc/tolerance.hpp"
+#include "quorvane/io/dxf_read/mtext_dxf.hpp"
 #include "quorvane/io/dxf_write/common_groups.hpp"
 #include "quorvane/io/dxf_write/entity_kinds.hpp"
 
@@ -39,22 +40,6 @@ std::int64_t dim_type(const doc::Dimension& d) {
         case K::ArcLength: t = 33; break;
     }
     return d.user_text_pos ? t + 128 : t;
-}
-
-// "^" would start a caret escape in the file, and a tab is not kept as is.
-std::string escape_override(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        if (ch == '^') {
-            out += "^ ";
-        } else if (ch == '\t') {
-            out += "^I";
-        } else {
-            out += ch;
-        }
-    }
-    return out;
 }
 
 // The block name written as group 2: the planned block, else the dimension's
@@ -156,7 +141,7 @@ void write_dimension(W& w, const doc::Drawing&, const doc::Entity& entity, std::
     if (d->block && d->insertion_point != geom::Vec3{}) w.p(12, d->insertion_point);
     w.i(70, dim_type(*d));
     w.r(42, m.value);
-    if (!d->text.empty()) w.s(1, escape_override(d->text));
+    if (!d->text.empty()) w.s(1, dxf_read::mtext_dxf::encode_line(d->text));
     w.s(3, d->style);
     if (d->text_rotation != 0.0) w.r(53, degrees(d->text_rotation));
     kind_groups(w, *d);
