@@ -162,6 +162,14 @@ void EntityStore::push(Entity e) {
     push_back_owned(std::make_shared<const Entity>(std::move(e)));
 }
 
+void EntityStore::push_shared(std::shared_ptr<const Entity> e) {
+    if (find(e->handle)) {
+        replace(*e);
+        return;
+    }
+    push_back_owned(std::move(e));
+}
+
 void EntityStore::push_front(Entity e) {
     if (find(e.handle)) {
         replace(std::move(e));

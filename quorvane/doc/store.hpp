@@ -66,6 +66,9 @@ public:
     // already held replaces the held one in place instead.
     void push(Entity e);
     void push_front(Entity e);
+    // Like push, but keeps the given allocation: a reader that built the
+    // entity on the heap hands it over without copying it again.
+    void push_shared(std::shared_ptr<const Entity> e);
 
     // nullptr when the handle is not held.
     const Entity* get(Handle h) const;

@@ -92,6 +92,17 @@ TEST(EntityStoreTest, PushOfAHeldHandleReplacesInPlace) {
     }
 }
 
+TEST(EntityStoreTest, PushSharedKeepsTheAllocationOrReplacesAHeldHandle) {
+    EntityStore s = filled(2);
+    const auto fresh = std::make_shared<const Entity>(line(3));
+    s.push_shared(fresh);
+    EXPECT_EQ(s.get_shared(Handle{3}), fresh);
+    s.push_shared(std::make_shared<const Entity>(line(1, 9.0)));
+    EXPECT_EQ(order(s), (std::vector<std::uint64_t>{1, 2, 3}));
+    EXPECT_EQ(*s.get(Handle{1}), line(1, 9.0));
+    expect_consistent(s);
+}
+
 TEST(EntityStoreTest, PushFrontOnAFullFirstChunkOpensANewFirstChunk) {
     EntityStore s = filled(1024);
     s.push_front(line(5000));

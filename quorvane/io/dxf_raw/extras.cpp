@@ -106,14 +106,29 @@ bool is_empty(const doc::ForeignExtra& e) {
     return !e.xdict && e.reactors.empty() && e.xdata.empty() && e.common.empty() && !e.color_book;
 }
 
+namespace {
+
+// Whether a record holds any group that `extra` keeps: application groups,
+// extended data, plot-style and material pointers, or a colour-book name.
+// Most entities of a large drawing hold none, and skipping them saves
+// reading their heads.
+bool may_have_extras(std::span<const Tag> body) {
+    return std::ranges::any_of(body, [](const Tag& t) {
+        return t.code == 102 || t.code >= 1000 || t.code == 284 || t.code == 347 || t.code == 430;
+    });
+}
+
+}  // namespace
+
 WaitingXdata entity_extras(const Source& src, const std::unordered_set<std::string>& kept, doc::Foreign& store) {
     WaitingXdata waiting;
     const auto visit = [&](const Split& r) {
+        if (!may_have_extras(r.body)) return;
         const auto text = head(r.body).handle;
         if (!text) return;
-        const auto kind = src.entity_kinds.find(*text);
-        if (kind == src.entity_kinds.end()) return;
-        doc::ForeignExtra e = extra(r.kind, r.body, ExtraMode::Entity, kind->second, kept);
+        const auto unknown = src.entity_unknown(*text);
+        if (!unknown) return;
+        doc::ForeignExtra e = extra(r.kind, r.body, ExtraMode::Entity, *unknown, kept);
         const auto handle = live_handle(*text);
         if (!handle) return;
         std::vector<doc::RawTag> xdata = std::move(e.xdata);

@@ -86,7 +86,7 @@ private:
                 continue;
             }
             if (owned_[c]) return has_foreign_entry(src_.objects[c].body);
-            if (const auto e = src_.entity_kinds.find(*owner); e != src_.entity_kinds.end()) return e->second;
+            if (const auto unknown = src_.entity_unknown(*owner)) return *unknown;
             return 0;
         }
     }

@@ -18,6 +18,8 @@ std::vector<Split> section(std::span<const ostrel::dxf::SectionRef> sections, st
 void add_xdicts(std::unordered_map<std::string, std::string>& out, std::span<const Split> records) {
     for (const Split& r : records) {
         if (r.kind == "ENDBLK") continue;
+        // Only an application group can name an extension dictionary.
+        if (std::ranges::none_of(r.body, [](const ostrel::dxf::Tag& t) { return t.code == 102; })) continue;
         Head h = head(r.body);
         if (h.handle && h.xdict) out.try_emplace(std::move(*h.handle), std::move(*h.xdict));
     }
@@ -34,8 +36,11 @@ Source::Source(std::span<const ostrel::dxf::SectionRef> all, const doc::Drawing&
     entities = section(all, "ENTITIES");
     objects = section(all, "OBJECTS");
 
+    std::size_t count = drawing.model.len();
+    for (const doc::Layout& l : drawing.layouts) count += l.paper.len();
+    entity_kinds.reserve(count);
     for_each_entity(drawing, [&](const doc::Entity& e) {
-        entity_kinds.try_emplace(e.handle.hex(), std::holds_alternative<doc::Unknown>(e.kind));
+        entity_kinds.try_emplace(e.handle.value, std::holds_alternative<doc::Unknown>(e.kind));
     });
     ids = identities(tables, blocks, objects);
 
@@ -53,6 +58,14 @@ Source::Source(std::span<const ostrel::dxf::SectionRef> all, const doc::Drawing&
         root = head(objects.front().body).handle;
         for (auto& [name, handle] : entries(objects.front().body)) root_names.try_emplace(handle, name);
     }
+}
+
+std::optional<bool> Source::entity_unknown(const std::string& handle) const {
+    const auto h = doc::Handle::parse_hex(handle);
+    if (!h) return std::nullopt;
+    const auto it = entity_kinds.find(h->value);
+    if (it == entity_kinds.end()) return std::nullopt;
+    return it->second;
 }
 
 const std::size_t* Source::object_at(const std::string& handle) const {

@@ -30,8 +30,10 @@ struct Source {
     std::span<const ostrel::dxf::SectionRef> sections;
     std::vector<Split> classes, tables, blocks, entities, objects;
 
-    // Handle text of every built entity -> whether it is of kind Unknown.
-    std::unordered_map<std::string, bool> entity_kinds;
+    // Handle of every built entity -> whether it is of kind Unknown. Keyed by
+    // value: a drawing of millions of entities would otherwise build as many
+    // strings.
+    std::unordered_map<std::uint64_t, bool> entity_kinds;
     Identities ids;
     // Handle text of a table, block or entity record -> its extension dictionary.
     std::unordered_map<std::string, std::string> owner_xdicts;
@@ -44,7 +46,9 @@ struct Source {
     // Fills every table from the sections and the built drawing.
     Source(std::span<const ostrel::dxf::SectionRef> sections, const doc::Drawing& drawing);
 
-    bool is_entity(const std::string& handle) const { return entity_kinds.contains(handle); }
+    bool is_entity(const std::string& handle) const { return entity_unknown(handle).has_value(); }
+    // Whether the entity of the handle text is of kind Unknown; none when no entity has it.
+    std::optional<bool> entity_unknown(const std::string& handle) const;
     const std::size_t* object_at(const std::string& handle) const;
 };
 

@@ -47,7 +47,12 @@ void section_stage(Stages& s, const ostrel::dxf::SectionRef& section) {
         const auto records = ostrel::dxf::record_slices(section.tags);
         std::uint64_t count = 0;
         auto read = parse_entities(records, s.d, s.rx, count, s.table_budget);
-        for (EntityRecord& e : read) s.entities.push_back(std::move(e));
+        if (s.entities.empty()) {
+            s.entities = std::move(read);
+        } else {
+            s.entities.reserve(s.entities.size() + read.size());
+            for (EntityRecord& e : read) s.entities.push_back(std::move(e));
+        }
         count_skipped(s.skipped, "ENTITIES", count);
     }
 }

@@ -112,12 +112,15 @@ void one_record(Walk& w) {
         if (!h) return;
     }
     entities::entity_extras(name, rec.tags, *h, parts->second, w.rx);
-    const doc::Common common = parts->first;
-    w.out.push_back(EntityRecord{owner, paper, doc::Entity{*h, std::move(parts->first), std::move(parts->second)}});
+    // Only a POLYLINE's further pieces share its properties; copying them for
+    // every other record would cost a string copy per entity.
+    const doc::Common common = further.empty() ? doc::Common{} : parts->first;
+    w.out.push_back(EntityRecord{owner, paper,
+                                std::make_shared<doc::Entity>(*h, std::move(parts->first), std::move(parts->second))});
     for (doc::EntityKind& kind : further) {
         const auto extra = fresh_handle(w.d);
         if (!extra) break;
-        w.out.push_back(EntityRecord{owner, paper, doc::Entity{*extra, common, std::move(kind)}});
+        w.out.push_back(EntityRecord{owner, paper, std::make_shared<doc::Entity>(*extra, common, std::move(kind))});
     }
 }
 
@@ -126,10 +129,10 @@ void unique_handles(std::vector<EntityRecord>& out, doc::Drawing& d) {
     std::unordered_set<std::uint64_t> seen;
     seen.reserve(out.size());
     for (EntityRecord& r : out) {
-        if (seen.insert(r.entity.handle.value).second) continue;
+        if (seen.insert(r.entity->handle.value).second) continue;
         auto h = fresh_handle(d);
         if (!h) continue;
-        r.entity.handle = *h;
+        r.entity->handle = *h;
         seen.insert(h->value);
     }
 }
@@ -146,6 +149,7 @@ std::optional<doc::Handle> fresh_handle(doc::Drawing& d) {
 std::vector<EntityRecord> parse_entities(std::span<const ostrel::dxf::RecordRef> records, doc::Drawing& d, Rx& rx,
                                          std::uint64_t& skipped, std::uint64_t& table_budget) {
     Walk w{records, d, rx, skipped, table_budget, {}};
+    w.out.reserve(records.size());
     while (w.i < records.size()) one_record(w);
     unique_handles(w.out, d);
     return std::move(w.out);

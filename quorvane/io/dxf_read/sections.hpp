@@ -41,7 +41,9 @@ struct EntityRecord {
     // The owner handle text (group 330 outside application groups).
     std::optional<std::string> owner;
     bool paper = false;
-    doc::Entity entity;
+    // On the heap from the start: the store takes this very allocation, so a
+    // large drawing is not copied once more on placement.
+    std::shared_ptr<doc::Entity> entity;
 };
 
 // The drawing's layer names in ASCII lower case: one layer is created for any

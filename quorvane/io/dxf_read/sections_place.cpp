@@ -48,15 +48,15 @@ void place_entities(doc::Drawing& d, std::vector<EntityRecord> records, const Rx
     LayerSet layers = LayerSet::of(d);
     for (EntityRecord& r : records) {
         // Before placement: the layer is the file's even when the entity is lost.
-        layers.ensure(d, r.entity.common.layer);
+        layers.ensure(d, r.entity->common.layer);
         const auto layout = paper_layout(r.owner, r.paper, rx, layouts, default_layout);
         if (!layout) {
-            d.model.push(std::move(r.entity));
+            d.model.push_shared(std::move(r.entity));
             continue;
         }
         for (doc::Layout& l : d.layouts) {
             if (l.name != *layout) continue;
-            l.paper.push(std::move(r.entity));
+            l.paper.push_shared(std::move(r.entity));
             break;
         }
     }

@@ -72,7 +72,7 @@ TEST(ReadDocSections, HandlesAndTheSeed) {
     for (const Case& c : cases) {
         const Parsed p = run(c.records);
         std::vector<std::uint64_t> got;
-        for (const EntityRecord& r : p.out) got.push_back(r.entity.handle.value);
+        for (const EntityRecord& r : p.out) got.push_back(r.entity->handle.value);
         EXPECT_EQ(got, c.handles) << c.what;
         EXPECT_EQ(p.d.handle_seed, c.seed) << c.what;
     }
@@ -106,7 +106,7 @@ TEST(ReadDocSections, SubRecordsAndSkippedCounts) {
         EXPECT_EQ(p.out.size(), c.entities) << c.what;
         EXPECT_EQ(p.skipped, c.skipped) << c.what;
         if (p.out.empty()) continue;
-        if (const auto* ins = std::get_if<doc::Insert>(&p.out[0].entity.kind)) {
+        if (const auto* ins = std::get_if<doc::Insert>(&p.out[0].entity->kind)) {
             EXPECT_EQ(ins->attribs.size(), c.attribs) << c.what;
         }
     }
@@ -168,10 +168,11 @@ TEST(ReadDocSections, PlacementCreatesLayersOnceIgnoringCase) {
     d.layouts.push_back(doc::Layout::make("Second", 1));
     const std::size_t before = d.layers.size();
     std::vector<EntityRecord> records{
-        {std::nullopt, false, line_on("walls", 0x10)},
-        {std::nullopt, false, line_on("Doors", 0x11)},
-        {"1A", false, line_on("DOORS", 0x12)},
-        {std::nullopt, true, line_on("doors", 0x13)},  // its layout "Default" is missing: dropped
+        {std::nullopt, false, std::make_shared<doc::Entity>(line_on("walls", 0x10))},
+        {std::nullopt, false, std::make_shared<doc::Entity>(line_on("Doors", 0x11))},
+        {"1A", false, std::make_shared<doc::Entity>(line_on("DOORS", 0x12))},
+        // Its layout "Default" is missing: dropped.
+        {std::nullopt, true, std::make_shared<doc::Entity>(line_on("doors", 0x13))},
     };
     document::place_entities(d, std::move(records), p.rx, p.layouts, "Default");
     ASSERT_EQ(d.layers.size(), before + 1);
