@@ -19,13 +19,13 @@ import pathlib
 import re
 import sys
 
+from gen_common import checked_cpp_string, fail, number, section, table_rows
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "quorvane" / "doc" / "anno_scale_data.cpp"
 
 SECTION = "Annotation scales"
 TABLE_HEADER = ["#", "name", "`paperUnits`", "`drawingUnits`", "ratio"]
-MINUS = "\u2212"
-NUMBER = re.compile(r"^-?\d+(\.\d+)?$")
 REDUCTIONS = re.compile(r'^1\. For each x of ([\d, ]+): name "([^"]*)" followed by x, `paperUnits` 1, `drawingUnits` x\.$')
 ENLARGEMENTS = re.compile(r'^2\. For each x of ([\d, ]+): name x followed by "([^"]*)", `paperUnits` x, `drawingUnits` 1\.$')
 LISTED = re.compile(r"^The number is written .* The resulting (\d+) names, in order: (.*)\.$")
@@ -33,44 +33,11 @@ METRIC_COUNT = re.compile(r"`metric_scales` \((\d+) scales\)")
 IMPERIAL_COUNT = re.compile(r"`imperial_scales` \| none \| list of (\d+) `AnnoScale`")
 
 
-def fail(message):
-    sys.exit(f"gen_anno_scales: {message}")
-
-
-def cells(line):
-    line = line.strip()
-    if not (line.startswith("|") and line.endswith("|")):
-        return None
-    return [c.strip() for c in line[1:-1].split("|")]
-
-
-def section(text, title):
-    lines = text.splitlines()
-    start = next((i for i, l in enumerate(lines) if l.startswith("# ") and l.endswith(": " + title)), None)
-    if start is None:
-        fail(f"no section titled {title!r}")
-    end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("# ")), len(lines))
-    return lines[start + 1:end]
-
-
 def one_match(lines, pattern, what):
     found = [m for m in (pattern.search(l.strip()) for l in lines) if m]
     if len(found) != 1:
         fail(f"expected one {what}, found {len(found)}")
     return found[0]
-
-
-def number(text):
-    text = text.strip().replace(MINUS, "-")
-    if not NUMBER.match(text):
-        fail(f"not a decimal number: {text!r}")
-    return text if "." in text else text + ".0"
-
-
-def cpp_string(text):
-    if any(ord(c) < 0x20 or ord(c) == 0x7F for c in text):
-        fail(f"control character in {text!r}")
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
 def run(values):
@@ -97,30 +64,21 @@ def metric(lines):
 
 
 def architectural(lines, first):
-    for i, line in enumerate(lines):
-        if cells(line) == TABLE_HEADER:
-            rows = []
-            for row_line in lines[i + 2:]:
-                row = cells(row_line)
-                if row is None:
-                    break
-                if len(row) != len(TABLE_HEADER):
-                    fail(f"row with {len(row)} cells: {row_line!r}")
-                n, name, paper, drawing, ratio = row
-                if n != str(first + len(rows)):
-                    fail(f"row {first + len(rows)} is numbered {n!r}")
-                if len(name) < 2 or name[0] != "`" or name[-1] != "`":
-                    fail(f"expected a name between backticks: {name!r}")
-                p, d = number(paper), number(drawing)
-                if float(d) / float(p) != float(number(ratio)):
-                    fail(f"{name}: the ratio is not {ratio}")
-                rows.append((name[1:-1], p, d))
-            return rows
-    fail("no table with the columns " + ", ".join(TABLE_HEADER))
+    rows = []
+    for n, name, paper, drawing, ratio in table_rows(lines, TABLE_HEADER):
+        if n != str(first + len(rows)):
+            fail(f"row {first + len(rows)} is numbered {n!r}")
+        if len(name) < 2 or name[0] != "`" or name[-1] != "`":
+            fail(f"expected a name between backticks: {name!r}")
+        p, d = number(paper), number(drawing)
+        if float(d) / float(p) != float(number(ratio)):
+            fail(f"{name}: the ratio is not {ratio}")
+        rows.append((name[1:-1], p, d))
+    return rows
 
 
 def rows_source(rows):
-    return "".join(f"    {{{cpp_string(n)}, {p}, {d}}},\n" for n, p, d in rows)
+    return "".join(f"    {{{checked_cpp_string(n)}, {p}, {d}}},\n" for n, p, d in rows)
 
 
 def main():

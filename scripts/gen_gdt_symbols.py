@@ -23,6 +23,8 @@ import pathlib
 import re
 import sys
 
+from gen_common import MINUS, NUMBER, checked_cpp_string, fail, number, section, table_rows
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "quorvane" / "doc" / "gdt_symbol_data.cpp"
 
@@ -30,9 +32,7 @@ SYMBOL_SECTION = "Tolerance frames"
 DRAWING_SECTION = "Tolerance frame layout and symbols"
 SYMBOL_HEADER = ["value", "letter", "name", "further names accepted"]
 DRAWING_HEADER = ["symbol", "primitives in order"]
-MINUS = "\u2212"
 DASH = "\u2013"
-NUMBER = re.compile(r"^-?\d+(\.\d+)?$")
 COUNT = re.compile(r"`GdtSymbol` has (\d+) values in this order")
 LETTERS = re.compile(r"The symbol letters are the lower-case letters ([a-z]) to ([a-z]), ([a-z, ]+) and ([a-z]);")
 POINT = r"\([^()]*\)"
@@ -43,48 +43,6 @@ TWO = re.compile(r"^two polylines of length (\S+) at (\d+)° to the x axis, [^:]
 ANGLE = re.compile(r"^(-?)(\d*)π(?:/(\d+))?$")
 ORDINALS = {"first": 0, "second": 1, "third": 2}
 ARROWS = re.compile(r"^the arrowhead of the (\w+), then that of the (\w+)$")
-
-
-def fail(message):
-    sys.exit(f"gen_gdt_symbols: {message}")
-
-
-def cells(line):
-    line = line.strip()
-    if not (line.startswith("|") and line.endswith("|")):
-        return None
-    return [c.strip() for c in line[1:-1].split("|")]
-
-
-def section(text, title):
-    lines = text.splitlines()
-    start = next((i for i, l in enumerate(lines) if l.startswith("# ") and l.endswith(": " + title)), None)
-    if start is None:
-        fail(f"no section titled {title!r}")
-    end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("# ")), len(lines))
-    return lines[start + 1:end]
-
-
-def table_rows(lines, header):
-    for i, line in enumerate(lines):
-        if cells(line) == header:
-            rows = []
-            for row_line in lines[i + 2:]:
-                row = cells(row_line)
-                if row is None:
-                    break
-                if len(row) != len(header):
-                    fail(f"row with {len(row)} cells: {row_line!r}")
-                rows.append(row)
-            return rows
-    fail("no table with the columns " + ", ".join(header))
-
-
-def number(text):
-    text = text.strip().replace(MINUS, "-")
-    if not NUMBER.match(text):
-        fail(f"not a decimal number: {text!r}")
-    return text if "." in text else text + ".0"
 
 
 def angle(text):
@@ -105,12 +63,6 @@ def point(text):
     if len(parts) != 2:
         fail(f"expected (x, y): {text!r}")
     return [number(p) for p in parts]
-
-
-def cpp_string(text):
-    if any(ord(c) < 0x20 or ord(c) == 0x7F for c in text):
-        fail(f"control character in {text!r}")
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
 def backticked(cell):
@@ -244,9 +196,9 @@ def main():
         alias_span = "{}"
         if further:
             arrays.append(f"constexpr std::string_view ALIASES_{n}[] = {{"
-                          + ", ".join(cpp_string(a) for a in further) + "};\n")
+                          + ", ".join(checked_cpp_string(a) for a in further) + "};\n")
             alias_span = f"ALIASES_{n}"
-        symbol_rows.append(f"    {{GdtSymbol::{value}, '{letter}', {cpp_string(name)}, {alias_span}}},\n")
+        symbol_rows.append(f"    {{GdtSymbol::{value}, '{letter}', {checked_cpp_string(name)}, {alias_span}}},\n")
         arrays.append(drawing_source(n, drawing(value, cell)))
         drawing_rows.append(f"    {{GdtSymbol::{value}, DRAW_{n}}},\n")
     out = (

@@ -23,6 +23,8 @@ import pathlib
 import re
 import sys
 
+from gen_common import control_free, cpp_string, fail, number, section, table_rows
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "quorvane" / "doc" / "library_data.cpp"
 
@@ -30,53 +32,12 @@ LINETYPE_SECTION = "Standard linetypes"
 PATTERN_SECTION = "Standard hatch patterns"
 LINETYPE_HEADER = ["#", "Name", "Description", "Lengths"]
 PATTERN_HEADER = ["#", "Name", "Description", "Lines"]
-MINUS = "\u2212"
 LINE_SEPARATOR = " \u2014 "
-NUMBER = re.compile(r"^-?\d+(\.\d+)?$")
 TEXT_ELEMENT = re.compile(
     r'^(\d+)\. A gap of [\d.]+ \(length (\S+)\) that carries the text "([^"]*)" in the text style "([^"]*)", '
     r"with scale (\S+), rotation (\S+), x offset (\S+), y offset (\S+), no shape and the absolute flag false\.$")
 SYMBOL = re.compile(r"^- (\w) in (\S+) is the 64-bit float nearest to the square root of one half, ([\d.]+)\.$")
 DESCRIPTION_LENGTH = re.compile(r"^The description of (\S+) is (\d+) characters")
-
-
-def fail(message):
-    sys.exit(f"gen_library: {message}")
-
-
-def cells(line):
-    line = line.strip()
-    if not (line.startswith("|") and line.endswith("|")):
-        return None
-    return [c.strip() for c in line[1:-1].split("|")]
-
-
-def section(text, title):
-    """The lines of the section whose heading ends with the title, up to the next top-level heading."""
-    lines = text.splitlines()
-    start = next((i for i, l in enumerate(lines) if l.startswith("# ") and l.endswith(": " + title)), None)
-    if start is None:
-        fail(f"no section titled {title!r}")
-    end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("# ")), len(lines))
-    return lines[start + 1:end]
-
-
-def table_rows(lines, header):
-    for i, line in enumerate(lines):
-        if cells(line) == header:
-            rows = []
-            for row_line in lines[i + 2:]:
-                row = cells(row_line)
-                if row is None:
-                    break
-                if len(row) != len(header):
-                    fail(f"row with {len(row)} cells: {row_line!r}")
-                rows.append(row)
-            for n, row in enumerate(rows, 1):
-                if row[0] != str(n):
-                    fail(f"row {n} is numbered {row[0]!r}")
-            return rows
-    fail("no table with the columns " + ", ".join(header))
 
 
 def stated_count(lines, pattern):
@@ -90,22 +51,7 @@ def stated_count(lines, pattern):
 def quoted(cell):
     if len(cell) < 2 or cell[0] != '"' or cell[-1] != '"':
         fail(f"expected a quoted text: {cell!r}")
-    text = cell[1:-1]
-    if any(ord(c) < 0x20 or ord(c) == 0x7F for c in text):
-        fail(f"control character in {cell!r}")
-    return text
-
-
-def number(text):
-    """A decimal as C++ source, with a real minus and always a decimal point."""
-    text = text.strip().replace(MINUS, "-")
-    if not NUMBER.match(text):
-        fail(f"not a decimal number: {text!r}")
-    return text if "." in text else text + ".0"
-
-
-def cpp_string(text):
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+    return control_free(cell[1:-1], cell)
 
 
 def cpp_list(values):
@@ -144,8 +90,16 @@ def lengths(cell):
     return values, texts
 
 
+def numbered_rows(lines, header):
+    rows = table_rows(lines, header)
+    for n, row in enumerate(rows, 1):
+        if row[0] != str(n):
+            fail(f"row {n} is numbered {row[0]!r}")
+    return rows
+
+
 def linetype_tables(lines):
-    rows = table_rows(lines, LINETYPE_HEADER)
+    rows = numbered_rows(lines, LINETYPE_HEADER)
     expected = stated_count(lines, r"`standard_linetypes` returns these (\d+) records")
     if len(rows) != expected:
         fail(f"expected {expected} linetypes, found {len(rows)}")
@@ -217,7 +171,7 @@ def pattern_line(text, pattern, named):
 
 
 def pattern_tables(lines):
-    rows = table_rows(lines, PATTERN_HEADER)
+    rows = numbered_rows(lines, PATTERN_HEADER)
     expected = stated_count(lines, r"`standard_patterns` returns these (\d+) patterns")
     if len(rows) != expected:
         fail(f"expected {expected} patterns, found {len(rows)}")

@@ -16,6 +16,9 @@ import pathlib
 import re
 import sys
 
+import gen_common
+from gen_common import fail
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "quorvane" / "doc" / "plotstyle_builtin_data.cpp"
 
@@ -27,36 +30,13 @@ EVERY = re.compile(r"^Color_1 to Color_255, each (.*)$")
 NAMED_ENTRY = re.compile(r'^"([^"]*)":\s*(.*)$')
 
 
-def fail(message):
-    sys.exit(f"gen_plotstyle_builtin: {message}")
-
-
-def cells(line):
-    line = line.strip()
-    if not (line.startswith("|") and line.endswith("|")):
-        return None
-    return [c.strip() for c in line[1:-1].split("|")]
-
-
 def table_rows(text):
     lines = text.splitlines()
     start = next((i for i, l in enumerate(lines) if l.startswith("#") and SECTION in l), None)
     if start is None:
         fail(f"no section titled {SECTION!r}")
-    for i in range(start + 1, len(lines)):
-        if lines[i].startswith("# "):
-            break
-        if cells(lines[i]) == HEADER:
-            rows = []
-            for line in lines[i + 2:]:
-                row = cells(line)
-                if row is None:
-                    return rows
-                if len(row) != len(HEADER):
-                    fail(f"row with {len(row)} cells: {line!r}")
-                rows.append(row)
-            return rows
-    fail("no table with the columns " + ", ".join(HEADER))
+    end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("# ")), len(lines))
+    return gen_common.table_rows(lines[start + 1:end], HEADER)
 
 
 def quoted(cell):

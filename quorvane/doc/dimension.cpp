@@ -3,6 +3,7 @@
 #include <array>
 
 #include "quorvane/base/record_json.hpp"
+#include "quorvane/base/record_kind_param.hpp"
 #include "quorvane/geom/angle.hpp"
 
 namespace quorvane::record {
@@ -12,92 +13,53 @@ using Kind = DimKind::Kind;
 
 namespace {
 
-constexpr std::array<std::string_view, 8> KIND_NAMES{"linear",   "aligned", "angular",  "angular3P",
-                                                     "diameter", "radius",  "ordinate", "arcLength"};
+struct DimKinds {
+    using Value = DimKind;
 
-std::string_view name_of(Kind k) { return KIND_NAMES[static_cast<std::size_t>(k)]; }
+    static constexpr std::array<std::string_view, 8> names{"linear",   "aligned", "angular",  "angular3P",
+                                                           "diameter", "radius",  "ordinate", "arcLength"};
 
-std::expected<Kind, Error> kind_named(const std::string& name) {
-    for (std::size_t i = 0; i < KIND_NAMES.size(); ++i)
-        if (KIND_NAMES[i] == name) return static_cast<Kind>(i);
-    return std::unexpected(err::unknown_variant(name, KIND_NAMES));
-}
-
-bool has_parameter(Kind k) { return k == Kind::Linear || k == Kind::Ordinate; }
-
-// The parameter of Linear ("rotation") or Ordinate ("x_type"), as an object or
-// as an array holding just the parameter.
-std::expected<DimKind, Error> read_parameter(Kind k, const json& body) {
-    const std::string_view key = k == Kind::Linear ? "rotation" : "x_type";
-    const json* value = nullptr;
-    if (body.is_object()) {
-        const auto it = body.find(key);
-        if (it == body.end()) return std::unexpected(err::missing_field(key));
-        value = &*it;
-    } else if (body.is_array()) {
-        if (body.size() != 1) return std::unexpected(err::invalid_length(body.size(), "struct variant with 1 element"));
-        value = &body[0];
-    } else {
-        return std::unexpected(err::invalid_type(body, "struct variant"));
+    static std::string_view parameter_key(Kind k) {
+        switch (k) {
+            case Kind::Linear: return "rotation";
+            case Kind::Ordinate: return "x_type";
+            default: return {};
+        }
     }
-    if (k == Kind::Linear) {
-        auto r = Codec<double>::read(*value);
-        if (!r) return std::unexpected(r.error());
-        return DimKind::linear(*r);
+
+    static DimKind plain(Kind k) { return DimKind::plain(k); }
+
+    static void write_parameter(Writer& w, DimKind v) {
+        if (v.kind() == Kind::Linear) return w.number(v.rotation());
+        w.boolean(v.x_type());
     }
-    auto x = Codec<bool>::read(*value);
-    if (!x) return std::unexpected(x.error());
-    return DimKind::ordinate(*x);
-}
+
+    static json parameter_value(DimKind v) {
+        if (v.kind() == Kind::Linear) return Codec<double>::to_value(v.rotation());
+        return v.x_type();
+    }
+
+    static Result<DimKind> read_parameter(Kind k, const json& value) {
+        if (k == Kind::Linear) {
+            auto r = Codec<double>::read(value);
+            if (!r) return std::unexpected(r.error());
+            return DimKind::linear(*r);
+        }
+        auto x = Codec<bool>::read(value);
+        if (!x) return std::unexpected(x.error());
+        return DimKind::ordinate(*x);
+    }
+};
+
+using DimKindCodec = KindParamCodec<DimKinds>;
 
 }  // namespace
 
-void Codec<DimKind>::write(Writer& w, DimKind v) {
-    if (!has_parameter(v.kind())) return w.string(name_of(v.kind()));
-    w.object_begin();
-    w.key(name_of(v.kind()));
-    w.object_begin();
-    if (v.kind() == Kind::Linear) {
-        w.key("rotation");
-        w.number(v.rotation());
-    } else {
-        w.key("x_type");
-        w.boolean(v.x_type());
-    }
-    w.object_end();
-    w.object_end();
-}
+void Codec<DimKind>::write(Writer& w, DimKind v) { DimKindCodec::write(w, v); }
 
-json Codec<DimKind>::to_value(DimKind v) {
-    if (!has_parameter(v.kind())) return std::string(name_of(v.kind()));
-    json body = json::object();
-    if (v.kind() == Kind::Linear) {
-        body["rotation"] = Codec<double>::to_value(v.rotation());
-    } else {
-        body["x_type"] = v.x_type();
-    }
-    json o = json::object();
-    o[std::string(name_of(v.kind()))] = std::move(body);
-    return o;
-}
+json Codec<DimKind>::to_value(DimKind v) { return DimKindCodec::to_value(v); }
 
-std::expected<DimKind, Error> Codec<DimKind>::read(const json& v) {
-    if (v.is_string()) {
-        auto k = kind_named(v.get_ref<const std::string&>());
-        if (!k) return std::unexpected(k.error());
-        if (has_parameter(*k)) return std::unexpected(err::invalid_type(v, "struct variant"));
-        return DimKind::plain(*k);
-    }
-    if (!v.is_object()) return std::unexpected(err::invalid_type(v, "string or map"));
-    if (v.size() != 1) return std::unexpected(err::invalid_value(v, "map with a single key"));
-    const auto entry = v.begin();
-    auto k = kind_named(entry.key());
-    if (!k) return std::unexpected(k.error());
-    const json& body = entry.value();
-    if (has_parameter(*k)) return read_parameter(*k, body);
-    if (body.is_null() || (body.is_object() && body.empty())) return DimKind::plain(*k);
-    return std::unexpected(err::invalid_type(body, "unit variant"));
-}
+std::expected<DimKind, Error> Codec<DimKind>::read(const json& v) { return DimKindCodec::read(v); }
 
 bool Codec<DimKind>::visit(finite::Check& c, DimKind v) {
     return v.kind() != Kind::Linear || c.number(v.rotation());

@@ -5,17 +5,46 @@
 // still capped so hostile files cannot exhaust the stack.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <expected>
+#include <string>
 #include <string_view>
+#include <utility>
 
-#include <nlohmann/json_fwd.hpp>
+#include <fmt/format.h>
 
 #include "quorvane/base/record_errors.hpp"
+#include "quorvane/base/record_json.hpp"
 
 namespace quorvane::doc {
 
 // One JSON value with nothing after it but white space. Malformed text gives
 // "... at line L column C".
 std::expected<nlohmann::json, record::Error> parse_file_json(std::string_view text);
+
+// A data file kind: an object that carries its format version under `marker`.
+// `what` names the kind in messages ("plot style table").
+struct VersionedFile {
+    std::string_view what;
+    std::string_view marker;
+    std::uint64_t version = 0;
+    std::size_t max_bytes = 0;
+};
+
+// The file's document once its size and version are known to be ones this
+// program reads; otherwise a message for the user. Versions are whole numbers
+// from 1: 0 and versions newer than `file.version` are refused.
+std::expected<nlohmann::json, std::string> parse_versioned_file(std::string_view text, const VersionedFile& file);
+
+// The file's record, before any clean-up its type makes.
+template <class T>
+std::expected<T, std::string> read_versioned_file(std::string_view text, const VersionedFile& file) {
+    auto doc = parse_versioned_file(text, file);
+    if (!doc) return std::unexpected(std::move(doc.error()));
+    auto value = record::read<T>(*doc);
+    if (!value) return std::unexpected(fmt::format("bad {}: {}", file.what, value.error().message()));
+    return std::move(*value);
+}
 
 }  // namespace quorvane::doc

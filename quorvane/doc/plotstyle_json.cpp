@@ -17,18 +17,10 @@ namespace {
 using nlohmann::json;
 using OptionalRgb = std::optional<color::Rgb>;
 
-constexpr std::string_view FILE_MARKER = "quorvanePlotStyleTable";
-constexpr std::uint64_t FILE_VERSION = 1;
-
-// The marker's value: a whole number written without fraction or exponent, not negative.
-std::optional<std::uint64_t> file_version(const json& doc) {
-    if (!doc.is_object()) return std::nullopt;
-    auto it = doc.find(FILE_MARKER);
-    if (it == doc.end()) return std::nullopt;
-    if (it->is_number_unsigned()) return it->get<std::uint64_t>();
-    if (it->is_number_integer() && it->get<std::int64_t>() >= 0) return it->get<std::uint64_t>();
-    return std::nullopt;
-}
+constexpr VersionedFile FILE_KIND{.what = "plot style table",
+                                  .marker = "quorvanePlotStyleTable",
+                                  .version = 1,
+                                  .max_bytes = MAX_FILE_BYTES};
 
 // Only "name" is always written; every other key only when it overrides the object's own
 // property, so the object style "Normal" is {"name": "Normal"}.
@@ -119,23 +111,13 @@ std::expected<OptionalRgb, record::Error> read(const json& v) {
 
 std::string PlotStyleTable::to_file_text(const PlotStyleTable& table) {
     json v = record::to_value(table);
-    v[std::string(FILE_MARKER)] = FILE_VERSION;
+    v[std::string(FILE_KIND.marker)] = FILE_KIND.version;
     return ::quorvane::json::write_pretty(v);
 }
 
 std::expected<PlotStyleTable, std::string> PlotStyleTable::from_file_text(std::string_view text) {
-    if (text.size() > MAX_FILE_BYTES) return std::unexpected("the plot style table file is too large");
-    // A key given twice counts with its last value, as these files are documented to be read.
-    auto doc = parse_file_json(text);
-    if (!doc) return std::unexpected("not a Quorvane plot style table: " + doc.error().message());
-    const auto version = file_version(*doc);
-    if (!version) return std::unexpected(fmt::format("not a Quorvane plot style table (no `{}`)", FILE_MARKER));
-    if (*version == 0) return std::unexpected("plot style table format version 0 is not one this Quorvane reads");
-    if (*version > FILE_VERSION)
-        return std::unexpected(
-            fmt::format("plot style table format version {} is newer than this Quorvane reads", *version));
-    auto table = record::read<PlotStyleTable>(*doc);
-    if (!table) return std::unexpected("bad plot style table: " + table.error().message());
+    auto table = read_versioned_file<PlotStyleTable>(text, FILE_KIND);
+    if (!table) return table;
     return sanitized(std::move(*table));
 }
 

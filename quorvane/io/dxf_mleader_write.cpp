@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "quorvane/io/dxf_cplx_tags.hpp"
 #include "quorvane/io/dxf_mleader.hpp"
@@ -17,6 +19,11 @@ constexpr std::int64_t COLOR_BY_LAYER_WORD = -939524096;
 constexpr std::int64_t PROPERTY_OVERRIDES = 593617;
 
 enum class Content { None, Text, Block };
+
+// A run of integer tags, (code, value) in writing order.
+void put_ints(TagList& out, std::initializer_list<std::pair<std::int32_t, std::int64_t>> tags) {
+    for (const auto& [code, value] : tags) put_int(out, code, value);
+}
 
 struct Layout {
     Content content = Content::None;
@@ -62,17 +69,13 @@ void text_content(TagList& out, const doc::MText& t, const Handles& h, const Lay
     put_real(out, 43, t.width);
     put_real(out, 44, 0.0);
     put_real(out, 45, t.line_spacing);
-    put_int(out, 170, t.line_spacing_exact ? 2 : 1);
-    put_int(out, 90, COLOR_BY_BLOCK_WORD);
-    put_int(out, 171, l.col + 1);
-    put_int(out, 172, 1);
-    put_int(out, 91, COLOR_BY_LAYER_WORD);
+    put_ints(out, {{170, t.line_spacing_exact ? 2 : 1},
+                   {90, COLOR_BY_BLOCK_WORD},
+                   {171, l.col + 1},
+                   {172, 1},
+                   {91, COLOR_BY_LAYER_WORD}});
     put_real(out, 141, 1.5);
-    put_int(out, 92, 0);
-    put_int(out, 291, 0);
-    put_int(out, 292, 0);
-    put_int(out, 173, 0);
-    put_int(out, 293, 0);
+    put_ints(out, {{92, 0}, {291, 0}, {292, 0}, {173, 0}, {293, 0}});
     put_real(out, 142, 0.0);
     put_real(out, 143, 0.0);
     put_int(out, 294, 0);
@@ -152,11 +155,7 @@ TagList entity_tags(const doc::Drawing& drawing, const doc::MLeader& ml, const H
     put_real(out, 41, l.text_height);
     put_real(out, 140, ml.arrow_size);
     put_real(out, 145, l.landing_gap);
-    put_int(out, 174, l.row);
-    put_int(out, 175, l.row);
-    put_int(out, 176, l.col);
-    put_int(out, 177, 1);
-    put_int(out, 290, l.content == Content::Text ? 1 : 0);
+    put_ints(out, {{174, l.row}, {175, l.row}, {176, l.col}, {177, 1}, {290, l.content == Content::Text ? 1 : 0}});
     if (l.content == Content::Text) text_content(out, *ml.text, h, l);
     put_int(out, 296, l.content == Content::Block ? 1 : 0);
     if (l.content == Content::Block) block_content(out, drawing, *ml.block, h);
@@ -169,22 +168,17 @@ TagList entity_tags(const doc::Drawing& drawing, const doc::MLeader& ml, const H
     put_int(out, 273, 9);
     put_str(out, 301, "}");
     put_str(out, 340, h.style);
-    put_int(out, 90, PROPERTY_OVERRIDES);
-    put_int(out, 170, !leaders ? 0 : ml.spline ? 2 : 1);
-    put_int(out, 91, COLOR_BY_BLOCK_WORD);
-    put_int(out, 171, -2);
-    put_int(out, 290, 1);
-    put_int(out, 291, ml.dogleg > 0.0 ? 1 : 0);
+    put_ints(out, {{90, PROPERTY_OVERRIDES},
+                   {170, !leaders ? 0 : ml.spline ? 2 : 1},
+                   {91, COLOR_BY_BLOCK_WORD},
+                   {171, -2},
+                   {290, 1},
+                   {291, ml.dogleg > 0.0 ? 1 : 0}});
     put_real(out, 41, ml.dogleg);
     put_real(out, 42, ml.arrow_size);
     put_int(out, 172, l.content == Content::Block ? 1 : l.content == Content::Text ? 2 : 0);
     if (h.text_style) put_str(out, 343, *h.text_style);
-    put_int(out, 173, l.row);
-    put_int(out, 95, l.row);
-    put_int(out, 174, 1);
-    put_int(out, 175, l.col);
-    put_int(out, 92, COLOR_BY_BLOCK_WORD);
-    put_int(out, 292, 0);
+    put_ints(out, {{173, l.row}, {95, l.row}, {174, 1}, {175, l.col}, {92, COLOR_BY_BLOCK_WORD}, {292, 0}});
     if (l.content == Content::Block) {
         const doc::Insert& ins = *ml.block;
         put_str(out, 344, *h.block);
@@ -194,14 +188,9 @@ TagList entity_tags(const doc::Drawing& drawing, const doc::MLeader& ml, const H
         put_int(out, 176, 1);
         block_attribs(out, drawing, ins);
     }
-    put_int(out, 293, 0);
-    put_int(out, 294, 0);
-    put_int(out, 178, 0);
-    put_int(out, 179, 1);
+    put_ints(out, {{293, 0}, {294, 0}, {178, 0}, {179, 1}});
     put_real(out, 45, 1.0);
-    put_int(out, 271, 0);
-    put_int(out, 272, 9);
-    put_int(out, 273, 9);
+    put_ints(out, {{271, 0}, {272, 9}, {273, 9}});
     return out;
 }
 
