@@ -120,4 +120,12 @@ struct ArrayParams {
     }
 };
 
+// What an array block carries (Block::array_data): the parameters its items
+// are computed from. Shared between drawing copies like the block itself.
+struct AssocArrayData {
+    ArrayParams params;
+
+    bool operator==(const AssocArrayData&) const = default;
+};
+
 }  // namespace quorvane::doc

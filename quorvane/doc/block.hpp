@@ -4,6 +4,7 @@
 // chunks, so copying a drawing copies no block contents.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,8 +14,8 @@
 
 namespace quorvane::doc {
 
-// The associative-array data of a block made by the array commands; the array
-// subsystem defines it.
+// The associative-array data of a block made by the array commands; defined
+// with the array parameters in array.hpp.
 struct AssocArrayData;
 
 struct Block {
@@ -27,6 +28,8 @@ struct Block {
     std::optional<std::string> xref_path;
     // Present only for blocks that hold an associative array.
     std::shared_ptr<const AssocArrayData> array_data;
+    // The insertion-units code of the block (0 unitless, as DXF numbers them).
+    std::uint8_t units = 0;
 
     bool anonymous = false;
     bool explodable = true;

@@ -91,6 +91,10 @@ public:
     // Write text-style fonts under their Windows names where they have one.
     bool windows_fonts = false;
     Rasters rasters;
+    // What the file readers had to say about the read: one sentence each.
+    std::vector<std::string> warnings;
+    // Records the last DXF read passed over, by record or section name.
+    std::map<std::string, std::uint64_t, std::less<>> skipped;
 
     // Empty header, the built-in tables, the imperial annotation scales, seed 0x100.
     static Drawing bare();

@@ -14,6 +14,15 @@
 
 namespace quorvane::doc {
 
+// The part of a layout's sheet its paper-space view last showed, kept so a
+// layout reopens where it was left.
+struct PaperView {
+    geom::Vec2 center;
+    double height = 0.0;
+
+    bool operator==(const PaperView&) const = default;
+};
+
 struct Layout {
     std::string name;
     std::uint32_t tab_order = 0;
@@ -24,6 +33,8 @@ struct Layout {
     // The paper limits and the last computed extents, as files carry them.
     std::optional<geom::Bounds2> limits;
     std::optional<geom::Bounds2> extents;
+    // None until a view of the sheet was stored (files carry it).
+    std::optional<PaperView> paper_view;
 
     static Layout make(std::string name, std::uint32_t tab_order);
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,17 @@
 #include "quorvane/geom/vec.hpp"
 
 namespace quorvane::doc {
+
+// Paper width, height and plot rotation exactly as a DXF file gave them, so
+// that a page setup left unchanged is written back with the file's own values.
+struct StoredPaper {
+    double width = 0.0;
+    double height = 0.0;
+    // 0 to 3, quarter turns.
+    std::int64_t rotation = 0;
+
+    bool operator==(const StoredPaper&) const = default;
+};
 
 struct PageSetup {
     std::string device = "None";
@@ -37,6 +49,10 @@ struct PageSetup {
     // The plot origin as files carry it; kept for writing back only.
     std::optional<std::array<double, 3>> plot_origin;
     std::optional<geom::Vec2> image_origin;
+    // Set only by the DXF reader. It belongs to the file, not to the settings,
+    // so the JSON form leaves it out; the writer uses it only while the sizes
+    // and orientation still agree with it.
+    std::optional<StoredPaper> stored_paper;
 
     bool operator==(const PageSetup&) const = default;
 

@@ -4,6 +4,7 @@
 // commands and by the file readers; the drawing only holds them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct NamedView {
     double twist = 0.0;
     // The layer state saved with the view; empty when none.
     std::string layer_state;
+    // The paper-space layout the view looks at; none for a model-space view.
+    std::optional<std::string> layout;
 
     bool operator==(const NamedView&) const = default;
 };
@@ -44,6 +47,10 @@ struct VportTile {
     geom::Vec2 upper_right{1.0, 1.0};
     geom::Vec2 center;
     double height = 1.0;
+    // Width over height of the view; a file without a usable one gives 0.
+    double aspect = 1.0;
+    // Radians.
+    double twist = 0.0;
 
     bool operator==(const VportTile&) const = default;
 };

@@ -159,7 +159,11 @@ std::vector<std::uint8_t> owned_xdicts(const Source& src) {
         if (!h.handle || !h.owner || src.object_at(*h.owner) != nullptr) continue;
         const auto x = src.owner_xdicts.find(*h.owner);
         if (x == src.owner_xdicts.end() || x->second != *h.handle) continue;
-        out[j] = src.is_entity(*h.owner) || identity_of(src.ids, *h.owner) != nullptr;
+        // An entity of a kind the drawing does not model rebuilds nothing of
+        // its dictionary (not even a dimension association), so its
+        // dictionary is kept like any foreign object.
+        const auto unknown = src.entity_unknown(*h.owner);
+        out[j] = (unknown && !*unknown) || identity_of(src.ids, *h.owner) != nullptr;
     }
     return out;
 }

@@ -19,9 +19,9 @@ namespace {
 
 using ostrel::dxf::Tag;
 
-// Filled in when a layout keeps its paper-space view; until then the view
-// read from the file is not kept.
-void set_paper_view(doc::Layout&, geom::Vec2, double) {}
+void set_paper_view(doc::Layout& layout, geom::Vec2 center, double height) {
+    layout.paper_view = doc::PaperView{center, height};
+}
 
 std::optional<std::string> trimmed_entry(const Objects& o, std::string_view name) {
     auto text = o.xrecord_text(name);

@@ -80,8 +80,16 @@ void define(doc::Drawing& d, BlockRecord& b, const std::string& upper_name, Rx& 
         for (EntityRecord& r : b.entities) block.entities.push_shared(std::move(r.entity));
     }
     if (path != rx.xref_paths.end()) rx.xref_paths.erase(path);
-    if (auto s = rx.block_settings.find(upper_name); s != rx.block_settings.end())
+    if (auto s = rx.block_settings.find(upper_name); s != rx.block_settings.end()) {
+        block.units = s->second.units;
         block.explodable = s->second.explodable;
+    }
+    if (auto a = rx.array_params.find(upper_name); a != rx.array_params.end()) {
+        doc::ArrayParams params = a->second;
+        // Parameters that no longer fit the block's items would rebuild a different array.
+        if (params.sync_names(block.entities))
+            block.array_data = std::make_shared<const doc::AssocArrayData>(doc::AssocArrayData{std::move(params)});
+    }
     d.blocks.insert_or_assign(b.name, std::make_shared<const doc::Block>(std::move(block)));
 }
 

@@ -98,8 +98,16 @@ Kind face3d(Rec& r) {
 
 Kind wipeout(Rec& r) {
     const geom::Vec3 o = r.t.p(10), u = r.t.p(11), v = r.t.p(12);
+    std::vector<geom::Vec2> clip = r.t.pts(14);
+    // A rectangular boundary (71 = 1) stores two opposite corners only; as a
+    // two-point outline it would cover nothing, so it becomes the closed
+    // rectangle it stands for.
+    if (r.t.id(71, 2) == 1 && clip.size() == 2) {
+        const geom::Vec2 a = clip[0], b = clip[1];
+        clip = {a, {b.x, a.y}, b, {a.x, b.y}, a};
+    }
     doc::Wipeout w;
-    for (const geom::Vec2& c : r.t.pts(14)) {
+    for (const geom::Vec2& c : clip) {
         const geom::Vec3 p = o + u * (c.x + 0.5) + v * (0.5 - c.y);
         w.boundary.push_back(p.xy());
     }

@@ -122,16 +122,10 @@ std::vector<doc::EntityKind> mesh_faces(const T& t, std::int64_t flags, const st
     return out;
 }
 
-}  // namespace
-
-std::optional<doc::EntityKind> lwpolyline(Tags tags, doc::Common& common) {
-    const T t(tags);
-    doc::LwPolyline pl;
-    pl.vertices = lw_vertices(tags);
-    const std::int64_t flags = t.id(70, 0);
-    pl.closed = (flags & 0x1) != 0;
-    pl.plinegen = (flags & 0x80) != 0;
-    pl.elevation = t.fd(38, 0.0);
+// Brings a polyline stored in its object coordinate system into world
+// coordinates: a tilted plane is flattened into the world XY plane (the
+// entity then has the plain extrusion), a mirrored one only flips x.
+void plane_to_world(doc::LwPolyline& pl, doc::Common& common) {
     const geom::Vec3 e = common.extrusion;
     const std::vector<geom::Vec3> pts = run_points(pl.vertices, pl.closed, pl.elevation);
     if (tilted(e, pts)) {
@@ -145,6 +139,19 @@ std::optional<doc::EntityKind> lwpolyline(Tags tags, doc::Common& common) {
             v.bulge = -v.bulge;
         }
     }
+}
+
+}  // namespace
+
+std::optional<doc::EntityKind> lwpolyline(Tags tags, doc::Common& common) {
+    const T t(tags);
+    doc::LwPolyline pl;
+    pl.vertices = lw_vertices(tags);
+    const std::int64_t flags = t.id(70, 0);
+    pl.closed = (flags & 0x1) != 0;
+    pl.plinegen = (flags & 0x80) != 0;
+    pl.elevation = t.fd(38, 0.0);
+    plane_to_world(pl, common);
     pl.const_width = t.fd(43, 0.0);
     auto r = dxf_region::from_polyline(tags, std::move(pl));
     if (!r) return std::nullopt;
@@ -177,13 +184,15 @@ std::optional<PolylineEntity> polyline_entity(std::span<const ostrel::dxf::Recor
         out.kind = doc::EntityKind{doc::Polyline3d{points_of(c), (flags & 0x1) != 0}};
         return out;
     }
-    const double s = out.common.extrusion.z < 0.0 ? -1.0 : 1.0;
     doc::LwPolyline pl;
-    for (const geom::PolyVertex& v : c.vertices)
-        pl.vertices.push_back({{v.p.x * s, v.p.y}, v.bulge * s, v.start_width, v.end_width});
+    pl.vertices = c.vertices;
     pl.closed = (flags & 0x1) != 0;
     pl.plinegen = (flags & 0x80) != 0;
     pl.elevation = t.p(10).z;
+    // As for the lightweight form: no polyline group carries the extrusion
+    // when written, so a tilted plane that stayed in its own coordinates
+    // would come back lying in the world plane.
+    plane_to_world(pl, out.common);
     const double w = std::min(t.fd(40, 0.0), t.fd(41, 0.0));
     pl.const_width = w > 0.0 ? w : 0.0;
     out.kind = doc::EntityKind{std::move(pl)};

@@ -105,6 +105,9 @@ std::expected<DxfRead, IoError> read_budgeted(std::span<const std::byte> bytes) 
     dxf_clip::read(d);
 
     if (auto w = hatch_warning(rx.hatch_budget.coarse)) out.warnings.push_back(std::move(*w));
+    // The drawing keeps what the read had to say as well, for whoever holds it later.
+    d.warnings.insert(d.warnings.end(), out.warnings.begin(), out.warnings.end());
+    d.skipped = out.skipped;
     d.taken_handles.clear();
     return out;
 }

@@ -79,6 +79,8 @@ void lookups(Pass& p, std::string_view type, const T& t) {
     std::string name = name_tag->str();
     if (type == "STYLE") {
         if (!trim(name).empty()) p.section_styles[key] = name;
+        else if (const Tag* file = t.first(3); file != nullptr && !trim(file->str()).empty())
+            p.shape_files[key] = std::string(trim(file->str()));
         p.rx.text_styles[key] = std::move(name);
     } else if (type == "LTYPE") {
         p.rx.linetypes[key] = std::move(name);

@@ -25,6 +25,9 @@ struct Pass {
     // Text style names by handle key of this section alone, for the shapes
     // and texts of linetype elements.
     HandleNames section_styles;
+    // Shape files (group 3 of the unnamed STYLE records that stand for them)
+    // by handle key of this section, for the shapes of linetype elements.
+    HandleNames shape_files;
     NameIndex layers;
     NameIndex text_styles;
     NameIndex linetypes;

@@ -113,8 +113,17 @@ void dash_group(const Pass& p, doc::DashElement& e, const Tag& tag) {
         case 46: if (std::isfinite(v)) e.scale = v; return;
         case 50: if (std::isfinite(v)) e.rotation = v; return;
         case 340: {
-            const auto it = p.section_styles.find(handle_key(tag.str()));
-            if (it != p.section_styles.end() && !trim(it->second).empty()) e.style = it->second;
+            const std::string key = handle_key(tag.str());
+            const auto it = p.section_styles.find(key);
+            if (it != p.section_styles.end() && !trim(it->second).empty()) {
+                e.style = it->second;
+                return;
+            }
+            // A shape keeps the name of its shape file: written back, that
+            // name gets its own unnamed STYLE record again, where without it
+            // the shape would be pointed at the default text style.
+            const auto file = p.shape_files.find(key);
+            if (e.shape && !e.text && file != p.shape_files.end()) e.style = file->second;
             else e.style.reset();
             return;
         }

@@ -62,6 +62,8 @@ std::optional<TileRead> read_tile(const T& t) {
     r.tile.height = height;
     const double aspect = t.fd(41, 0.0);
     r.aspect = aspect > 0.0 ? aspect : 0.0;
+    r.tile.aspect = r.aspect;
+    r.tile.twist = r.twist;
     return r;
 }
 
@@ -146,6 +148,7 @@ std::optional<ViewRead> read_view(const T& t) {
     r.view.width = *width;
     const Tags own = dxf_ext::xdata(t.tags(), dxf_ext::APP);
     if ((t.id(70, 0) & 1) != 0) r.layout = keyed(own, "LAYOUT");
+    r.view.layout = r.layout;
     r.view.layer_state = keyed(own, "LAYERSTATE").value_or("");
     return r;
 }

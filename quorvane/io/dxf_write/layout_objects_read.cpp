@@ -58,6 +58,8 @@ void paper_size_and_rotation(doc::PageSetup& ps, Tags plot) {
         ps.width_mm = std::min(*w, *h);
         ps.height_mm = std::max(*w, *h);
         ps.landscape = rotated != (*w > *h);
+        const std::int64_t turns = rotation && *rotation >= 0 && *rotation <= 3 ? *rotation : 0;
+        ps.stored_paper = doc::StoredPaper{*w, *h, turns};
     } else if (rotation) {
         ps.landscape = rotated;
     }

@@ -184,6 +184,9 @@ void layouts(W& w, const ObjectsPlan& plan) {
         e.tab_order = std::max<std::uint32_t>(layout.tab_order, 1);
         e.limits = layout.limits;
         e.ucs = layout.current_ucs;
+        if (layout.paper_view) e.paper_view = PaperView{layout.paper_view->center, layout.paper_view->height};
+        if (const auto& p = layout.page_setup.stored_paper)
+            e.stored_paper = StoredPaper{p->width, p->height, p->rotation};
         layout_obj(w, *plan.drawing, plan.layout_dict, e);
     }
 }

@@ -78,8 +78,7 @@ void view_record(W& w, std::string_view table, const doc::NamedView& v) {
     const double t = reduce_angle(v.twist);
     const geom::Vec2 centre = turned_center(v.center, t);
     w.s(2, v.name);
-    // Views are not tied to a layout in the model, so none is marked as one.
-    w.i(70, 0);
+    w.i(70, v.layout ? 1 : 0);
     w.r(40, v.height);
     w.r(10, centre.x);
     w.r(20, centre.y);
@@ -93,10 +92,16 @@ void view_record(W& w, std::string_view table, const doc::NamedView& v) {
     w.i(71, 0);
     w.i(281, 0);
     w.i(72, 0);
-    if (v.layer_state.empty()) return;
+    if (v.layer_state.empty() && !v.layout) return;
     w.s(1001, "QUORVANE");
-    w.s(1000, "LAYERSTATE");
-    w.s(1000, cut_1000(v.layer_state));
+    if (!v.layer_state.empty()) {
+        w.s(1000, "LAYERSTATE");
+        w.s(1000, cut_1000(v.layer_state));
+    }
+    if (v.layout) {
+        w.s(1000, "LAYOUT");
+        w.s(1000, cut_1000(*v.layout));
+    }
 }
 
 }  // namespace

@@ -115,17 +115,21 @@ geom::Vec3 text_insert(std::span<const doc::TextStyle> styles, const doc::Text& 
     return geom::Vec3{s.x, s.y, p.z};
 }
 
+geom::Vec3 written_insert(std::span<const doc::TextStyle> styles, const doc::Text& text, const doc::Attrib* attrib,
+                          bool definition) {
+    const geom::Vec3 at = text_insert(styles, text);
+    const geom::Vec3& stored = text.insert;
+    if (!definition || !attrib || !text.value.empty() || (at.x == stored.x && at.y == stored.y && at.z == stored.z))
+        return at;
+    // The tag is shown in place of an empty default, so it places the text.
+    doc::Text shown = text;
+    shown.value = attrib->tag;
+    return text_insert(styles, shown);
+}
+
 void text_tags(W& w, const doc::Drawing& drawing, const doc::Text& text, const doc::Attrib* attrib,
                std::uint8_t kind, std::optional<std::string_view> prompt) {
-    geom::Vec3 at = text_insert(drawing.text_styles, text);
-    const geom::Vec3& stored = text.insert;
-    if (prompt && attrib && text.value.empty() && (at.x != stored.x || at.y != stored.y || at.z != stored.z)) {
-        // The tag is shown in place of an empty default, so it places the text.
-        doc::Text shown = text;
-        shown.value = attrib->tag;
-        at = text_insert(drawing.text_styles, shown);
-    }
-    w.p(10, at);
+    w.p(10, written_insert(drawing.text_styles, text, attrib, prompt.has_value()));
     w.r(40, text.height);
     w.s(1, escape_value(text.value));
     if (text.rotation != 0.0) w.r(50, degrees(text.rotation));

@@ -38,6 +38,13 @@ void text_tags(W& w, const doc::Drawing& drawing, const doc::Text& text, const d
 // start computed from the style's font where the stored one cannot be it.
 geom::Vec3 text_insert(std::span<const doc::TextStyle> styles, const doc::Text& text);
 
+// The point `text_tags` writes as group 10 for a text, an attribute
+// (`attrib` given) or an attribute definition (`definition` set as well): the
+// `text_insert` point, except that a definition with an empty value is placed
+// by its tag, which is what is shown in its stead.
+geom::Vec3 written_insert(std::span<const doc::TextStyle> styles, const doc::Text& text, const doc::Attrib* attrib,
+                          bool definition);
+
 // The embedded MText groups of a multiline attribute (`definition` set for an
 // ATTDEF); nothing for a single-line one.
 void multiline_tags(TagList& tags, const doc::Attrib& attrib, bool definition);

@@ -21,9 +21,8 @@ constexpr double kMax = std::numeric_limits<double>::max();
 
 bool is_active(std::string_view name) { return ascii_upper(name) == "*ACTIVE"; }
 
-// A tile as the table writes it: the drawing's tile with what the record
-// carries besides. The model keeps neither aspect ratio nor twist per tile,
-// so a stored tile has none (the aspect then falls back when written).
+// A tile as the table writes it: the drawing's tile, or the current view
+// made up for "*Active" when the drawing holds none.
 struct Tile {
     geom::Vec2 lower_left;
     geom::Vec2 upper_right{1.0, 1.0};
@@ -33,7 +32,9 @@ struct Tile {
     double twist = 0.0;
 };
 
-Tile tile_of(const doc::VportTile& t) { return Tile{t.lower_left, t.upper_right, t.center, t.height, 0.0, 0.0}; }
+Tile tile_of(const doc::VportTile& t) {
+    return Tile{t.lower_left, t.upper_right, t.center, t.height, t.aspect, t.twist};
+}
 
 bool finite2(geom::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 

@@ -1,5 +1,9 @@
 #include "quorvane/io/dxf_write/write_sections.hpp"
 
+#include "quorvane/base/record_json.hpp"
+#include "quorvane/doc/array.hpp"
+#include "quorvane/io/dxf_ext.hpp"
+#include "quorvane/io/dxf_write/objects.hpp"
 #include "quorvane/io/dxf_write/write.hpp"
 #include "quorvane/io/dxf_write/write_links.hpp"
 
@@ -125,9 +129,12 @@ void block_record_table(W& w, const plan::WritePlan& plan) {
     }
     for (const plan::UserBlock& b : plan.user_blocks) {
         record(w, b.record, table, b.name, "0");
-        // The model keeps no insertion units for a block: unitless.
-        w.i(70, 0);
+        w.i(70, b.block->units);
         w.i(280, b.block->explodable ? 1 : 0);
+        if (b.block->array_data) {
+            w.s(1001, "QUORVANE");
+            objects::append(w, dxf_ext::array_xdata_text(record::write_text(b.block->array_data->params)));
+        }
     }
     for (const auto* list : {&plan.dim_blocks, &plan.arrow_blocks, &plan.table_blocks}) {
         for (const plan::GenBlock& b : *list) record(w, b.record, table, b.name, "0");

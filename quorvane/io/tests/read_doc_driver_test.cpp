@@ -13,6 +13,7 @@
 #include "ostrel/dxf/reader.hpp"
 #include "quorvane/doc/viewport.hpp"
 #include "read_doc_fixture.hpp"
+#include "corpus_dir.hpp"
 
 namespace {
 
@@ -164,6 +165,8 @@ TEST(ReadDocDriver, RecordsOutsideSectionsCounted) {
     const auto with = read_pairs(file(section("ENTITIES", kLine) + stray + section("HEADER", {})));
     ASSERT_TRUE(with);
     EXPECT_EQ(with->skipped, (document::Skipped{{"(no section)", 2}}));
+    // The drawing carries the same counts as the read result.
+    EXPECT_EQ(with->drawing.skipped, with->skipped);
     const auto without = read_pairs(file(section("ENTITIES", kLine)));
     ASSERT_TRUE(without);
     EXPECT_FALSE(without->skipped.contains("(no section)"));
@@ -216,18 +219,10 @@ TEST(ReadDocDriver, HatchWarningCountsHatches) {
 
 namespace fs = std::filesystem;
 
-fs::path corpus_dir() {
-#if defined(QV_CORPUS_DIR)
-    return fs::path(QV_CORPUS_DIR) / "dxf";
-#else
-    return fs::path("..") / "shared" / "corpus" / "dxf";
-#endif
-}
-
 // Every sample file, damaged ones included, reads into a drawing whose
 // entities all carry distinct handles below what the seed will issue.
 TEST(ReadDocDriver, EveryCorpusFileReads) {
-    const fs::path dir = corpus_dir();
+    const fs::path dir = corpus::dxf_dir();
     if (!fs::is_directory(dir)) GTEST_SKIP() << "no DXF corpus at " << dir;
     std::vector<fs::path> files;
     for (const auto& e : fs::recursive_directory_iterator(dir)) {

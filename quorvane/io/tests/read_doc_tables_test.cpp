@@ -202,7 +202,9 @@ TEST(ReadDocTables, LinetypeElementsWithTextAndShapes) {
     EXPECT_EQ(shape.shape, 132);
     EXPECT_EQ(shape.scale, 2.0);
     EXPECT_EQ(shape.flags, doc::library::kDashAbsoluteRotation);
-    EXPECT_FALSE(shape.style);  // its 340 names a shape file, which has no name
+    // Its 340 names an unnamed shape-file record: the file stands for the
+    // style, so that a write gives the shape its own shape-file record again.
+    EXPECT_EQ(shape.style, "ltypeshp.shx");
     EXPECT_EQ(gas->pattern[4].shape, 0);
 }
 

@@ -65,6 +65,31 @@ TEST(ReadDocViews, LoneActiveTileKeptOnlyWithATwist) {
     EXPECT_EQ(named.d.vport_configs.size(), 1u);
 }
 
+TEST(ReadDocViews, TileKeepsAspectAndTwistInOneTurn) {
+    struct Case {
+        const char* what;
+        Pairs groups;
+        double aspect;
+        double twist;
+    };
+    const std::vector<Case> cases{
+        {"none given", {}, 0.0, 0.0},
+        {"aspect and a quarter turn", {{41, "1.6"}, {51, "90"}}, 1.6, 1.5707963267948966},
+        {"negative twist", {{51, "-90"}}, 0.0, 4.71238898038469},
+        {"full turn", {{51, "360"}}, 0.0, 0.0},
+        {"two turns and a half", {{51, "900"}}, 0.0, 3.141592653589793},
+        {"zero aspect", {{41, "0"}}, 0.0, 0.0},
+        {"negative aspect", {{41, "-2"}}, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        const Read r = read(vport("Named", "0", "1", c.groups));
+        ASSERT_EQ(r.d.vport_configs.size(), 1u) << c.what;
+        const doc::VportTile& tile = r.d.vport_configs[0].tiles.at(0);
+        EXPECT_EQ(tile.aspect, c.aspect) << c.what;
+        EXPECT_DOUBLE_EQ(tile.twist, c.twist) << c.what;
+    }
+}
+
 TEST(ReadDocViews, CurrentViewportHeaderVariables) {
     struct Case {
         const char* what;

@@ -159,6 +159,15 @@ TEST(ReadEntities, SmallKinds) {
 
     const auto w = kind_of<doc::Wipeout>({{0, "WIPEOUT"}, {10, "10"}, {20, "10"}, {11, "1"}, {22, "1"}, {14, "0"}, {24, "0"}});
     EXPECT_EQ(w.boundary, (std::vector<geom::Vec2>{{10.5, 10.5}}));
+
+    // Two corners of a rectangular boundary (71 = 1) stand for the closed
+    // rectangle; a polygonal one (71 = 2) keeps its points as they are.
+    const Pairs frame{{0, "WIPEOUT"}, {10, "30"}, {20, "30"}, {11, "40"}, {22, "40"},
+                      {14, "-0.5"},   {24, "0.5"}, {14, "0.5"}, {24, "-0.5"}};
+    const auto rect = kind_of<doc::Wipeout>(frame + Pairs{{71, "1"}});
+    EXPECT_EQ(rect.boundary, (std::vector<geom::Vec2>{{30, 30}, {70, 30}, {70, 70}, {30, 70}, {30, 30}}));
+    EXPECT_EQ(kind_of<doc::Wipeout>(frame + Pairs{{71, "2"}}).boundary,
+              (std::vector<geom::Vec2>{{30, 30}, {70, 70}}));
 }
 
 TEST(ReadEntities, ToleranceTextIsCutByCharacters) {

@@ -101,6 +101,28 @@ TEST(ReadPolyline, OldFormTwoAndThreeDimensional) {
     EXPECT_TRUE(poly.closed);
 }
 
+// No polyline record is written with its extrusion, so the old form, like the
+// lightweight one, reaches world coordinates on reading: a tilted plane is
+// flattened and the entity gets the plain extrusion; a mirrored one flips x.
+TEST(ReadPolyline, OldFormInATiltedOrMirroredPlaneReachesTheWorld) {
+    auto tilted = old(Pairs{{0, "POLYLINE"}, {70, "0"}, {210, "1"}, {220, "0"}, {230, "0"}} + vertex(0, 0) +
+                      vertex(10, 0) + Pairs{{0, "SEQEND"}});
+    ASSERT_TRUE(tilted->got);
+    EXPECT_EQ(tilted->got->common.extrusion, (geom::Vec3{0, 0, 1}));
+    const auto& t = std::get<doc::LwPolyline>(tilted->got->kind);
+    ASSERT_EQ(t.vertices.size(), 2u);
+    // The OCS x axis of the extrusion (1, 0, 0) is the world y axis.
+    EXPECT_NEAR(t.vertices[1].p.x, 0.0, 1e-12);
+    EXPECT_NEAR(t.vertices[1].p.y, 10.0, 1e-12);
+
+    auto mirrored = old(Pairs{{0, "POLYLINE"}, {70, "0"}, {230, "-1"}} + vertex(3, 4, 0, 0.5) + vertex(5, 4) +
+                        Pairs{{0, "SEQEND"}});
+    ASSERT_TRUE(mirrored->got);
+    const auto& m = std::get<doc::LwPolyline>(mirrored->got->kind);
+    ASSERT_EQ(m.vertices.size(), 2u);
+    EXPECT_EQ(m.vertices[0], (geom::PolyVertex{{-3, 4}, -0.5, 0, 0}));
+}
+
 TEST(ReadPolyline, PolyfaceMeshKeepsOnlyFacesThatResolve) {
     const Pairs verts = vertex(0, 0, 192) + vertex(1, 0, 192) + vertex(1, 1, 192) + vertex(0, 1, 192);
     auto m = old(Pairs{{0, "POLYLINE"}, {70, "64"}} + verts + face(1, 2, 3, 0) + face(1, 2, 9, 0) + Pairs{{0, "SEQEND"}});

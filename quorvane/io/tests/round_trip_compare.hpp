@@ -13,6 +13,7 @@
 
 #include "ostrel/dxf/tag.hpp"
 #include "quorvane/base/record_json.hpp"
+#include "quorvane/doc/array.hpp"
 #include "quorvane/doc/drawing.hpp"
 
 namespace round_trip {
@@ -92,13 +93,24 @@ inline void expect_same_drawing(const doc::Drawing& a, const doc::Drawing& b, co
     ASSERT_EQ(a.layouts.size(), b.layouts.size()) << label;
     for (std::size_t i = 0; i < a.layouts.size(); ++i) {
         EXPECT_EQ(a.layouts[i].name, b.layouts[i].name) << label;
-        EXPECT_TRUE(a.layouts[i].page_setup == b.layouts[i].page_setup) << label << " page setup of "
+        // The paper groups a file gave are kept only to be written back, so a
+        // page setup that did not come from a file gains them on its first
+        // write; once both have them they must agree.
+        doc::PageSetup ps_a = a.layouts[i].page_setup, ps_b = b.layouts[i].page_setup;
+        if (!ps_a.stored_paper || !ps_b.stored_paper) ps_a.stored_paper = ps_b.stored_paper = std::nullopt;
+        EXPECT_TRUE(ps_a == ps_b) << label << " page setup of " << a.layouts[i].name;
+        EXPECT_TRUE(a.layouts[i].paper_view == b.layouts[i].paper_view) << label << " paper view of "
                                                                         << a.layouts[i].name;
         expect_same_store(a.layouts[i].paper, b.layouts[i].paper, label + " layout " + a.layouts[i].name);
     }
     ASSERT_EQ(a.blocks.size(), b.blocks.size()) << label;
     for (auto ia = a.blocks.begin(), ib = b.blocks.begin(); ia != a.blocks.end(); ++ia, ++ib) {
         EXPECT_EQ(ia->first, ib->first) << label;
+        EXPECT_EQ(ia->second->units, ib->second->units) << label << " units of block " << ia->first;
+        EXPECT_EQ(ia->second->array_data == nullptr, ib->second->array_data == nullptr) << label << " " << ia->first;
+        if (ia->second->array_data && ib->second->array_data) {
+            EXPECT_TRUE(*ia->second->array_data == *ib->second->array_data) << label << " array of " << ia->first;
+        }
         expect_same_store(ia->second->entities, ib->second->entities, label + " block " + ia->first);
     }
 }

@@ -1,13 +1,17 @@
 // A drawing that touches every part of a written file the reader brings back:
 // layers, linetypes and text styles with names beyond ASCII, an associative
 // dimension, a table, a multileader, an image, a multiline, a clipped block
-// reference, layer states, a group and a layout with its own page setup.
+// reference, layer states, a group, a layout with its own page setup and
+// paper-space view, viewport tiles, a named view of that layout, block
+// insertion units and an associative array block.
 #pragma once
 
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "quorvane/doc/array.hpp"
 #include "quorvane/doc/drawing.hpp"
 
 namespace round_trip {
@@ -97,8 +101,23 @@ inline doc::Drawing fixture() {
     doc::Block door = doc::Block::make("ประตู");
     door.entities.push(doc::Entity{doc::Handle{0x5000}, doc::Common{},
                                    doc::EntityKind{doc::Line{{0.0, 0.0, 0.0}, {0.0, 9.0, 0.0}}}});
-    d.handle_seed = std::max<std::uint64_t>(d.handle_seed, 0x5001);
+    door.units = 4;
     d.blocks["ประตู"] = std::make_shared<const doc::Block>(std::move(door));
+
+    // Two doors in a row, as the array command leaves them.
+    doc::Block row = doc::Block::make("*U1");
+    doc::ArrayParams params;
+    params.source = "ประตู";
+    params.kind = doc::RectArray{2, 1, 20.0, 0.0, 0.0, 0.0};
+    for (std::uint64_t k = 0; k < 2; ++k) {
+        doc::Insert item;
+        item.block = "ประตู";
+        item.insert = {20.0 * static_cast<double>(k), 0.0, 0.0};
+        row.entities.push(doc::Entity{doc::Handle{0x5001 + k}, doc::Common{}, doc::EntityKind{item}});
+    }
+    row.array_data = std::make_shared<const doc::AssocArrayData>(doc::AssocArrayData{params});
+    d.blocks["*U1"] = std::make_shared<const doc::Block>(std::move(row));
+    d.handle_seed = std::max<std::uint64_t>(d.handle_seed, 0x5003);
     doc::Insert ref;
     ref.block = "ประตู";
     ref.insert = {30.0, 0.0, 0.0};
@@ -116,7 +135,21 @@ inline doc::Drawing fixture() {
     sheet.page_setup.width_mm = 420.0;
     sheet.page_setup.height_mm = 297.0;
     sheet.page_setup.scale = 0.5;
+    sheet.paper_view = doc::PaperView{{210.0, 148.5}, 320.0};
     d.layouts.push_back(std::move(sheet));
+    doc::NamedView title;
+    title.name = "Title block";
+    title.center = {380.0, 20.0};
+    title.width = 80.0;
+    title.height = 40.0;
+    title.layer_state = "Walls only";
+    title.layout = "แผ่น A3";
+    d.views.push_back(std::move(title));
+    // Twists whose centres turn back exactly, so that repeated saves agree.
+    d.vport_configs.push_back(doc::VportConfig{
+        "Split",
+        {doc::VportTile{{0.0, 0.0}, {0.5, 1.0}, {10.0, 20.0}, 50.0, 0.8, std::numbers::pi / 2.0},
+         doc::VportTile{{0.5, 0.0}, {1.0, 1.0}, {100.0, 50.0}, 25.0, 0.8, -std::numbers::pi / 4.0}}});
     doc::Viewport view;
     view.center = {200.0, 150.0, 0.0};
     view.width = 300.0;

@@ -315,7 +315,11 @@ TEST(WriteLayoutObject, PageSetupsReadBackAsWritten) {
         if (c.metric) d.header.set("MEASUREMENT", doc::HVal::integer(1));
         doc::PageSetup ps;
         c.set(ps);
-        EXPECT_EQ(round_trip(ps, d), ps) << c.what;
+        doc::PageSetup back = round_trip(ps, d);
+        // The paper groups as written come back with it, apart from the settings.
+        EXPECT_TRUE(back.stored_paper) << c.what;
+        back.stored_paper.reset();
+        EXPECT_EQ(back, ps) << c.what;
     }
 }
 
@@ -328,9 +332,20 @@ TEST(WriteLayoutObject, ReadingEdgeCases) {
     const std::vector<Case> cases = {
         {"none_device in capitals", {{2, " NONE_DEVICE "}}, [](doc::PageSetup& p) { p.device = "None"; }},
         {"landscape sheet", {{44, "297.0"}, {45, "210.0"}, {73, "0"}},
-         [](doc::PageSetup& p) { p.width_mm = 210, p.height_mm = 297, p.landscape = true; }},
+         [](doc::PageSetup& p) {
+             p.width_mm = 210, p.height_mm = 297, p.landscape = true;
+             p.stored_paper = doc::StoredPaper{297, 210, 0};
+         }},
         {"rotated landscape sheet", {{44, "297.0"}, {45, "210.0"}, {73, "1"}},
-         [](doc::PageSetup& p) { p.width_mm = 210, p.height_mm = 297, p.landscape = false; }},
+         [](doc::PageSetup& p) {
+             p.width_mm = 210, p.height_mm = 297, p.landscape = false;
+             p.stored_paper = doc::StoredPaper{297, 210, 1};
+         }},
+        {"rotation beyond three quarter turns stored as none", {{44, "210.0"}, {45, "297.0"}, {73, "7"}},
+         [](doc::PageSetup& p) {
+             p.width_mm = 210, p.height_mm = 297, p.landscape = false;
+             p.stored_paper = doc::StoredPaper{210, 297, 0};
+         }},
         {"size out of range keeps defaults, rotation still counts", {{44, "200000.0"}, {45, "210.0"}, {73, "0"}},
          [](doc::PageSetup& p) { p.landscape = false; }},
         {"refused quotient, custom scale decides", {{142, "1.0"}, {143, "0.0"}, {147, "4.0"}},

@@ -2,6 +2,7 @@
 // the same tags in every release, ASCII and binary, and comes back whole.
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,52 @@ TEST(WriteRoundTrip, TheFixtureComesBackWhole) {
     ASSERT_TRUE(second) << second.error().message();
     round_trip::expect_same_drawing(first->drawing, second->drawing, "fixture");
     EXPECT_EQ(first->drawing.model.len(), d.model.len());
+}
+
+// Two reads agreeing shows nothing for a field both drop: these come back
+// as the fixture set them.
+TEST(WriteRoundTrip, ViewsUnitsAndArraysComeBackAsSet) {
+    const doc::Drawing d = round_trip::fixture();
+    const auto back = read_bytes(file_bytes(d, tags_of(d, Version::R2018), Version::R2018, false));
+    ASSERT_TRUE(back) << back.error().message();
+    const doc::Drawing& r = back->drawing;
+
+    const doc::Layout* sheet = r.layout("แผ่น A3");
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(d.layout("แผ่น A3")->paper_view);
+    EXPECT_TRUE(sheet->paper_view == d.layout("แผ่น A3")->paper_view);
+    // The paper groups as written: the sheet's media is named wider than tall.
+    EXPECT_TRUE(sheet->page_setup.stored_paper == (doc::StoredPaper{420.0, 297.0, 0}));
+    // Written from the stored paper: a half turn the settings alone would not give.
+    doc::Drawing turned = r;
+    for (doc::Layout& l : turned.layouts)
+        if (l.name == sheet->name && l.page_setup.stored_paper) l.page_setup.stored_paper->rotation = 2;
+    const auto again = read_bytes(file_bytes(turned, tags_of(turned, Version::R2018), Version::R2018, false));
+    ASSERT_TRUE(again) << again.error().message();
+    ASSERT_NE(again->drawing.layout(sheet->name), nullptr);
+    EXPECT_TRUE(again->drawing.layout(sheet->name)->page_setup.stored_paper == (doc::StoredPaper{420.0, 297.0, 2}));
+
+    EXPECT_TRUE(r.views == d.views);
+    ASSERT_EQ(r.vport_configs.size(), 1u);
+    const auto& tiles = r.vport_configs[0].tiles;
+    const auto& want = d.vport_configs[0].tiles;
+    ASSERT_EQ(tiles.size(), want.size());
+    const double twists[] = {std::numbers::pi / 2.0, 2.0 * std::numbers::pi - std::numbers::pi / 4.0};
+    for (std::size_t k = 0; k < tiles.size(); ++k) {
+        EXPECT_EQ(tiles[k].center, want[k].center) << k;
+        EXPECT_EQ(tiles[k].aspect, want[k].aspect) << k;
+        EXPECT_DOUBLE_EQ(tiles[k].twist, twists[k]) << k;
+    }
+
+    for (const auto& [name, block] : d.blocks) {
+        const doc::Block* b = r.block(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_EQ(b->units, block->units) << name;
+        ASSERT_EQ(b->array_data != nullptr, block->array_data != nullptr) << name;
+        if (b->array_data) {
+            EXPECT_TRUE(*b->array_data == *block->array_data) << name;
+        }
+    }
 }
 
 }  // namespace

@@ -322,7 +322,13 @@ TEST(WriteTables, ViewsAndUcs) {
     doc::NamedView plain;
     plain.name = "Plain";
     plain.twist = std::nan("");
-    d.views = {v, plain};
+    doc::NamedView sheet = v;
+    sheet.name = "Sheet";
+    sheet.layout = "Layout1";
+    doc::NamedView bare_sheet = plain;
+    bare_sheet.name = "Bare sheet";
+    bare_sheet.layout = "Layout2";
+    d.views = {v, plain, sheet, bare_sheet};
     d.ucs = {doc::Ucs{"Tilted", {1, 2, 3}, {0, 1, 0}, {-1, 0, 0}}, doc::Ucs{"TILTED", {}, {1, 0, 0}, {0, 1, 0}}};
     const Written out = write(d);
 
@@ -338,6 +344,17 @@ TEST(WriteTables, ViewsAndUcs) {
     const Record* other = by_name(out.recs, "VIEW", "Plain");
     EXPECT_EQ(other->f(50), 0.0);
     EXPECT_FALSE(other->has(1001));
+    // A view of a layout is marked as a paper-space view and names its layout
+    // after the layer state.
+    const Record* sheet_rec = by_name(out.recs, "VIEW", "Sheet");
+    ASSERT_NE(sheet_rec, nullptr);
+    EXPECT_EQ(sheet_rec->i(70), 1);
+    EXPECT_EQ(sheet_rec->from(1001), (Pairs{{1001, "QUORVANE"}, {1000, "LAYERSTATE"}, {1000, "Plan"},
+                                            {1000, "LAYOUT"}, {1000, "Layout1"}}));
+    const Record* bare_rec = by_name(out.recs, "VIEW", "Bare sheet");
+    ASSERT_NE(bare_rec, nullptr);
+    EXPECT_EQ(bare_rec->i(70), 1);
+    EXPECT_EQ(bare_rec->from(1001), (Pairs{{1001, "QUORVANE"}, {1000, "LAYOUT"}, {1000, "Layout2"}}));
 
     const auto ucs = named(out.recs, "UCS");
     ASSERT_EQ(ucs.size(), 2u);
@@ -403,10 +420,12 @@ TEST(WriteTables, RoundTripThroughTheReader) {
     view.height = 25.0;
     view.twist = 0.5;
     view.layer_state = "État";
+    view.layout = "Présentation 1";
     d.views = {view};
+    // Twists whose centres come back exactly.
     d.vport_configs = {doc::VportConfig{"Zwei·Fenster",
-                                        {doc::VportTile{{0, 0}, {0.5, 1}, {3, 4}, 10.0},
-                                         doc::VportTile{{0.5, 0}, {1, 1}, {-3, 7}, 12.5}}}};
+                                        {doc::VportTile{{0, 0}, {0.5, 1}, {3, 4}, 10.0, 0.75, std::numbers::pi / 2},
+                                         doc::VportTile{{0.5, 0}, {1, 1}, {-3, 7}, 12.5, 1.6, std::numbers::pi}}}};
 
     Written out = write(d);
     out.w.s(0, "ENDSEC");
@@ -440,6 +459,7 @@ TEST(WriteTables, RoundTripThroughTheReader) {
     ASSERT_EQ(back.views.size(), 1u);
     EXPECT_EQ(back.views[0].name, view.name);
     EXPECT_EQ(back.views[0].layer_state, view.layer_state);
+    EXPECT_EQ(back.views[0].layout, view.layout);
     EXPECT_NEAR(back.views[0].center.x, view.center.x, 1e-9);
     EXPECT_NEAR(back.views[0].center.y, view.center.y, 1e-9);
     EXPECT_NEAR(back.views[0].twist, view.twist, 1e-12);

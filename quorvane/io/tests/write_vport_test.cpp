@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,47 @@ TEST(WriteVport, TiledConfigurations) {
         EXPECT_EQ(recs[k].f(40), 3.0);
         for (int code : {74, 65, 110, 111, 112, 79, 345, 146}) EXPECT_FALSE(recs[k].has(code)) << code;
     }
+}
+
+TEST(WriteVport, TilesCarryTheirAspectAndTwist) {
+    struct Case {
+        const char* what;
+        double aspect, twist;
+        double want_41, want_51;
+    };
+    const double pi = std::numbers::pi;
+    const std::vector<Case> cases{
+        {"as stored", 0.8, pi / 4.0, 0.8, 45.0},
+        {"negative twist turned into one turn", 1.25, -pi / 2.0, 1.25, 270.0},
+        {"twist past one turn", 1.0, 2.0 * pi + pi, 1.0, 180.0},
+        {"unusable aspect and twist", 0.0, kNaN, 1.0, 0.0},
+        {"negative aspect, infinite twist", -3.0, std::numeric_limits<double>::infinity(), 1.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        doc::Drawing d = doc::Drawing::bare();
+        d.vport_configs = {doc::VportConfig{"Named", {doc::VportTile{{0, 0}, {1, 1}, {1, 2}, 5.0, c.aspect, c.twist}}}};
+        const auto recs = named(vports(d, {}), "VPORT");
+        ASSERT_EQ(recs.size(), 2u) << c.what;
+        EXPECT_EQ(recs[1].f(41), c.want_41) << c.what;
+        EXPECT_NEAR(recs[1].f(51), c.want_51, 1e-9) << c.what;
+        // The centre is written turned by the twist.
+        const double t = c.want_51 * pi / 180.0;
+        EXPECT_NEAR(recs[1].f(12), std::cos(t) - 2.0 * std::sin(t), 1e-9) << c.what;
+        EXPECT_NEAR(recs[1].f(22), std::sin(t) + 2.0 * std::cos(t), 1e-9) << c.what;
+    }
+}
+
+TEST(WriteVport, LoneActiveTileLendsItsTwistToTheCurrentView) {
+    doc::Drawing d = doc::Drawing::bare();
+    d.vport_configs = {doc::VportConfig{"*Active", {doc::VportTile{{0, 0}, {1, 1}, {0, 0}, 1.0, 1.0,
+                                                                   std::numbers::pi / 2.0}}}};
+    d.header.set("VIEWCTR", doc::HVal::point({10, 20, 0}));
+    d.header.set("VIEWSIZE", doc::HVal::real(50.0));
+    const Record r = active(d, {});
+    EXPECT_EQ(r.f(51), 90.0);
+    EXPECT_NEAR(r.f(12), -20.0, 1e-9);
+    EXPECT_NEAR(r.f(22), 10.0, 1e-9);
+    EXPECT_EQ(r.f(40), 50.0);
 }
 
 TEST(WriteVport, NamedModelUcsIsFilledInAfterTheUcsTable) {
