@@ -1,8 +1,13 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <new>
 #include <stdexcept>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "ostrel/dxf/reader.hpp"
 #include "ostrel/dxf/text_scan.hpp"
@@ -19,16 +24,62 @@ constexpr std::size_t kGroupCodeShown = 40;
 std::optional<std::string_view> next_line(std::string_view s, std::size_t& pos) {
     if (pos >= s.size()) return std::nullopt;
     std::size_t end = pos;
-    // One comparison per byte in the common case: line ends are below 0x0E.
-    while (end < s.size()) {
-        const auto c = static_cast<unsigned char>(s[end]);
-        if (c <= '\r' && (c == '\n' || c == '\r')) break;
-        ++end;
-    }
+    while (end < s.size() && s[end] != '\n' && s[end] != '\r') ++end;
     const auto line = s.substr(pos, end - pos);
     pos = end;
     if (pos < s.size()) pos += (s[pos] == '\r' && pos + 1 < s.size() && s[pos + 1] == '\n') ? 2 : 1;
     return line;
+}
+
+#if defined(__SSE2__)
+// Sums the byte counters of a block and clears them.
+std::uint64_t drain(__m128i& counts) {
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    counts = _mm_setzero_si128();
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si32(sums)) +
+           static_cast<std::uint64_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+}
+#endif
+
+// The line breaks of a text (CR LF, CR or LF each count once): LF bytes plus
+// CR bytes not followed by LF. A cheap bound for the pair count, since every
+// pair takes two lines.
+std::uint64_t line_breaks(std::string_view s) {
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    std::uint64_t breaks = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i vlf = _mm_set1_epi8('\n');
+    const __m128i vcr = _mm_set1_epi8('\r');
+    __m128i counts = _mm_setzero_si128();  // per byte lane, at most 255 blocks
+    int blocks = 0;
+    for (; i + 17 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        const __m128i lone_cr = _mm_andnot_si128(_mm_cmpeq_epi8(next, vlf), _mm_cmpeq_epi8(v, vcr));
+        counts = _mm_sub_epi8(counts, _mm_or_si128(_mm_cmpeq_epi8(v, vlf), lone_cr));
+        if (++blocks == 255) breaks += drain(counts), blocks = 0;
+    }
+    breaks += drain(counts);
+#endif
+    for (; i < n; ++i) breaks += p[i] == '\n' || (p[i] == '\r' && !(i + 1 < n && p[i + 1] == '\n'));
+    return breaks;
+}
+
+// A group code line in its usual form, digits with blanks around them; other
+// forms take the general path.
+std::optional<std::int32_t> plain_code(std::string_view line) {
+    std::size_t i = 0;
+    const std::size_t n = line.size();
+    while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const std::size_t start = i;
+    std::int32_t v = 0;
+    while (i < n && i - start < 9 && line[i] >= '0' && line[i] <= '9') v = v * 10 + (line[i++] - '0');
+    if (i == start) return std::nullopt;
+    while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i != n) return std::nullopt;
+    return v;
 }
 
 Value int_value(std::string_view t, GroupClass cls) {
@@ -73,6 +124,7 @@ Value AsciiParser::value_of(std::int32_t code, std::string_view line) {
     const GroupClass cls = group_class(code);
     switch (cls) {
         case GroupClass::Real: {
+            if (const auto plain = parse_plain_decimal(line)) return Value::real(*plain);
             const auto x = parse_real(trim_unicode(line));
             return Value::real(x && std::isfinite(*x) ? *x : 0.0);
         }
@@ -96,7 +148,9 @@ Value AsciiParser::value_of(std::int32_t code, std::string_view line) {
     return text_value(scratch_, false, true);
 }
 
-std::expected<void, DxfError> AsciiParser::run(std::string_view text) {
+// Flattened: the line scan and the value typing are inlined into the loop,
+// which runs once per tag of files with tens of millions of tags.
+[[gnu::flatten]] std::expected<void, DxfError> AsciiParser::run(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // U+FEFF
     AsciiLines lines(text);
     std::uint64_t line_no = 0;
@@ -104,11 +158,15 @@ std::expected<void, DxfError> AsciiParser::run(std::string_view text) {
         const auto code_line = lines.next();
         if (!code_line) break;
         ++line_no;
-        const auto trimmed = trim_unicode(*code_line);
-        if (trimmed.empty()) continue;
-        const auto code = parse_i32(trimmed);
-        if (!code)
-            return std::unexpected(DxfError::bad_group_code(line_no, std::string(utf8_prefix(trimmed, kGroupCodeShown))));
+        auto code = plain_code(*code_line);
+        if (!code) {
+            const auto trimmed = trim_unicode(*code_line);
+            if (trimmed.empty()) continue;
+            code = parse_i32(trimmed);
+            if (!code)
+                return std::unexpected(
+                    DxfError::bad_group_code(line_no, std::string(utf8_prefix(trimmed, kGroupCodeShown))));
+        }
         const auto value_line = lines.next();
         if (!value_line) return std::unexpected(DxfError::unexpected_eof());
         ++line_no;
@@ -142,7 +200,40 @@ std::expected<TagList, DxfError> parse_ascii_into(TagList list, std::string_view
 
 }  // namespace
 
-std::optional<std::string_view> AsciiLines::next() { return next_line(text_, pos_); }
+// Where the line that starts at pos ends: the first CR or LF, or the end.
+// DXF lines are short, so one 16-byte window usually holds several line ends.
+std::size_t AsciiLines::line_end(std::size_t pos) {
+    const char* p = text_.data();
+    const std::size_t n = text_.size();
+#if defined(__SSE2__)
+    if (pos >= window_ && pos - window_ < 16) {
+        if (const unsigned rest = ends_ >> (pos - window_); rest != 0)
+            return pos + static_cast<std::size_t>(std::countr_zero(rest));
+        pos = window_ + 16;
+    }
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (pos + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos));
+        window_ = pos;
+        ends_ = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        if (ends_ != 0) return pos + static_cast<std::size_t>(std::countr_zero(ends_));
+        pos += 16;
+    }
+#endif
+    while (pos < n && p[pos] != '\n' && p[pos] != '\r') ++pos;
+    return pos;
+}
+
+std::optional<std::string_view> AsciiLines::next() {
+    const std::size_t n = text_.size();
+    if (pos_ >= n) return std::nullopt;
+    const std::size_t end = line_end(pos_);
+    const auto line = text_.substr(pos_, end - pos_);
+    pos_ = end;
+    if (end < n) pos_ += (text_[end] == '\r' && end + 1 < n && text_[end + 1] == '\n') ? 2 : 1;
+    return line;
+}
 
 std::uint64_t count_ascii_pairs(std::string_view bytes) {
     std::size_t pos = 0;
@@ -167,8 +258,13 @@ std::expected<TagList, DxfError> parse_with_limit(std::span<const std::byte> byt
     if (raw.size() >= kBinarySentinel.size() && raw.starts_with(kBinarySentinel))
         return parse_binary_with_limit(bytes.subspan(kBinarySentinel.size()), limit);
     const std::string_view body = raw.starts_with("\xEF\xBB\xBF") ? raw.substr(3) : raw;
-    const std::uint64_t pairs = count_ascii_pairs(body);
-    if (pairs > limit) return std::unexpected(DxfError::too_large(pairs, limit));
+    // The line breaks bound the pairs from above; only a file that may be over
+    // the limit is counted exactly, so that the refusal names its real size.
+    std::uint64_t pairs = line_breaks(body) / 2 + 1;
+    if (pairs > limit) {
+        pairs = count_ascii_pairs(body);
+        if (pairs > limit) return std::unexpected(DxfError::too_large(pairs, limit));
+    }
 
     TagList list;
     CowText decoded = codepage::decode_ascii_file(body);

@@ -38,8 +38,14 @@ public:
     std::optional<std::string_view> next();
 
 private:
+    std::size_t line_end(std::size_t pos);
+
     std::string_view text_;
     std::size_t pos_ = 0;
+    // The line ends (CR or LF bytes) of the last 16 bytes scanned, one bit per
+    // byte from window_: most windows hold the ends of two or three lines.
+    std::size_t window_ = static_cast<std::size_t>(-1);
+    unsigned ends_ = 0;
 };
 
 // The tags of decoded ASCII DXF text; estimate is the pair count, used to

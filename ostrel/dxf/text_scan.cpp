@@ -161,12 +161,10 @@ std::string_view trim_end_unicode(std::string_view s) {
 std::string_view trim_unicode(std::string_view s) {
     // Most values are plain ASCII: strip ASCII blanks, and only when a non-ASCII
     // byte is left at an end is the Unicode walk needed.
-    while (!s.empty() && is_unicode_space(static_cast<unsigned char>(s.front())) &&
-           static_cast<unsigned char>(s.front()) < 0x80)
-        s.remove_prefix(1);
-    while (!s.empty() && is_unicode_space(static_cast<unsigned char>(s.back())) &&
-           static_cast<unsigned char>(s.back()) < 0x80)
-        s.remove_suffix(1);
+    // The white space below 0x80 is TAB to CR and the space.
+    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     if (s.empty() || (static_cast<unsigned char>(s.front()) < 0x80 && static_cast<unsigned char>(s.back()) < 0x80))
         return s;
     return quorvane::trim_unicode_space(s);
@@ -260,50 +258,55 @@ long long magnitude_of(std::string_view mant, std::string_view exp) {
 }
 
 // The common case of a DXF real, "123.456000": without an exponent, at most 15
-// digits and at most 22 after the point, the digits as an integer and the power
-// of ten are both exact doubles, so one division rounds correctly (the result
-// equals what a full decimal conversion gives).
-std::optional<double> exact_decimal(std::string_view mant, std::string_view exp) {
+// significant digits and at most 22 after the point, the digits as an integer
+// and the power of ten are both exact doubles, so one division rounds correctly
+// (the result equals what a full decimal conversion gives). The digits were
+// gathered while the grammar was checked.
+struct Digits {
+    std::uint64_t value = 0;  // wraps past 19 digits, when significant > 15
+    int significant = 0;      // counted from the first non-zero digit
+    int after_point = 0;
+};
+
+std::optional<double> exact_decimal(const Digits& d) {
     static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (!exp.empty() || mant.size() > 24) return std::nullopt;
-    std::uint64_t m = 0;
-    int digits = 0;
-    int frac = -1;
-    for (char c : mant) {
-        if (c == '.') {
-            frac = 0;
-            continue;
-        }
-        m = m * 10 + static_cast<std::uint64_t>(c - '0');
-        if (m != 0) ++digits;
-        if (frac >= 0) ++frac;
-    }
-    if (digits > 15 || frac > 22) return std::nullopt;
-    const double v = static_cast<double>(m);
-    return frac > 0 ? v / kPow10[frac] : v;
+    if (d.significant > 15 || d.after_point > 22) return std::nullopt;
+    const double v = static_cast<double>(d.value);
+    return d.after_point > 0 ? v / kPow10[d.after_point] : v;
 }
 
 }  // namespace
 
 std::optional<double> parse_real(std::string_view s) {
+    if (auto plain = parse_plain_decimal(s)) return plain;
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
         negative = s.front() == '-';
         s.remove_prefix(1);
     }
     const double sign = negative ? -1.0 : 1.0;
-    if (iequals_ascii(s, "inf") || iequals_ascii(s, "infinity")) return sign * std::numeric_limits<double>::infinity();
-    if (iequals_ascii(s, "nan")) return std::numeric_limits<double>::quiet_NaN();
+    if (!s.empty() && !is_digit(s.front()) && s.front() != '.') {
+        if (iequals_ascii(s, "inf") || iequals_ascii(s, "infinity"))
+            return sign * std::numeric_limits<double>::infinity();
+        if (iequals_ascii(s, "nan")) return std::numeric_limits<double>::quiet_NaN();
+        return std::nullopt;
+    }
 
     // Validate the grammar first: from_chars alone would accept "nan(...)" and
     // stop early on trailing text.
     std::size_t i = 0;
     std::size_t digits = 0;
-    while (i < s.size() && is_digit(s[i])) ++i, ++digits;
+    Digits d;
+    auto take = [&](char c) {
+        d.value = d.value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (d.value != 0) ++d.significant;
+        ++digits;
+    };
+    while (i < s.size() && is_digit(s[i])) take(s[i++]);
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && is_digit(s[i])) ++i, ++digits;
+        while (i < s.size() && is_digit(s[i])) take(s[i++]), ++d.after_point;
     }
     if (digits == 0) return std::nullopt;
     const std::string_view mant = s.substr(0, i);
@@ -319,7 +322,8 @@ std::optional<double> parse_real(std::string_view s) {
     }
     if (i != s.size()) return std::nullopt;
 
-    if (auto quick = exact_decimal(mant, exp)) return sign * *quick;
+    if (exp.empty())
+        if (auto quick = exact_decimal(d)) return sign * *quick;
     double v = 0.0;
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ostrel/dxf/reader.hpp"
 #include "test_util.hpp"
@@ -128,6 +129,30 @@ TEST(DxfAsciiRead, LineEndingsGiveTheSameTags) {
         for (std::size_t i = 0; i < a->size(); ++i) EXPECT_EQ((*other)[i], (*a)[i]) << i;
     }
     EXPECT_EQ((*a)[4].text(), "  a b ");
+}
+
+// Lines are found sixteen bytes at a time; lines of every length up to a few
+// windows, with every kind of ending, must split as a byte-by-byte walk does.
+TEST(DxfAsciiRead, LinesOfEveryLengthAndEnding) {
+    const std::string_view endings[] = {"\n", "\r\n", "\r"};
+    std::string text;
+    std::vector<std::string> want;
+    for (int len = 0; len < 50; ++len)
+        for (std::size_t e = 0; e < 3; ++e) {
+            std::string line(static_cast<std::size_t>(len), static_cast<char>('a' + len % 26));
+            text += line;
+            text += endings[(static_cast<std::size_t>(len) + e) % 3];
+            want.push_back(line);
+        }
+    text += "last";  // no final ending
+    want.emplace_back("last");
+    for (std::size_t skip = 0; skip < 17; ++skip) {  // every alignment of the windows
+        const std::string shifted = std::string(skip, 'x') + "\n" + text;
+        AsciiLines lines(shifted);
+        ASSERT_EQ(lines.next(), std::string(skip, 'x'));
+        for (const auto& w : want) ASSERT_EQ(lines.next(), w) << "skip " << skip;
+        EXPECT_EQ(lines.next(), std::nullopt);
+    }
 }
 
 std::string pairs_file(int pairs) {

@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -31,6 +33,34 @@ TEST(DxfTextScan, RealsAgreeWithFullConversion) {
         if (s.front() == '-') want = -want;
         ASSERT_EQ(std::bit_cast<std::uint64_t>(*got), std::bit_cast<std::uint64_t>(want)) << s;
     }
+}
+
+// The quick form is a sign, digits and a point only; everything else is left to
+// the full grammar, which must still read it.
+TEST(DxfTextScan, PlainDecimalForms) {
+    struct Case {
+        std::string_view in;
+        std::optional<double> plain, real;
+    };
+    const Case cases[] = {
+        {"5.", 5.0, 5.0},
+        {".5", 0.5, 0.5},
+        {"-0.0", -0.0, -0.0},
+        {"123456789012345", 123456789012345.0, 123456789012345.0},
+        {"1234567890123456", std::nullopt, 1234567890123456.0},
+        {"+1.5", std::nullopt, 1.5},
+        {"1e3", std::nullopt, 1000.0},
+        {" 1", std::nullopt, std::nullopt},
+        {".", std::nullopt, std::nullopt},
+        {"-", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {"1.2.3", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parse_plain_decimal(c.in), c.plain) << c.in;
+        EXPECT_EQ(parse_real(c.in), c.real) << c.in;
+    }
+    EXPECT_TRUE(std::signbit(*parse_plain_decimal("-0.0")));
 }
 
 TEST(DxfTextScan, TrimAndGroupCodes) {
