@@ -1,9 +1,10 @@
 // Speed of reading a whole DXF file into a drawing and of writing it back,
 // beside the tag split of the same bytes (dxf_tags_bench.cpp): the aim is a
 // read within three times the split and a write at least as fast as the read.
-// A second pair reads a file of 1,000,000 LINE entities, once here and once
-// with GDAL's ogrinfo (Debian gdal-bin, installed for this comparison only):
-// the aim is a read at least five times faster than ogrinfo's.
+// A second group reads a file of 1,000,000 LINE entities, here, with GDAL's
+// ogrinfo (Debian gdal-bin, installed for this comparison only) and with our
+// reader as a process of its own, timed as ogrinfo is: the aim is a read at
+// least five times faster than ogrinfo's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -97,36 +98,51 @@ void BM_Read1MLines(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 
-// The same file through ogrinfo, timed as a whole process.
-void BM_Ogrinfo1MLines(benchmark::State& state) {
-    if (!std::filesystem::exists("/usr/bin/ogrinfo")) {
-        state.SkipWithError("ogrinfo is not installed (Debian gdal-bin)");
+// The million-line file on disk, for the whole-process readers; removed at exit.
+const std::filesystem::path& million_lines_path() {
+    struct File {
+        std::filesystem::path path = std::filesystem::temp_directory_path() / "quorvane_bench_1m_lines.dxf";
+        File() {
+            std::ofstream out(path, std::ios::binary);
+            out.write(million_lines().data(), static_cast<std::streamsize>(million_lines().size()));
+        }
+        ~File() { std::filesystem::remove(path); }
+    };
+    static const File file;
+    return file.path;
+}
+
+// Runs a command once per iteration and times it as a whole process.
+void time_process(benchmark::State& state, const std::string& program, const std::string& args) {
+    if (!std::filesystem::exists(program)) {
+        state.SkipWithError((program + " is not installed").c_str());
         return;
     }
-    const auto path = std::filesystem::temp_directory_path() / "quorvane_bench_1m_lines.dxf";
-    {
-        std::ofstream out(path, std::ios::binary);
-        const std::string& file = million_lines();
-        out.write(file.data(), static_cast<std::streamsize>(file.size()));
-    }
-    const std::string command = fmt::format("/usr/bin/ogrinfo -ro -al -so '{}' > /dev/null 2>&1", path.string());
+    const std::string command = fmt::format("'{}' {} '{}' > /dev/null 2>&1", program, args, million_lines_path().string());
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const int status = std::system(command.c_str());
         const auto stop = std::chrono::steady_clock::now();
         if (status != 0) {
-            state.SkipWithError("ogrinfo failed");
+            state.SkipWithError((program + " failed").c_str());
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
     }
-    std::filesystem::remove(path);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * million_lines().size()));
 }
+
+// The same file through ogrinfo (Debian gdal-bin).
+void BM_Ogrinfo1MLines(benchmark::State& state) { time_process(state, "/usr/bin/ogrinfo", "-ro -al -so"); }
+
+// And through our reader in a process of its own, as ogrinfo runs: no memory
+// left over from earlier benchmarks.
+void BM_ReadProcess1MLines(benchmark::State& state) { time_process(state, QV_READ_DXF_TOOL, ""); }
 
 BENCHMARK(BM_DxfReadDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfWriteDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read1MLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ogrinfo1MLines)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ReadProcess1MLines)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

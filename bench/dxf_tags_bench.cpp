@@ -6,6 +6,7 @@
 // memory the tag list adds over the file's own bytes, per tag (aim: at most 20).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -168,7 +169,9 @@ void split(benchmark::State& state, const std::string& file) {
             return;
         }
         tag_count = tags->size();
-        extra = static_cast<double>(resident_bytes() - before);
+        // The largest growth of any pass: a later pass may reuse pages an
+        // earlier one left resident.
+        extra = std::max(extra, static_cast<double>(resident_bytes() - before));
         benchmark::DoNotOptimize(tags->tags().data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));

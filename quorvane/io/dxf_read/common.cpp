@@ -1,6 +1,7 @@
 #include "quorvane/io/dxf_read/common.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -155,24 +156,55 @@ geom::Vec2 T::view_center(std::int32_t center, std::int32_t target, double twist
     return w;
 }
 
+namespace {
+
+// The first tag of each of a few group codes, found in one pass.
+template <std::size_t N>
+struct FirstOf {
+    std::array<std::int32_t, N> codes;
+    std::array<const Tag*, N> found{};
+
+    void see(const Tag& g) {
+        for (std::size_t k = 0; k < N; ++k)
+            if (g.code == codes[k] && found[k] == nullptr) found[k] = &g;
+    }
+    std::optional<std::int64_t> i(std::size_t k) const {
+        return found[k] ? std::optional(found[k]->value.as_i64()) : std::nullopt;
+    }
+    double fd(std::size_t k, double dflt) const { return found[k] ? found[k]->f64() : dflt; }
+};
+
+}  // namespace
+
 doc::Common common(const T& t) {
     doc::Common c;
     const Tags all = t.tags();
-    const T head(all.first(common_end(all)));
     // Bracketed application data is not the entity's; read only what lies outside it.
-    std::vector<Tag> outside = outside_app(head.tags());
-    const T part(outside);
-    if (auto v = part.s(8)) c.layer = *v;
-    if (auto v = part.s(6)) c.linetype = *v;
-    if (auto v = part.i(62)) c.color = aci_color(*v);
-    if (auto v = part.i(420)) c.color = rgb_color(*v);
-    if (auto v = part.i(370)) c.lineweight = lineweight(*v);
-    const double lts = part.fd(48, 1.0);
+    enum { Layer, Linetype, Aci, Rgb, Weight, Scale, Visible, Alpha };
+    FirstOf<8> own{{8, 6, 62, 420, 370, 48, 60, 440}};
+    bool in_app = false;
+    for (const Tag& g : all.first(common_end(all))) {
+        if (g.code == 102) {
+            in_app = opens_app(g);
+            continue;
+        }
+        if (!in_app) own.see(g);
+    }
+    if (own.found[Layer]) c.layer = own.found[Layer]->str();
+    if (own.found[Linetype]) c.linetype = own.found[Linetype]->str();
+    if (auto v = own.i(Aci)) c.color = aci_color(*v);
+    if (auto v = own.i(Rgb)) c.color = rgb_color(*v);
+    if (auto v = own.i(Weight)) c.lineweight = lineweight(*v);
+    const double lts = own.fd(Scale, 1.0);
     c.ltscale = lts > 0.0 ? lts : 1.0;
-    c.visible = part.id(60, 0) != 1;
-    if (auto v = part.i(440)) c.transparency = transparency(*v);
-    c.thickness = t.fd(39, 0.0);
-    c.extrusion = {t.fd(210, 0.0), t.fd(220, 0.0), t.fd(230, 1.0)};
+    c.visible = own.i(Visible).value_or(0) != 1;
+    if (auto v = own.i(Alpha)) c.transparency = transparency(*v);
+
+    // Thickness and extrusion are the first of their groups anywhere in the record.
+    FirstOf<4> whole{{39, 210, 220, 230}};
+    for (const Tag& g : all) whole.see(g);
+    c.thickness = whole.fd(0, 0.0);
+    c.extrusion = {whole.fd(1, 0.0), whole.fd(2, 0.0), whole.fd(3, 1.0)};
     return c;
 }
 
@@ -245,19 +277,6 @@ std::pair<std::vector<geom::PolyVertex>, double> plan_of_tilted(geom::Vec3 n, st
         v.p = {w.x, w.y};
     }
     return {std::move(out), new_elev};
-}
-
-std::vector<Tag> outside_app(Tags tags) {
-    std::vector<Tag> out;
-    bool in_app = false;
-    for (const Tag& t : tags) {
-        if (t.code == 102) {
-            in_app = opens_app(t);
-            continue;
-        }
-        if (!in_app) out.push_back(t);
-    }
-    return out;
 }
 
 double reduced(double a) {

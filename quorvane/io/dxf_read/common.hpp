@@ -77,10 +77,6 @@ std::pair<std::vector<geom::PolyVertex>, double> plan_of_tilted(geom::Vec3 extru
                                                                 std::span<const geom::PolyVertex> vertices,
                                                                 bool closed, double elevation);
 
-// The tags outside application-defined groups (102 "{..." to the next 102),
-// the 102 tags themselves left out.
-std::vector<Tag> outside_app(Tags tags);
-
 // The angle reduced into [0, 2π); a non-finite input, or a result of 2π, gives 0.
 double reduced(double a);
 // Degrees to radians.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "quorvane/doc/array.hpp"
+#include "quorvane/doc/entity_arena.hpp"
 #include "quorvane/io/dxf_read/hatch.hpp"
 #include "quorvane/io/dxf_read/reader_state.hpp"
 
@@ -52,6 +53,8 @@ struct Rx : ReaderState {
     std::vector<PaperView> dropped_paper_views;
     // The block definition whose entities are being read; none outside BLOCKS.
     std::optional<std::string> current_block;
+    // Where the entities of every section are built.
+    doc::EntityArena arena;
 
     hatch::HatchBudget hatch_budget;
     // External-reference paths by block name in ASCII upper case, from the BLOCKS section.

@@ -115,12 +115,12 @@ void one_record(Walk& w) {
     // Only a POLYLINE's further pieces share its properties; copying them for
     // every other record would cost a string copy per entity.
     const doc::Common common = further.empty() ? doc::Common{} : parts->first;
-    w.out.push_back(EntityRecord{owner, paper,
-                                std::make_shared<doc::Entity>(*h, std::move(parts->first), std::move(parts->second))});
+    w.out.push_back(
+        EntityRecord{owner, paper, w.rx.arena.make(*h, std::move(parts->first), std::move(parts->second))});
     for (doc::EntityKind& kind : further) {
         const auto extra = fresh_handle(w.d);
         if (!extra) break;
-        w.out.push_back(EntityRecord{owner, paper, std::make_shared<doc::Entity>(*extra, common, std::move(kind))});
+        w.out.push_back(EntityRecord{owner, paper, w.rx.arena.make(*extra, common, std::move(kind))});
     }
 }
 
