@@ -128,11 +128,11 @@ bool annotative_by_style(const Drawing& d, const EntityKind& kind) {
             return b != nullptr && b->annotative;
         }
         case EntityKind::DimensionKind: {
-            const DimStyle* s = first_named(d.dim_styles, std::get<EntityKind::DimensionKind>(kind).style);
+            const DimStyle* s = first_named(d.dim_styles, doc::kind_get<Dimension>(kind).style);
             return s != nullptr && s->annotative;
         }
         case EntityKind::MLeaderKind: {
-            const MLeaderStyle* s = first_named(d.mleader_styles, std::get<EntityKind::MLeaderKind>(kind).style);
+            const MLeaderStyle* s = first_named(d.mleader_styles, doc::kind_get<MLeader>(kind).style);
             return s != nullptr && s->annotative;
         }
         case EntityKind::HatchKind: {
@@ -162,7 +162,7 @@ AnnoDraw anno_draw(const Drawing& d, const Entity& e) {
 
 Entity anno_scaled(const Entity& e, double factor) {
     Entity out = e;
-    std::visit(Scaler{positive_finite(factor) ? factor : 1.0}, static_cast<EntityKindBase&>(out.kind));
+    visit_kind(Scaler{positive_finite(factor) ? factor : 1.0}, out.kind);
     return out;
 }
 

@@ -87,11 +87,12 @@ template <std::size_t I = 0>
 std::expected<EntityKind, Error> read_kind(std::size_t index, const json& v, bool seq) {
     if constexpr (I < std::variant_size_v<EntityKindBase>) {
         if (index != I) return read_kind<I + 1>(index, v, seq);
-        std::variant_alternative_t<I, EntityKindBase> out{};
+        std::variant_alternative_t<I, EntityKindBase> slot{};
+        auto& out = doc::unboxed(slot);
         const auto r = seq ? detail::read_fields_seq(v, 1, out) : detail::read_fields(v, out);
         if (!r) return std::unexpected(r.error());
         if (auto refused = check_kind(out)) return std::unexpected(std::move(*refused));
-        return EntityKind{std::in_place_index<I>, std::move(out)};
+        return EntityKind{std::in_place_index<I>, std::move(slot)};
     } else {
         return std::unexpected(err::custom("internal error: entity kind index out of range"));
     }
@@ -103,14 +104,14 @@ void Codec<EntityKind>::write(Writer& w, const EntityKind& v) {
     w.object_begin();
     w.key("type");
     w.string(v.tag());
-    std::visit([&](const auto& a) { detail::write_fields(w, a); }, static_cast<const EntityKindBase&>(v));
+    doc::visit_kind([&](const auto& a) { detail::write_fields(w, a); }, v);
     w.object_end();
 }
 
 json Codec<EntityKind>::to_value(const EntityKind& v) {
     json o = json::object();
     o["type"] = std::string(v.tag());
-    std::visit([&](const auto& a) { detail::fields_to_value(o, a); }, static_cast<const EntityKindBase&>(v));
+    doc::visit_kind([&](const auto& a) { detail::fields_to_value(o, a); }, v);
     return o;
 }
 
@@ -136,8 +137,7 @@ std::expected<EntityKind, Error> Codec<EntityKind>::read(const json& v) {
 }
 
 bool Codec<EntityKind>::visit(finite::Check& c, const EntityKind& v) {
-    return std::visit([&](const auto& a) { return Codec<std::remove_cvref_t<decltype(a)>>::visit(c, a); },
-                      static_cast<const EntityKindBase&>(v));
+    return doc::visit_kind([&](const auto& a) { return Codec<std::remove_cvref_t<decltype(a)>>::visit(c, a); }, v);
 }
 
 }  // namespace quorvane::record

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <expected>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "quorvane/base/record.hpp"
 #include "quorvane/base/record_errors.hpp"
 #include "quorvane/doc/attrib.hpp"
+#include "quorvane/doc/boxed.hpp"
 #include "quorvane/doc/common.hpp"
 #include "quorvane/doc/curves.hpp"
 #include "quorvane/doc/dimension.hpp"
@@ -51,13 +53,16 @@
 
 namespace quorvane::doc {
 
-// The closed set of entity kinds, in declaration order. It is a std::variant,
-// so std::get_if, std::holds_alternative and std::visit work on it directly
-// (by index for the kinds that share a record).
+// The closed set of entity kinds, in declaration order. It is a std::variant;
+// the four largest kinds (attribute definitions, dimensions, multileaders and
+// tables) are boxed, which keeps an entity about half the size it would be.
+// So reach a kind through kind_if, kind_is, kind_get and visit_kind below,
+// which see through the boxes; std::get_if and std::visit work directly on the
+// other kinds (by index for the kinds that share a record).
 using EntityKindBase =
     std::variant<Line, Point, Circle, Arc, Ellipse, LwPolyline, Polyline3d, geom::Spline, Helix, RayLine, RayLine,
-                 Text, MText, Attrib, Insert, Dimension, MLine, Leader, MLeader, Hatch, Solid, Solid, Face3d,
-                 PolyfaceMesh, Region, Viewport, Image, Wipeout, Table, Tolerance, Unknown>;
+                 Text, MText, Boxed<Attrib>, Insert, Boxed<Dimension>, MLine, Leader, Boxed<MLeader>, Hatch, Solid,
+                 Solid, Face3d, PolyfaceMesh, Region, Viewport, Image, Wipeout, Boxed<Table>, Tolerance, Unknown>;
 
 class EntityKind : public EntityKindBase {
 public:
@@ -92,6 +97,53 @@ public:
         return static_cast<const EntityKindBase&>(*this) == static_cast<const EntityKindBase&>(o);
     }
 };
+
+namespace detail {
+template <class T, class V>
+struct SlotOf;
+template <class T, class... As>
+struct SlotOf<T, std::variant<As...>> {
+    using type = std::conditional_t<(std::is_same_v<Boxed<T>, As> || ...), Boxed<T>, T>;
+};
+}  // namespace detail
+
+// The alternative that holds kind T: T itself, or its box.
+template <class T>
+using KindSlot = typename detail::SlotOf<T, EntityKindBase>::type;
+
+// The kind's data when the kind holds a T, else null.
+template <class T>
+T* kind_if(EntityKindBase& k) {
+    auto* slot = std::get_if<KindSlot<T>>(&k);
+    return slot ? &unboxed(*slot) : nullptr;
+}
+template <class T>
+const T* kind_if(const EntityKindBase& k) {
+    const auto* slot = std::get_if<KindSlot<T>>(&k);
+    return slot ? &unboxed(*slot) : nullptr;
+}
+template <class T>
+bool kind_is(const EntityKindBase& k) {
+    return std::holds_alternative<KindSlot<T>>(k);
+}
+// The kind's data as a T; std::bad_variant_access when it holds another kind.
+template <class T>
+T& kind_get(EntityKindBase& k) {
+    return unboxed(std::get<KindSlot<T>>(k));
+}
+template <class T>
+const T& kind_get(const EntityKindBase& k) {
+    return unboxed(std::get<KindSlot<T>>(k));
+}
+// std::visit over the kinds' own data, boxes opened.
+template <class F>
+decltype(auto) visit_kind(F&& f, EntityKindBase& k) {
+    return std::visit([&](auto& a) -> decltype(auto) { return f(unboxed(a)); }, k);
+}
+template <class F>
+decltype(auto) visit_kind(F&& f, const EntityKindBase& k) {
+    return std::visit([&](const auto& a) -> decltype(auto) { return f(unboxed(a)); }, k);
+}
 
 struct Entity {
     Handle handle;

@@ -6,30 +6,30 @@ namespace quorvane::doc {
 
 void EntityKind::transform(const geom::Mat3& m) {
     const Xform x{m};
-    std::visit([&](auto& k) { doc::transform(k, x); }, static_cast<EntityKindBase&>(*this));
+    visit_kind([&](auto& k) { doc::transform(k, x); }, *this);
 }
 
 void EntityKind::scale_heights(double base, double factor) {
     const ZScale z{base, factor};
-    std::visit([&](auto& k) { doc::scale_heights(k, z); }, static_cast<EntityKindBase&>(*this));
+    visit_kind([&](auto& k) { doc::scale_heights(k, z); }, *this);
 }
 
 std::vector<geom::Vec2> EntityKind::grips() const {
     std::vector<geom::Vec2> out;
-    std::visit([&](const auto& k) { doc::grips(k, out); }, static_cast<const EntityKindBase&>(*this));
+    visit_kind([&](const auto& k) { doc::grips(k, out); }, *this);
     return out;
 }
 
 std::vector<Prim> EntityKind::prims() const {
     std::vector<Prim> out;
-    std::visit(
+    visit_kind(
         [&](const auto& k) {
             if constexpr (std::is_same_v<std::remove_cvref_t<decltype(k)>, RayLine>)
                 doc::prims(k, index() == RayKind, out);
             else
                 doc::prims(k, out);
         },
-        static_cast<const EntityKindBase&>(*this));
+        *this);
     return out;
 }
 

@@ -212,7 +212,7 @@ struct Measure {
 geom::Bounds2 bounds_in(const Drawing& drawing, const Entity& entity, std::uint32_t depth, BlockExtentsCache& cache,
                         bool include_off_layers) {
     const detail::Pass pass{drawing, cache, include_off_layers};
-    return std::visit(Measure{pass, entity, depth}, static_cast<const EntityKindBase&>(entity.kind));
+    return visit_kind(Measure{pass, entity, depth}, entity.kind);
 }
 
 geom::Bounds2 bounds_of(const Drawing& drawing, const Entity& entity, std::uint32_t depth, bool include_off_layers,

@@ -123,7 +123,7 @@ private:
         tags_.emplace();
         if (def_ == nullptr) return;
         for (const Entity& member : def_->entities)
-            if (const auto* def = std::get_if<EntityKind::AttDefKind>(&member.kind))
+            if (const auto* def = doc::kind_if<Attrib>(member.kind))
                 tags_->emplace(folded(def->tag), member.common.layer);  // the first one stays
     }
 

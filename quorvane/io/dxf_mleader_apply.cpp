@@ -24,11 +24,11 @@ std::vector<doc::Attrib> attribs_of(const doc::Block& block, const doc::Insert& 
     for (const auto& [text, value] : pairs) {
         const auto h = doc::Handle::parse_hex(text);
         const doc::Entity* e = h ? block.entities.get(*h) : nullptr;
-        const auto* def = e ? std::get_if<doc::Attrib>(&e->kind) : nullptr;
+        const auto* def = e ? doc::kind_if<doc::Attrib>(e->kind) : nullptr;
         if (def == nullptr) continue;
         doc::EntityKind k{std::in_place_index<doc::EntityKind::AttDefKind>, doc::Attrib{.tag = def->tag, .text = def->text}};
         k.transform(m);
-        doc::Attrib a = std::get<doc::EntityKind::AttDefKind>(std::move(k));
+        doc::Attrib a = doc::kind_get<doc::Attrib>(std::move(k));
         a.text.value = value;
         out.push_back(std::move(a));
     }
@@ -72,14 +72,14 @@ void apply(doc::Drawing& drawing, const std::vector<std::pair<doc::Handle, Pendi
             auto it = drawing.blocks.find(b->second);
             if (it == drawing.blocks.end() || !it->second) continue;
             const doc::Entity* e = it->second->entities.get(h);
-            if (e == nullptr || !std::holds_alternative<doc::MLeader>(e->kind)) continue;
+            if (e == nullptr || !doc::kind_is<doc::MLeader>(e->kind)) continue;
             store = &make_mut(it->second).entities;
-        } else if (const doc::Entity* e = drawing.entity(h); e && std::holds_alternative<doc::MLeader>(e->kind)) {
+        } else if (const doc::Entity* e = drawing.entity(h); e && doc::kind_is<doc::MLeader>(e->kind)) {
             auto space = drawing.space_of(h);
             store = space ? drawing.space_mut(*space) : nullptr;
         }
         if (store == nullptr) continue;
-        doc::MLeader ml = std::get<doc::MLeader>(store->get(h)->kind);
+        doc::MLeader ml = doc::kind_get<doc::MLeader>(store->get(h)->kind);
         change(drawing, ml, p, styles);
         store->modify(h, [&](doc::Entity& e) { e.kind = std::move(ml); });
     }

@@ -117,7 +117,7 @@ void block_attribs(TagList& out, const doc::Drawing& drawing, const doc::Insert&
     if (block == nullptr) return;
     std::vector<std::pair<doc::Handle, const doc::Attrib*>> defs;
     for (const doc::Entity& e : block->entities)
-        if (const auto* a = std::get_if<doc::Attrib>(&e.kind)) defs.emplace_back(e.handle, a);
+        if (const auto* a = doc::kind_if<doc::Attrib>(e.kind)) defs.emplace_back(e.handle, a);
     std::int64_t written = 0;
     for (const doc::Attrib& att : ins.attribs) {
         auto def = std::find_if(defs.begin(), defs.end(), [&](const auto& d) { return iequals(d.second->tag, att.tag); });

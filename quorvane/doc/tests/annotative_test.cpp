@@ -164,7 +164,7 @@ TEST(AnnotativeTest, ScaledCopies) {
         b.col_spacing = 3;
         m.block = b;
         const Entity copy = anno_scaled(Entity{Handle{1}, {}, m}, 4);
-        const MLeader& s = std::get<EntityKind::MLeaderKind>(copy.kind);
+        const MLeader& s = doc::kind_get<MLeader>(copy.kind);
         EXPECT_EQ(s.text->insert, (geom::Vec3{20, 8, 0}));
         EXPECT_EQ(s.text->height, 10.0);
         EXPECT_EQ(s.dogleg, 4.0);
@@ -191,7 +191,7 @@ TEST(AnnotativeTest, ScaledCopies) {
         dim.block = "*D1";
         for (double factor : {7.0, 1.0}) {
             const Entity copy = anno_scaled(Entity{Handle{1}, {}, dim}, factor);
-            const Dimension& s = std::get<EntityKind::DimensionKind>(copy.kind);
+            const Dimension& s = doc::kind_get<Dimension>(copy.kind);
             EXPECT_EQ(s.overrides.at("scale"), nlohmann::json(factor));
             EXPECT_EQ(s.overrides.at("textHeight"), nlohmann::json(2));
             EXPECT_FALSE(s.block.has_value());

@@ -41,7 +41,7 @@ json without(json j, const std::string& key) {
 std::expected<Dimension, record::Error> read_dim(const json& j) {
     auto r = record::read<EntityKind>(j);
     if (!r) return std::unexpected(r.error());
-    return std::get<Dimension>(*r);
+    return doc::kind_get<Dimension>(*r);
 }
 
 std::string text_of(const Dimension& d) { return record::write_text(EntityKind{d}); }

@@ -271,8 +271,8 @@ TEST(EntityKindsTest, UnitHeightScaleKeepsEveryKind) {
         same.scale_heights(5.0, 1.0);
         if (k.index() == EntityKind::DimensionKind) {
             // Its geometry block no longer matches and is dropped.
-            EXPECT_FALSE(std::get<Dimension>(same).block);
-            std::get<Dimension>(same).block = std::get<Dimension>(k).block;
+            EXPECT_FALSE(doc::kind_get<Dimension>(same).block);
+            doc::kind_get<Dimension>(same).block = doc::kind_get<Dimension>(k).block;
         }
         EXPECT_EQ(same, k) << k.tag();
     }

@@ -295,7 +295,7 @@ TEST(DimensionTest, MinimalObjectReadsWithDefaults) {
                      {"textMid", {{"x", 5}, {"y", 5}, {"z", 0}}}};
     const auto r = record::read<EntityKind>(in);
     ASSERT_TRUE(r) << r.error().message();
-    const Dimension& d = std::get<Dimension>(*r);
+    const Dimension& d = doc::kind_get<Dimension>(*r);
     EXPECT_EQ(d.style, "Standard");
     EXPECT_FALSE(d.block);
     const std::string text = record::write_text(*r);

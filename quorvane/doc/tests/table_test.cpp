@@ -50,7 +50,7 @@ TEST(TableTest, MinimalObjectWritesDefaults) {
     empty_style["style"] = "";
     const auto e = record::read<EntityKind>(empty_style);
     ASSERT_TRUE(e);
-    EXPECT_EQ(std::get<Table>(*e).style, "");
+    EXPECT_EQ(doc::kind_get<Table>(*e).style, "");
 }
 
 TEST(TableTest, CellJson) {
@@ -77,7 +77,7 @@ TEST(TableTest, CellJson) {
         const auto r = record::read<EntityKind>(minimal(json::array({json::array({c.cell})})));
         if (c.out != nullptr) {
             ASSERT_TRUE(r) << c.cell.dump() << ": " << r.error().message();
-            EXPECT_EQ(record::write_text(std::get<Table>(*r).cells[0][0]), c.out);
+            EXPECT_EQ(record::write_text(doc::kind_get<Table>(*r).cells[0][0]), c.out);
         } else {
             ASSERT_FALSE(r) << c.cell.dump();
             EXPECT_NE(r.error().message().find(c.error), std::string::npos) << r.error().message();
@@ -95,7 +95,7 @@ TEST(TableTest, ReadErrorsAndRaggedGrid) {
     }
     const auto ragged = record::read<EntityKind>(minimal(json::array({json::array({{{"text", "a"}}}), json::array()})));
     ASSERT_TRUE(ragged);
-    const Table& t = std::get<Table>(*ragged);
+    const Table& t = doc::kind_get<Table>(*ragged);
     ASSERT_EQ(t.cells.size(), 2u);
     EXPECT_EQ(t.cells[0].size(), 1u);
     EXPECT_TRUE(t.cells[1].empty());

@@ -101,7 +101,7 @@ std::optional<doc::AssocSnap> polyline_edge(const doc::Drawing& d, const doc::Lw
 
 void set_assoc(doc::Drawing& d, doc::Handle h, std::vector<doc::DimAssoc> links) {
     (void)d.modify_entity(h, [&](doc::Entity& e) {
-        if (auto* dim = std::get_if<doc::Dimension>(&e.kind)) dim->assoc = std::move(links);
+        if (auto* dim = doc::kind_if<doc::Dimension>(e.kind)) dim->assoc = std::move(links);
     });
 }
 
@@ -153,7 +153,7 @@ void dimassoc(doc::Drawing& drawing, Tags tags) {
     const auto h = handle_of(t, 330);
     if (!h) return;
     const doc::Entity* e = drawing.entity(*h);
-    const auto* dim = e ? std::get_if<doc::Dimension>(&e->kind) : nullptr;
+    const auto* dim = e ? doc::kind_if<doc::Dimension>(e->kind) : nullptr;
     if (dim == nullptr || !dim->assoc.empty()) return;
     const K kind = dim->kind.kind();
     if (kind == K::Radius || kind == K::Diameter) {

@@ -134,15 +134,15 @@ void entity_extras(std::string_view name, Tags tags, doc::Handle handle, doc::En
     if (name == "INSERT") {
         if (auto* ins = std::get_if<doc::EntityKind::InsertKind>(&kind)) state.referenced_blocks.insert(upper(ins->block));
     } else if (name == "DIMENSION") {
-        if (auto* d = std::get_if<doc::EntityKind::DimensionKind>(&kind)) dimension_extras(tags, *d, state);
+        if (auto* d = doc::kind_if<doc::Dimension>(kind)) dimension_extras(tags, *d, state);
     } else if (name == "ACAD_TABLE") {
-        if (!std::holds_alternative<doc::Table>(kind)) return;
+        if (!doc::kind_is<doc::Table>(kind)) return;
         const T t(tags);
         state.table_blocks.insert(upper(t.s(2).value_or("")));
         if (has_table_entry(tags)) return;
         state.pending_table_styles.emplace_back(handle, t.has(342) ? handle_key(t.first(342)->text()) : std::string());
     } else if (name == "MLEADER" || name == "MULTILEADER") {
-        auto* ml = std::get_if<doc::EntityKind::MLeaderKind>(&kind);
+        auto* ml = doc::kind_if<doc::MLeader>(kind);
         if (ml == nullptr) return;
         dxf_mleader::Pending pending = dxf_mleader::resolve(tags, *ml, state.text_styles, state.blocks);
         if (ml->block) state.referenced_blocks.insert(upper(ml->block->block));

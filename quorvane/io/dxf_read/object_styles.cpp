@@ -53,7 +53,7 @@ void table_style_fixes(const Objects& o, doc::Drawing& d, const Rx& rx) {
         const auto at = index.find(name ? *name : std::string_view{"Standard"});
         const double height = at ? d.table_styles[*at].text_height : DEFAULT_TEXT_HEIGHT;
         spaces.modify(d, entity, [&](doc::Entity& e) {
-            auto* table = std::get_if<doc::Table>(&e.kind);
+            auto* table = doc::kind_if<doc::Table>(e.kind);
             if (table == nullptr) return;
             if (name) table->style = *name;
             table->text_height = height;

@@ -124,7 +124,7 @@ AttribCommon attrib_common(const doc::Drawing& drawing, const doc::Entity& refer
     doc::Common base;
     if (const doc::Block* block = drawing.block(insert.block)) {
         for (const doc::Entity& e : block->entities) {
-            const auto* def = std::get_if<doc::EntityKind::AttDefKind>(&e.kind);
+            const auto* def = doc::kind_if<doc::Attrib>(e.kind);
             if (def && iequals_ascii(def->tag, attrib.tag)) {
                 base = e.common;
                 break;

@@ -20,9 +20,9 @@ bool same_ascii(std::string_view a, std::string_view b) {
 void add_used(const doc::Entity& e, bool in_block, std::set<std::string>& used) {
     if (const auto* i = std::get_if<doc::Insert>(&e.kind)) {
         used.insert(ascii_upper(i->block));
-    } else if (const auto* m = std::get_if<doc::MLeader>(&e.kind)) {
+    } else if (const auto* m = doc::kind_if<doc::MLeader>(e.kind)) {
         if (m->block) used.insert(ascii_upper(m->block->block));
-    } else if (const auto* d = std::get_if<doc::Dimension>(&e.kind)) {
+    } else if (const auto* d = doc::kind_if<doc::Dimension>(e.kind)) {
         if (in_block && d->block) used.insert(ascii_upper(*d->block));
     }
 }
@@ -87,7 +87,7 @@ DimBlockPlan dim_block_plan(const doc::Drawing& drawing) {
     std::set<std::string> claimed;
     for (const doc::EntityStore* s : all) {
         for (const doc::Entity& e : *s) {
-            const auto* d = std::get_if<doc::Dimension>(&e.kind);
+            const auto* d = doc::kind_if<doc::Dimension>(e.kind);
             if (d == nullptr || !d->block || !starts_with_d(*d->block)) continue;
             const doc::Block* b = drawing.block(*d->block);
             if (b == nullptr) continue;

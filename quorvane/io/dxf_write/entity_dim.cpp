@@ -129,7 +129,7 @@ void kind_groups(W& w, const doc::Dimension& d) {
 
 void write_dimension(W& w, const doc::Drawing&, const doc::Entity& entity, std::string_view owner, bool paper,
                      const ctx::Ctx& c) {
-    const auto* d = std::get_if<doc::Dimension>(&entity.kind);
+    const auto* d = doc::kind_if<doc::Dimension>(entity.kind);
     if (d == nullptr) return;
     w.s(0, "DIMENSION");
     const auto assoc = c.assoc.find(entity.handle);

@@ -224,7 +224,7 @@ void write_wipeout(W& w, const doc::Drawing&, const doc::Entity& entity, std::st
 
 void write_table(W& w, const doc::Drawing&, const doc::Entity& entity, std::string_view owner, bool paper,
                  const ctx::Ctx& c) {
-    const auto* t = std::get_if<doc::Table>(&entity.kind);
+    const auto* t = doc::kind_if<doc::Table>(entity.kind);
     if (t == nullptr) return;
     const auto planned = c.table_blocks.find(entity.handle);
     if (planned == c.table_blocks.end()) return;

@@ -58,7 +58,7 @@ void fallback(W& w, const doc::Drawing& drawing, const doc::Entity& entity, cons
 
 void write_mleader(W& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
                    const ctx::Ctx& c) {
-    const auto* m = std::get_if<doc::MLeader>(&entity.kind);
+    const auto* m = doc::kind_if<doc::MLeader>(entity.kind);
     if (m == nullptr) return;
     if (c.release == Version::R2000 || c.release == Version::R2004) {
         fallback(w, drawing, entity, *m, owner, paper, c);

@@ -48,7 +48,7 @@ void write_text(W& w, const doc::Drawing& drawing, const doc::Entity& e, std::st
 
 void write_attdef(W& w, const doc::Drawing& drawing, const doc::Entity& e, std::string_view owner, bool paper,
                   const ctx::Ctx& c) {
-    const auto& a = std::get<K::AttDefKind>(e.kind);
+    const auto& a = doc::kind_get<doc::Attrib>(e.kind);
     head(w, e, "ATTDEF", "AcDbText", owner, paper);
     common::text_tags(w, drawing, a.text, &a, common::release_number(c.release), a.prompt);
     if (embeds_mtext(c)) common::multiline_tags(w.tags, a, true);

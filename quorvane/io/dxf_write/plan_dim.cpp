@@ -34,7 +34,7 @@ std::vector<plan::GenBlock> dimension_block_definitions(W& w, ctx::Ctx& c, const
     std::uint64_t n = 1;
     for (const doc::EntityStore* store : plan::space_stores(drawing)) {
         for (const doc::Entity& e : *store) {
-            if (!std::holds_alternative<doc::Dimension>(e.kind)) continue;
+            if (!doc::kind_is<doc::Dimension>(e.kind)) continue;
             plan::GenBlock block;
             const auto reused = dims.reuse.find(e.handle);
             if (reused != dims.reuse.end() && reused->second) {

@@ -48,7 +48,7 @@ std::vector<std::string> arrow_candidates(const doc::Drawing& drawing, const std
         out.insert(out.end(), {s.arrow_block, s.arrow_block1, s.arrow_block2, s.leader_arrow_block});
     }
     for (const doc::Entity* e : all) {
-        const auto* dim = std::get_if<doc::Dimension>(&e->kind);
+        const auto* dim = doc::kind_if<doc::Dimension>(e->kind);
         if (dim == nullptr) continue;
         for (const auto& [key, value] : dim->overrides) {
             const std::optional<std::string_view> field = doc::DimStyle::field_name(key);
@@ -104,7 +104,7 @@ void table_blocks(WritePlan& plan, W& w, ctx::Ctx& c, const doc::Drawing& drawin
                   const std::vector<const doc::Entity*>& all) {
     std::uint64_t n = 1;
     for (const doc::Entity* e : all) {
-        if (!std::holds_alternative<doc::Table>(e->kind) || c.table_blocks.contains(e->handle)) continue;
+        if (!doc::kind_is<doc::Table>(e->kind) || c.table_blocks.contains(e->handle)) continue;
         std::string name = free_name(drawing, "*T", n);
         std::string record = w.h();
         c.table_blocks.emplace(e->handle, ctx::TableBlock{name, record});
@@ -121,7 +121,7 @@ void add_reactor(W& w, doc::Handle object, const std::string& reactor) {
 void associativity(W& w, ctx::Ctx& c, const doc::Drawing& drawing) {
     for (const doc::EntityStore* store : space_stores(drawing)) {
         for (const doc::Entity& e : *store) {
-            if (!std::holds_alternative<doc::Dimension>(e.kind)) continue;
+            if (!doc::kind_is<doc::Dimension>(e.kind)) continue;
             links::AssocRefs refs = links::std_assoc_refs(drawing, e);
             if (refs.refs.empty()) continue;
             ctx::AssocObj obj;

@@ -31,7 +31,7 @@ DimBlocks dim_block_plan(const doc::Drawing& drawing) {
 }
 
 std::vector<doc::Entity> dim_block_entities(const doc::Drawing& drawing, const doc::Entity& dimension) {
-    const auto* dim = std::get_if<doc::Dimension>(&dimension.kind);
+    const auto* dim = doc::kind_if<doc::Dimension>(dimension.kind);
     if (dim == nullptr) return {};
     return blocks::dim_block_entities(drawing, *dim, dimension.common.layer);
 }
@@ -39,13 +39,13 @@ std::vector<doc::Entity> dim_block_entities(const doc::Drawing& drawing, const d
 std::vector<doc::Entity> arrow_block_entities(std::uint8_t kind) { return blocks::arrow_block_entities(kind); }
 
 std::vector<doc::Entity> table_block_entities(const doc::Drawing& drawing, const doc::Entity& table) {
-    const auto* t = std::get_if<doc::Table>(&table.kind);
+    const auto* t = doc::kind_if<doc::Table>(table.kind);
     if (t == nullptr) return {};
     return blocks::table_block_entities(drawing, *t, table.common.layer);
 }
 
 AssocRefs std_assoc_refs(const doc::Drawing& drawing, const doc::Entity& dimension) {
-    const auto* dim = std::get_if<doc::Dimension>(&dimension.kind);
+    const auto* dim = doc::kind_if<doc::Dimension>(dimension.kind);
     if (dim == nullptr) return {};
     assoc::StdAssoc found = assoc::std_assoc_refs(drawing, *dim);
     return AssocRefs{found.flags, std::move(found.refs)};

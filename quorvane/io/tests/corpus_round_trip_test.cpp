@@ -158,7 +158,7 @@ private:
         // like one; the second alignment point carries the placement.
         if (auto* t = std::get_if<doc::Text>(&e.kind)) t->insert = written(*t, nullptr, false);
         if (e.kind.index() == K::AttDefKind) {
-            auto& a = std::get<K::AttDefKind>(e.kind);
+            auto& a = doc::kind_get<doc::Attrib>(e.kind);
             a.text.insert = written(a.text, &a, true);
         }
         if (auto* i = std::get_if<doc::Insert>(&e.kind)) {

@@ -218,7 +218,7 @@ MLeader read_back(Drawing& d, std::span<const Tag> tags) {
     const mlr::Pending p = mlr::resolve(tags, m, text_styles, blocks);
     d.model.push(Entity{Handle{0x99}, {}, m});
     mlr::apply(d, {{Handle{0x99}, p}}, styles);
-    MLeader out = std::get<MLeader>(d.model.get(Handle{0x99})->kind);
+    MLeader out = quorvane::doc::kind_get<MLeader>(d.model.get(Handle{0x99})->kind);
     d.model.remove(Handle{0x99});
     return out;
 }
@@ -286,7 +286,7 @@ TEST(CplxMLeaderRoundTrip, BlockAttributesFollowThePlacement) {
     m.block->attribs = {attrib("NAME", "Ann"), attrib("NUM", "7")};
     // At the block's own place, the attributes are the definitions' texts.
     for (std::size_t k = 0; k < 2; ++k) {
-        const auto& def = std::get<Attrib>(d.blocks.at("Tag")->entities.get(Handle{0x2B - k})->kind);
+        const auto& def = quorvane::doc::kind_get<Attrib>(d.blocks.at("Tag")->entities.get(Handle{0x2B - k})->kind);
         m.block->attribs[k].text = def.text;
         m.block->attribs[k].text.value = k == 0 ? "Ann" : "7";
     }
@@ -434,12 +434,12 @@ TEST(CplxMLeaderApply, SharedBlockDefinitionIsCopiedAndBadPairsSkipped) {
     const Drawing before = d;
     mlr::Pending p{{{"2A", "1"}, {"zz", "2"}, {"70", "3"}, {"2B", "4"}}, "4F"};
     mlr::apply(d, {{Handle{0x70}, p}, {Handle{0x71}, p}}, {{"4F", "Callout"}});
-    const auto& got = std::get<MLeader>(d.blocks.at("Holder")->entities.get(Handle{0x70})->kind);
+    const auto& got = quorvane::doc::kind_get<MLeader>(d.blocks.at("Holder")->entities.get(Handle{0x70})->kind);
     EXPECT_EQ(got.style, "Callout");
     ASSERT_EQ(got.block->attribs.size(), 2u);
     EXPECT_EQ(got.block->attribs[0].text.value, "1");
     EXPECT_EQ(got.block->attribs[1].tag, "NAME");
-    const auto& old = std::get<MLeader>(before.blocks.at("Holder")->entities.get(Handle{0x70})->kind);
+    const auto& old = quorvane::doc::kind_get<MLeader>(before.blocks.at("Holder")->entities.get(Handle{0x70})->kind);
     EXPECT_EQ(old, m);
 }
 

@@ -26,7 +26,7 @@ struct Fixture {
         x.defpt = {-2, 0, 0};
         return add(doc::EntityKind{x});
     }
-    const std::vector<doc::DimAssoc>& assoc(doc::Handle h) { return std::get<doc::Dimension>(d.entity(h)->kind).assoc; }
+    const std::vector<doc::DimAssoc>& assoc(doc::Handle h) { return doc::kind_get<doc::Dimension>(d.entity(h)->kind).assoc; }
     void apply(doc::Handle dim, const std::string& flags, const std::vector<Pairs>& refs) {
         Pairs p{{0, "DIMASSOC"}, {100, "AcDbDimAssoc"}, {330, dim.hex()}, {90, flags}};
         for (const Pairs& r : refs) p = p + Pairs{{1, "AcDbOsnapPointRef"}} + r;

@@ -93,7 +93,7 @@ TEST(ReadDocStyles, TableStyleFixesOfTableEntities) {
                                      {doc::Handle{0x51}, "T1"},
                                      {doc::Handle{0x99}, "T1"}};
         f.apply(filed({{"Notes", "T1"}, {"Missing", "T9"}}) + table_style("T1", "0.5"));
-        const auto* t = std::get_if<doc::Table>(&f.d.model.get(doc::Handle{0x50})->kind);
+        const auto* t = doc::kind_if<doc::Table>(f.d.model.get(doc::Handle{0x50})->kind);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->style, c.style);
         EXPECT_EQ(t->text_height, c.height);

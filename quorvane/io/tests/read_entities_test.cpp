@@ -26,7 +26,7 @@ template <class K>
 K kind_of(const Pairs& pairs) {
     const auto e = read(pairs);
     EXPECT_TRUE(e);
-    const K* k = e ? std::get_if<K>(&e->second) : nullptr;
+    const K* k = e ? doc::kind_if<K>(e->second) : nullptr;
     EXPECT_NE(k, nullptr);
     return k ? *k : K{};
 }

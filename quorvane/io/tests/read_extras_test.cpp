@@ -38,7 +38,7 @@ doc::Dimension dim_extras(std::span<const Tag> tags, doc::Dimension d) {
     doc::EntityKind k{std::move(d)};
     ReaderState state;
     entities::entity_extras("DIMENSION", tags, doc::Handle{1}, k, state);
-    return std::get<doc::Dimension>(k);
+    return doc::kind_get<doc::Dimension>(k);
 }
 
 TEST(ReadExtras, ObliqueAngleOfLinearAndAlignedDimensions) {

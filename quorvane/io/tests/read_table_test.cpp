@@ -58,10 +58,10 @@ TEST(ReadTable, BudgetIsSharedAcrossTheRecordsOfAFile) {
     const auto big = parse(grid("4", "4", 16));
     const auto small = parse(grid("3", "3", 9));
     const auto first = entities::entity_with_table_budget("ACAD_TABLE", big.tags(), budget, hb);
-    EXPECT_TRUE(std::get<doc::Table>(first->second).cells.empty());
+    EXPECT_TRUE(doc::kind_get<doc::Table>(first->second).cells.empty());
     EXPECT_EQ(budget, 10u);
     const auto second = entities::entity_with_table_budget("ACAD_TABLE", small.tags(), budget, hb);
-    EXPECT_EQ(std::get<doc::Table>(second->second).cells.size(), 3u);
+    EXPECT_EQ(doc::kind_get<doc::Table>(second->second).cells.size(), 3u);
     EXPECT_EQ(budget, 1u);
 }
 

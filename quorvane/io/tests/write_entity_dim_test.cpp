@@ -76,8 +76,8 @@ TEST(WriteEntityDim, RecordsReadBackAsTheSameEntity) {
         }
         const auto back = read_back(p);
         ASSERT_TRUE(back) << k.tag();
-        if (const auto* d = std::get_if<doc::Dimension>(&k)) {
-            const auto* r = std::get_if<doc::Dimension>(&back->second);
+        if (const auto* d = doc::kind_if<doc::Dimension>(k)) {
+            const auto* r = doc::kind_if<doc::Dimension>(back->second);
             ASSERT_NE(r, nullptr);
             EXPECT_EQ(r->kind, d->kind);
             EXPECT_EQ(r->defpt, d->defpt);

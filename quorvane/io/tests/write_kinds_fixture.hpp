@@ -64,7 +64,7 @@ template <class K>
 std::optional<K> read_kind(const Pairs& p) {
     const auto parts = read_back(p);
     if (!parts) return std::nullopt;
-    const K* k = std::get_if<K>(&parts->second);
+    const K* k = doc::kind_if<K>(parts->second);
     if (k == nullptr) return std::nullopt;
     return *k;
 }
