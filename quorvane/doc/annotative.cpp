@@ -120,11 +120,11 @@ bool annotative_by_style(const Drawing& d, const EntityKind& kind) {
     };
     switch (kind.index()) {
         case EntityKind::TextKind:
-            return text_style(std::get<EntityKind::TextKind>(kind).style);
+            return text_style(doc::kind_get<doc::Text>(kind).style);
         case EntityKind::MTextKind:
-            return text_style(std::get<EntityKind::MTextKind>(kind).style);
+            return text_style(doc::kind_get<doc::MText>(kind).style);
         case EntityKind::InsertKind: {
-            const Block* b = d.block(std::get<EntityKind::InsertKind>(kind).block);
+            const Block* b = d.block(doc::kind_get<doc::Insert>(kind).block);
             return b != nullptr && b->annotative;
         }
         case EntityKind::DimensionKind: {

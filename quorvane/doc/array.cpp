@@ -76,7 +76,7 @@ bool ArrayParams::sync_names(std::span<const Entity* const> entities) {
     std::optional<std::string> common;
     const std::size_t count = std::min<std::size_t>(entities.size(), list->size());
     for (std::size_t k = 0; k < count; ++k) {
-        const auto* ref = entities[k] ? std::get_if<EntityKind::InsertKind>(&entities[k]->kind) : nullptr;
+        const auto* ref = entities[k] ? doc::kind_if<doc::Insert>(entities[k]->kind) : nullptr;
         if (ref == nullptr) return false;
         const ArrayPlace& p = (*list)[k];
         if (auto it = index.find({p.i, p.j, p.level}); it != index.end()) {

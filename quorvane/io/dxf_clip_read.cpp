@@ -150,13 +150,13 @@ std::optional<doc::ClipBoundary> parse_filter(const doc::Foreign& f, const Index
 namespace {
 
 bool set_clip(doc::Entity& e, const doc::ClipBoundary& clip) {
-    auto* insert = std::get_if<doc::Insert>(&e.kind);
+    auto* insert = doc::kind_if<doc::Insert>(e.kind);
     if (!insert) return false;
     insert->clip = clip;
     return true;
 }
 
-bool is_insert(const doc::Entity* e) { return e && std::holds_alternative<doc::Insert>(e->kind); }
+bool is_insert(const doc::Entity* e) { return e && doc::kind_is<doc::Insert>(e->kind); }
 
 bool apply_clip(doc::Drawing& d, doc::Handle h, const doc::ClipBoundary& clip) {
     if (is_insert(d.entity(h))) {

@@ -25,7 +25,7 @@ struct Clipped {
 
 void collect(const doc::Drawing& d, const doc::EntityStore& store, std::vector<Clipped>& out) {
     for (const doc::Entity& e : store) {
-        const auto* insert = std::get_if<doc::Insert>(&e.kind);
+        const auto* insert = doc::kind_if<doc::Insert>(e.kind);
         if (!insert || !insert->clip || insert->clip->polygon().size() < 3) continue;
         const doc::Block* block = d.block(insert->block);
         if (!block) continue;

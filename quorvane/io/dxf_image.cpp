@@ -50,7 +50,7 @@ Plan plan(std::span<const doc::Entity* const> entities, const HandleIssuer& issu
     std::map<std::pair<std::string, std::string>, std::size_t> by_file;
     Namer namer;
     for (const doc::Entity* e : entities) {
-        const auto* img = e ? std::get_if<doc::Image>(&e->kind) : nullptr;
+        const auto* img = e ? doc::kind_if<doc::Image>(e->kind) : nullptr;
         if (img == nullptr || p.refs.contains(e->handle)) continue;
         auto key = std::pair{img->path, img->name};
         auto found = by_file.find(key);
@@ -218,12 +218,12 @@ namespace {
 
 bool holds_image(const doc::EntityStore& store) {
     return std::any_of(store.begin(), store.end(),
-                       [](const doc::Entity& e) { return std::holds_alternative<doc::Image>(e.kind); });
+                       [](const doc::Entity& e) { return doc::kind_is<doc::Image>(e.kind); });
 }
 
 bool holds_mapped(const doc::EntityStore& store, const std::map<doc::Handle, const Def*>& defs) {
     return std::any_of(store.begin(), store.end(), [&](const doc::Entity& e) {
-        return std::holds_alternative<doc::Image>(e.kind) && defs.contains(e.handle);
+        return doc::kind_is<doc::Image>(e.kind) && defs.contains(e.handle);
     });
 }
 
@@ -301,7 +301,7 @@ void resolve(std::span<const ostrel::dxf::SectionRef> sections, doc::Drawing& dr
 void fill(doc::EntityStore& store, const std::map<doc::Handle, const Def*>& defs, std::uint64_t& budget) {
     std::vector<std::pair<doc::Handle, const Def*>> todo;
     for (const doc::Entity& e : store) {
-        if (!std::holds_alternative<doc::Image>(e.kind)) continue;
+        if (!doc::kind_is<doc::Image>(e.kind)) continue;
         if (auto d = defs.find(e.handle); d != defs.end()) todo.emplace_back(e.handle, d->second);
     }
     for (const auto& [handle, def] : todo) {
@@ -309,7 +309,7 @@ void fill(doc::EntityStore& store, const std::map<doc::Handle, const Def*>& defs
         const bool copy_texts = cost <= budget;
         if (copy_texts) budget -= cost;
         store.modify(handle, [&](doc::Entity& e) {
-            auto* img = std::get_if<doc::Image>(&e.kind);
+            auto* img = doc::kind_if<doc::Image>(e.kind);
             if (img == nullptr) return;
             if (copy_texts) {
                 img->name = def->name;

@@ -46,7 +46,7 @@ Plan plan(const doc::Drawing& drawing, std::span<const doc::Entity* const> entit
     if (std::none_of(list.begin(), list.end(), named_standard))
         list.insert(list.begin(), doc::MLineStyle::default_style());
     for (const doc::Entity* e : entities) {
-        const auto* m = e ? std::get_if<doc::MLine>(&e->kind) : nullptr;
+        const auto* m = e ? doc::kind_if<doc::MLine>(e->kind) : nullptr;
         if (m == nullptr) continue;
         const std::string_view name = trim(m->style);
         if (find_style(list, name) != nullptr) continue;
@@ -401,7 +401,7 @@ std::optional<doc::MLineStyle> read_style(std::span<const Tag> tags) {
 
 bool holds_mline(const doc::EntityStore& store) {
     return std::any_of(store.begin(), store.end(),
-                       [](const doc::Entity& e) { return std::holds_alternative<doc::MLine>(e.kind); });
+                       [](const doc::Entity& e) { return doc::kind_is<doc::MLine>(e.kind); });
 }
 
 }  // namespace
@@ -434,7 +434,7 @@ void resolve(std::span<const ostrel::dxf::SectionRef> sections, doc::Drawing& dr
 void fill(doc::EntityStore& store, const std::map<std::string, doc::MLineStyle>& styles) {
     std::vector<std::pair<doc::Handle, const doc::MLineStyle*>> todo;
     for (const doc::Entity& e : store) {
-        const auto* m = std::get_if<doc::MLine>(&e.kind);
+        const auto* m = doc::kind_if<doc::MLine>(e.kind);
         if (m == nullptr) continue;
         auto s = styles.find(key_form(m->style));
         if (s == styles.end() || s->second.elements.size() != m->def.elements.size() || s->second == m->def) continue;
@@ -442,7 +442,7 @@ void fill(doc::EntityStore& store, const std::map<std::string, doc::MLineStyle>&
     }
     for (const auto& [handle, style] : todo)
         store.modify(handle, [&](doc::Entity& e) {
-            if (auto* m = std::get_if<doc::MLine>(&e.kind)) m->def = *style;
+            if (auto* m = doc::kind_if<doc::MLine>(e.kind)) m->def = *style;
         });
 }
 

@@ -91,7 +91,7 @@ TEST(AnnotativeTest, ScaledCopies) {
         Entity e{Handle{1}, Common{}, text_of_height(2.5)};
         e.common.anno_scales = {S1_100};
         const Entity s = anno_scaled(e, 100);
-        const Text& t = std::get<EntityKind::TextKind>(s.kind);
+        const Text& t = doc::kind_get<doc::Text>(s.kind);
         EXPECT_EQ(t.height, 250.0);
         EXPECT_EQ(t.insert, (geom::Vec3{5, 5, 0}));
         EXPECT_EQ(s.common, e.common);
@@ -107,7 +107,7 @@ TEST(AnnotativeTest, ScaledCopies) {
         m.columns->height = 40;
         m.columns->heights = {10, 20};
         const Entity copy = anno_scaled(Entity{Handle{1}, {}, m}, 4);
-        const MText& s = std::get<EntityKind::MTextKind>(copy.kind);
+        const MText& s = doc::kind_get<doc::MText>(copy.kind);
         EXPECT_EQ(s.height, 8.0);
         EXPECT_EQ(s.width, 120.0);
         EXPECT_EQ(s.columns->gutter, 4.0);
@@ -134,7 +134,7 @@ TEST(AnnotativeTest, ScaledCopies) {
         a.multiline = ml;
         i.attribs = {a};
         const Entity copy = anno_scaled(Entity{Handle{1}, {}, i}, f);
-        const Insert& s = std::get<EntityKind::InsertKind>(copy.kind);
+        const Insert& s = doc::kind_get<doc::Insert>(copy.kind);
         EXPECT_EQ(s.scale, (geom::Vec3{10, 10, 10}));
         EXPECT_EQ(s.insert, i.insert);
         EXPECT_EQ(s.rotation, 0.3);
@@ -182,7 +182,7 @@ TEST(AnnotativeTest, ScaledCopies) {
         EXPECT_EQ(anno_scaled(Entity{Handle{1}, {}, solid}, 50).kind, EntityKind{solid});
         Hatch pattern;
         pattern.scale = 2;
-        EXPECT_EQ(std::get<EntityKind::HatchKind>(anno_scaled(Entity{Handle{1}, {}, pattern}, 50).kind).scale, 100.0);
+        EXPECT_EQ(doc::kind_get<doc::Hatch>(anno_scaled(Entity{Handle{1}, {}, pattern}, 50).kind).scale, 100.0);
     }
     {
         Dimension dim;

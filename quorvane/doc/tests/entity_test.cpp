@@ -313,7 +313,7 @@ TEST(EntityKindTest, TransformMovesLinesAndSplines) {
     s.control = {{0, 0}, {1, 0}};
     EntityKind spline{s};
     spline.transform(geom::Mat3::translate({0, 5}));
-    EXPECT_EQ(std::get<geom::Spline>(spline).control[1], (geom::Vec2{1, 5}));
+    EXPECT_EQ(doc::kind_get<geom::Spline>(spline).control[1], (geom::Vec2{1, 5}));
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ TEST(MLineTest, JsonDefaultsAndErrors) {
     const json minimal = {{"type", "mLine"}, {"style", "S"}, {"vertices", json::array()}};
     const auto r = record::read<EntityKind>(minimal);
     ASSERT_TRUE(r) << r.error().message();
-    const MLine& m = std::get<MLine>(*r);
+    const MLine& m = doc::kind_get<MLine>(*r);
     EXPECT_EQ(m.def, MLineStyle::default_style());
     EXPECT_EQ(record::write_text(*r), R"({"type":"mLine","style":"S","def":)" +
                                           record::write_text(MLineStyle::default_style()) +

@@ -87,7 +87,7 @@ TEST(ViewportTest, LayerColorsKeepTheirOrderAndRepeats) {
     EXPECT_NE(text.find(R"("frozenLayers":[],"layerColors":)" + colors + R"(,"on":true})"), std::string::npos) << text;
     const auto back = record::read<EntityKind>(record::to_value(EntityKind{v}));
     ASSERT_TRUE(back);
-    EXPECT_EQ(std::get<Viewport>(*back).layer_colors, v.layer_colors);
+    EXPECT_EQ(doc::kind_get<Viewport>(*back).layer_colors, v.layer_colors);
 }
 
 TEST(ViewportTest, Operations) {

@@ -132,7 +132,7 @@ std::string first_chars(const std::string& s, std::size_t n) {
 
 void entity_extras(std::string_view name, Tags tags, doc::Handle handle, doc::EntityKind& kind, ReaderState& state) {
     if (name == "INSERT") {
-        if (auto* ins = std::get_if<doc::EntityKind::InsertKind>(&kind)) state.referenced_blocks.insert(upper(ins->block));
+        if (auto* ins = doc::kind_if<doc::Insert>(kind)) state.referenced_blocks.insert(upper(ins->block));
     } else if (name == "DIMENSION") {
         if (auto* d = doc::kind_if<doc::Dimension>(kind)) dimension_extras(tags, *d, state);
     } else if (name == "ACAD_TABLE") {
@@ -148,7 +148,7 @@ void entity_extras(std::string_view name, Tags tags, doc::Handle handle, doc::En
         if (ml->block) state.referenced_blocks.insert(upper(ml->block->block));
         state.pending_mleaders.emplace_back(handle, std::move(pending));
     } else if (name == "VIEWPORT") {
-        if (auto* v = std::get_if<doc::EntityKind::ViewportKind>(&kind)) frozen_layers(tags, *v, state);
+        if (auto* v = doc::kind_if<doc::Viewport>(kind)) frozen_layers(tags, *v, state);
     }
 }
 

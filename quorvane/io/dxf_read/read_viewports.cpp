@@ -36,9 +36,9 @@ void renumber(doc::EntityStore& store) {
     std::uint32_t position = 0;
     for (const doc::Entity& e : store) {
         if (position != std::numeric_limits<std::uint32_t>::max()) ++position;
-        if (std::holds_alternative<doc::Viewport>(e.kind)) viewports.push_back({e, position});
+        if (doc::kind_is<doc::Viewport>(e.kind)) viewports.push_back({e, position});
     }
-    const auto id = [](const Found& f) { return std::get<doc::Viewport>(f.entity.kind).id; };
+    const auto id = [](const Found& f) { return doc::kind_get<doc::Viewport>(f.entity.kind).id; };
     bool all_zero = true, has_sheet = false;
     for (const Found& f : viewports) {
         all_zero = all_zero && id(f) == 0;
@@ -46,11 +46,11 @@ void renumber(doc::EntityStore& store) {
     }
     if (all_zero) {
         for (Found& f : viewports) {
-            std::get<doc::Viewport>(f.entity.kind).id = f.position;
+            doc::kind_get<doc::Viewport>(f.entity.kind).id = f.position;
             store.replace(std::move(f.entity));
         }
     } else if (!has_sheet && !viewports.empty() && viewports.front().position == 1 && id(viewports.front()) == 0) {
-        std::get<doc::Viewport>(viewports.front().entity.kind).id = 1;
+        doc::kind_get<doc::Viewport>(viewports.front().entity.kind).id = 1;
         store.replace(std::move(viewports.front().entity));
     }
 }

@@ -81,7 +81,7 @@ void one_record(Walk& w) {
         if (t.id(66, 0) == 1) {
             auto attribs = entities::insert_attribs(w.records, w.i, parts ? std::string_view{parts->first.layer} : "");
             if (parts)
-                if (auto* ins = std::get_if<doc::Insert>(&parts->second)) ins->attribs = std::move(attribs);
+                if (auto* ins = doc::kind_if<doc::Insert>(parts->second)) ins->attribs = std::move(attribs);
         }
     } else if (name == "VERTEX" || name == "ATTRIB") {
         bump(w.skipped);

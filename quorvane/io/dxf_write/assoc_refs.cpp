@@ -32,7 +32,7 @@ const doc::Entity* find(const doc::Drawing& drawing, doc::Handle h) {
 
 // Kinds a standard reference cannot point into.
 bool unreferable(const doc::Entity& e) {
-    return std::holds_alternative<doc::Polyline3d>(e.kind) || std::holds_alternative<doc::MLine>(e.kind);
+    return std::holds_alternative<doc::Polyline3d>(e.kind) || doc::kind_is<doc::MLine>(e.kind);
 }
 
 std::span<const std::string_view> points_of(doc::DimKind::Kind k) {

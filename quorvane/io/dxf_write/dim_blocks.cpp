@@ -18,7 +18,7 @@ bool same_ascii(std::string_view a, std::string_view b) {
 }
 
 void add_used(const doc::Entity& e, bool in_block, std::set<std::string>& used) {
-    if (const auto* i = std::get_if<doc::Insert>(&e.kind)) {
+    if (const auto* i = doc::kind_if<doc::Insert>(e.kind)) {
         used.insert(ascii_upper(i->block));
     } else if (const auto* m = doc::kind_if<doc::MLeader>(e.kind)) {
         if (m->block) used.insert(ascii_upper(m->block->block));

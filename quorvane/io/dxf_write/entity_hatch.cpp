@@ -21,7 +21,7 @@ constexpr std::size_t XDATA_TEXT_BYTES = 255;
 
 void store_reactors(const doc::EntityStore& store, ReactorLists& out) {
     for (const doc::Entity& e : store) {
-        const auto* h = std::get_if<doc::Hatch>(&e.kind);
+        const auto* h = doc::kind_if<doc::Hatch>(e.kind);
         if (h == nullptr || !h->associative) continue;
         const std::string own = e.handle.hex();
         for (const doc::HatchLoop& loop : h->loops) {
@@ -142,7 +142,7 @@ ReactorLists hatch_reactors(const doc::Drawing& drawing) {
 
 void write_hatch(W& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
                  const ctx::Ctx&) {
-    const auto* h = std::get_if<doc::Hatch>(&entity.kind);
+    const auto* h = doc::kind_if<doc::Hatch>(entity.kind);
     if (h == nullptr) return;
     w.s(0, "HATCH");
     common::common_x(w, entity, owner, paper, "AcDbHatch");

@@ -125,7 +125,7 @@ void cells(W& w, const doc::Table& t, std::size_t rows, std::size_t cols) {
 
 void write_viewport(W& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner,
                     bool paper, const ctx::Ctx& c) {
-    const auto* v = std::get_if<doc::Viewport>(&entity.kind);
+    const auto* v = doc::kind_if<doc::Viewport>(entity.kind);
     if (v == nullptr) return;
     w.s(0, "VIEWPORT");
     common::common_x(w, entity, owner, paper, "AcDbViewport");
@@ -170,7 +170,7 @@ void write_viewport(W& w, const doc::Drawing& drawing, const doc::Entity& entity
 
 void write_image(W& w, const doc::Drawing&, const doc::Entity& entity, std::string_view owner, bool paper,
                  const ctx::Ctx& c) {
-    const auto* img = std::get_if<doc::Image>(&entity.kind);
+    const auto* img = doc::kind_if<doc::Image>(entity.kind);
     if (img == nullptr) return;
     const auto ref = c.images.refs.find(entity.handle);
     if (ref == c.images.refs.end()) return;
@@ -257,7 +257,7 @@ void write_table(W& w, const doc::Drawing&, const doc::Entity& entity, std::stri
 
 void write_mline(W& w, const doc::Drawing&, const doc::Entity& entity, std::string_view owner, bool paper,
                  const ctx::Ctx& c) {
-    const auto* m = std::get_if<doc::MLine>(&entity.kind);
+    const auto* m = doc::kind_if<doc::MLine>(entity.kind);
     if (m == nullptr) return;
     w.s(0, "MLINE");
     common::common_x(w, entity, owner, paper, "AcDbMline");

@@ -37,7 +37,7 @@ void counts(W& w, std::size_t degree, std::size_t knots, std::size_t control, st
 }  // namespace
 
 void write_spline(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
-    const auto& s = std::get<K::SplineKind>(e.kind);
+    const auto& s = doc::kind_get<geom::Spline>(e.kind);
     head(w, e, "SPLINE", "AcDbSpline", owner, paper);
     w.i(70, spline_flags(s));
     counts(w, s.degree, s.knots.size(), s.control.size(), s.fit.size());

@@ -40,7 +40,7 @@ void attrib_record(W& w, const doc::Drawing& drawing, const doc::Entity& e, cons
 }  // namespace
 
 void write_text(W& w, const doc::Drawing& drawing, const doc::Entity& e, std::string_view owner, bool paper) {
-    const auto& x = std::get<K::TextKind>(e.kind);
+    const auto& x = doc::kind_get<doc::Text>(e.kind);
     head(w, e, "TEXT", "AcDbText", owner, paper);
     thickness(w, e.common);
     common::text_tags(w, drawing, x, nullptr, common::TEXT_RECORD);
@@ -55,7 +55,7 @@ void write_attdef(W& w, const doc::Drawing& drawing, const doc::Entity& e, std::
 }
 
 void write_mtext(W& w, const doc::Entity& e, std::string_view owner, bool paper, const ctx::Ctx& c) {
-    const auto& m = std::get<K::MTextKind>(e.kind);
+    const auto& m = doc::kind_get<doc::MText>(e.kind);
     head(w, e, "MTEXT", "AcDbMText", owner, paper);
     w.p(10, m.insert);
     w.r(40, m.height);
@@ -73,7 +73,7 @@ void write_mtext(W& w, const doc::Entity& e, std::string_view owner, bool paper,
 
 void write_insert(W& w, const doc::Drawing& drawing, const doc::Entity& e, std::string_view owner, bool paper,
                   const ctx::Ctx& c) {
-    const auto& x = std::get<K::InsertKind>(e.kind);
+    const auto& x = doc::kind_get<doc::Insert>(e.kind);
     const bool grid = x.cols >= 2 || x.rows >= 2;
     head(w, e, "INSERT", grid ? "AcDbMInsertBlock" : "AcDbBlockReference", owner, paper);
     if (!x.attribs.empty()) w.i(66, 1);

@@ -200,7 +200,7 @@ std::unordered_map<doc::Handle, std::size_t> paper_views(const doc::Drawing& dra
         std::optional<doc::Handle> first;
         bool has_sheet_view = false;
         for (const doc::Entity& e : drawing.layouts[k].paper) {
-            const auto* vp = std::get_if<doc::Viewport>(&e.kind);
+            const auto* vp = doc::kind_if<doc::Viewport>(e.kind);
             if (vp == nullptr) continue;
             if (vp->id == 1) {
                 has_sheet_view = true;

@@ -83,7 +83,7 @@ std::vector<const doc::Entity*> sheet_first(const doc::EntityStore& paper) {
     std::vector<const doc::Entity*> out;
     out.reserve(paper.len());
     const auto is_sheet = [](const doc::Entity& e) {
-        const auto* vp = std::get_if<doc::Viewport>(&e.kind);
+        const auto* vp = doc::kind_if<doc::Viewport>(e.kind);
         return vp != nullptr && vp->id == 1;
     };
     for (const doc::Entity& e : paper) {

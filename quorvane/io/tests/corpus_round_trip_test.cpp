@@ -156,23 +156,23 @@ private:
         // Group 10 of a justified text is the baseline start the writer
         // computes from the font wherever the stored first point does not look
         // like one; the second alignment point carries the placement.
-        if (auto* t = std::get_if<doc::Text>(&e.kind)) t->insert = written(*t, nullptr, false);
+        if (auto* t = doc::kind_if<doc::Text>(e.kind)) t->insert = written(*t, nullptr, false);
         if (e.kind.index() == K::AttDefKind) {
             auto& a = doc::kind_get<doc::Attrib>(e.kind);
             a.text.insert = written(a.text, &a, true);
         }
-        if (auto* i = std::get_if<doc::Insert>(&e.kind)) {
+        if (auto* i = doc::kind_if<doc::Insert>(e.kind)) {
             for (doc::Attrib& a : i->attribs) {
                 a.text.insert = written(a.text, &a, false);
                 // An attribute on layer "0" is written on its block
                 // reference's layer, so it comes back with no layer of its own.
                 if (a.props.layer == "0") a.props.layer.reset();
             }
-            const auto* b = back != nullptr ? std::get_if<doc::Insert>(&back->kind) : nullptr;
+            const auto* b = back != nullptr ? doc::kind_if<doc::Insert>(back->kind) : nullptr;
             if (i->clip && b != nullptr && b->clip) settle(*i->clip, *b->clip);
         }
-        if (auto* h = std::get_if<doc::Hatch>(&e.kind)) {
-            const auto* b = back != nullptr ? std::get_if<doc::Hatch>(&back->kind) : nullptr;
+        if (auto* h = doc::kind_if<doc::Hatch>(e.kind)) {
+            const auto* b = back != nullptr ? doc::kind_if<doc::Hatch>(back->kind) : nullptr;
             if (b != nullptr) settle(h->pattern_lines, b->pattern_lines);
         }
         if (auto* u = std::get_if<doc::Unknown>(&e.kind)) {

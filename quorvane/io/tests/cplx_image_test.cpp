@@ -90,8 +90,8 @@ TEST(CplxImagePlan, NoImagesWriteNoObjects) {
 
 TEST(CplxImageWrite, SharedDefinitionKeepsFirstImageDataAndListsBothReactors) {
     std::vector<Entity> es{image_entity(0x50, "a", "a.png"), image_entity(0x51, "a", "a.png")};
-    std::get<Image>(es[1].kind).size = {10, 20};
-    std::get<Image>(es[0].kind).pixel_size = {0.5, 0.25};
+    quorvane::doc::kind_get<Image>(es[1].kind).size = {10, 20};
+    quorvane::doc::kind_get<Image>(es[0].kind).pixel_size = {0.5, 0.25};
     const auto p = plan_of(es, 0x20);
     const auto objs = img::objects(p, "C");
     const auto def = pairs(objs);
@@ -106,7 +106,7 @@ TEST(CplxImageWrite, SharedDefinitionKeepsFirstImageDataAndListsBothReactors) {
     EXPECT_EQ(values(objs, 0), (std::vector<std::string>{"DICTIONARY", "IMAGEDEF", "IMAGEDEF_REACTOR",
                                                          "IMAGEDEF_REACTOR", "RASTERVARIABLES"}));
     // Each image writes its own size.
-    const auto t = img::entity_tags(std::get<Image>(es[1].kind), "20", "22");
+    const auto t = img::entity_tags(quorvane::doc::kind_get<Image>(es[1].kind), "20", "22");
     EXPECT_EQ(first_value(t, 13), "10.0");
     EXPECT_EQ(first_value(t, 23), "20.0");
 }
@@ -178,7 +178,7 @@ TagList file_of(const std::vector<Entity>& es, const img::Plan& p) {
     out.push_str(0, "SECTION");
     out.push_str(2, "ENTITIES");
     for (const auto& e : es) {
-        const auto& i = std::get<Image>(e.kind);
+        const auto& i = quorvane::doc::kind_get<Image>(e.kind);
         out.push_str(0, "IMAGE");
         out.push_str(5, e.handle.hex());
         out.push_str(100, "AcDbEntity");
@@ -200,7 +200,7 @@ TEST(CplxImageRoundTrip, EntitiesAndDefinitionsComeBackWhole) {
     std::vector<Entity> es{image_entity(0x50, "Site", "C:\\plans\\site.png"),
                            image_entity(0x51, "", "/x/aerial photo.jpg"),
                            image_entity(0x52, "Site", "D:\\other\\site.png")};
-    auto& a = std::get<Image>(es[0].kind);
+    auto& a = quorvane::doc::kind_get<Image>(es[0].kind);
     a.insert = {1, 2, 0};
     a.u = {0.01, 0, 0};
     a.v = {0, 0.01, 0};
@@ -212,7 +212,7 @@ TEST(CplxImageRoundTrip, EntitiesAndDefinitionsComeBackWhole) {
     a.fade = 10;
     a.pixel_size = {0.254, 0.254};
     a.resolution_units = 5;
-    auto& b = std::get<Image>(es[1].kind);
+    auto& b = quorvane::doc::kind_get<Image>(es[1].kind);
     b.clip = {{-0.5, -0.5}, {639.5, 479.5}};
     const auto p = plan_of(es, 0x1000);
 
@@ -230,7 +230,7 @@ TEST(CplxImageRoundTrip, EntitiesAndDefinitionsComeBackWhole) {
     img::resolve(ostrel::dxf::section_slices(tags), d);
 
     std::vector<Image> expected;
-    for (const auto& e : es) expected.push_back(std::get<Image>(e.kind));
+    for (const auto& e : es) expected.push_back(quorvane::doc::kind_get<Image>(e.kind));
     // The second image's definition is named after its file; the third one's
     // name was taken, so its definition carries a numbered name.
     expected[1].name = "aerial photo";
@@ -238,7 +238,7 @@ TEST(CplxImageRoundTrip, EntitiesAndDefinitionsComeBackWhole) {
     // Without a boundary of its own an image is written with the whole-image rectangle.
     expected[2].clip = {{-0.5, -0.5}, {639.5, 479.5}};
     for (std::size_t k = 0; k < es.size(); ++k)
-        EXPECT_EQ(std::get<Image>(d.model.get(es[k].handle)->kind), expected[k]) << k;
+        EXPECT_EQ(quorvane::doc::kind_get<Image>(d.model.get(es[k].handle)->kind), expected[k]) << k;
 }
 
 TEST(CplxImageResolve, DefinitionLookupRules) {
@@ -255,17 +255,17 @@ TEST(CplxImageResolve, DefinitionLookupRules) {
     d.model.push(Entity{Handle{0x51}, {}, Image{}});
     d.model.push(Entity{Handle{0x52}, {}, Image{}});
     img::resolve(ostrel::dxf::section_slices(tags), d);
-    const auto& a = std::get<Image>(d.model.get(Handle{0x50})->kind);
+    const auto& a = quorvane::doc::kind_get<Image>(d.model.get(Handle{0x50})->kind);
     EXPECT_EQ(a.name, "Later");
     EXPECT_EQ(a.path, "plan.png");
     EXPECT_EQ(a.pixel_size, (quorvane::geom::Vec2{1.0, 1.0}));
     EXPECT_EQ(a.resolution_units, 2);
-    const auto& b = std::get<Image>(d.model.get(Handle{0x51})->kind);
+    const auto& b = quorvane::doc::kind_get<Image>(d.model.get(Handle{0x51})->kind);
     EXPECT_EQ(b.name, "Other");
     EXPECT_EQ(b.pixel_size, (quorvane::geom::Vec2{0.5, 0.25}));
     EXPECT_EQ(b.resolution_units, 0);
     // No record names a definition for this one: it stays as read.
-    EXPECT_EQ(std::get<Image>(d.model.get(Handle{0x52})->kind), Image{});
+    EXPECT_EQ(quorvane::doc::kind_get<Image>(d.model.get(Handle{0x52})->kind), Image{});
 }
 
 TEST(CplxImageResolve, FillSpendsTheBudgetOnNamesAndPathsOnly) {
@@ -276,11 +276,11 @@ TEST(CplxImageResolve, FillSpendsTheBudgetOnNamesAndPathsOnly) {
     std::map<Handle, const img::Def*> defs{{Handle{1}, &big}, {Handle{2}, &small}};
     std::uint64_t budget = 5;
     img::fill(store, defs, budget);
-    const auto& a = std::get<Image>(store.get(Handle{1})->kind);
+    const auto& a = quorvane::doc::kind_get<Image>(store.get(Handle{1})->kind);
     EXPECT_EQ(a.name, "");
     EXPECT_EQ(a.pixel_size, (quorvane::geom::Vec2{2, 2}));
     EXPECT_EQ(a.resolution_units, 5);
-    const auto& b = std::get<Image>(store.get(Handle{2})->kind);
+    const auto& b = quorvane::doc::kind_get<Image>(store.get(Handle{2})->kind);
     EXPECT_EQ(b.name, "s");
     EXPECT_EQ(b.path, "p");
     EXPECT_EQ(budget, 3u);
@@ -296,8 +296,8 @@ TEST(CplxImageResolve, SharedBlockIsCopiedBeforeItChanges) {
         "0\nSECTION\n2\nBLOCKS\n0\nIMAGE\n5\n50\n340\n1A\n0\nENDSEC\n"
         "0\nSECTION\n2\nOBJECTS\n0\nIMAGEDEF\n5\n1A\n1\nx.png\n0\nENDSEC\n0\nEOF\n");
     img::resolve(ostrel::dxf::section_slices(tags), d);
-    EXPECT_EQ(std::get<Image>(d.blocks.at("B")->entities.get(Handle{0x50})->kind).path, "x.png");
-    EXPECT_EQ(std::get<Image>(before.blocks.at("B")->entities.get(Handle{0x50})->kind).path, "");
+    EXPECT_EQ(quorvane::doc::kind_get<Image>(d.blocks.at("B")->entities.get(Handle{0x50})->kind).path, "x.png");
+    EXPECT_EQ(quorvane::doc::kind_get<Image>(before.blocks.at("B")->entities.get(Handle{0x50})->kind).path, "");
 }
 
 }  // namespace

@@ -314,7 +314,7 @@ TEST(CplxMLineRoundTrip, MultilineAndStyleComeBack) {
         EXPECT_EQ(s, style);
     };
     same_style(back.mline_styles[1]);
-    const auto& got = std::get<MLine>(back.model.get(Handle{0x40})->kind);
+    const auto& got = quorvane::doc::kind_get<MLine>(back.model.get(Handle{0x40})->kind);
     same_style(got.def);
     EXPECT_EQ(got.style, m.style);
     EXPECT_EQ(got.scale, m.scale);
@@ -344,8 +344,8 @@ TEST(CplxMLineResolve, StylesMergeAndOnlyMatchingDefinitionsAreReplaced) {
     ASSERT_EQ(d.mline_styles.size(), 1u);
     EXPECT_EQ(d.mline_styles[0].name, "wall");
     EXPECT_EQ(d.mline_styles[0].description, "new");
-    EXPECT_EQ(std::get<MLine>(d.model.get(Handle{1})->kind).def.description, "new");
-    EXPECT_EQ(std::get<MLine>(d.model.get(Handle{2})->kind).def, three.def);
+    EXPECT_EQ(quorvane::doc::kind_get<MLine>(d.model.get(Handle{1})->kind).def.description, "new");
+    EXPECT_EQ(quorvane::doc::kind_get<MLine>(d.model.get(Handle{2})->kind).def, three.def);
 }
 
 }  // namespace

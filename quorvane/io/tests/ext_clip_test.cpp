@@ -57,13 +57,13 @@ std::string value_of(const doc::ForeignObject& o, int code) {
 // Saves and opens again: what a file written by prepare gives back.
 doc::Drawing reopen(const doc::Drawing& saved) {
     doc::Drawing d = saved;
-    d.model.modify(REF, [](doc::Entity& e) { std::get<doc::Insert>(e.kind).clip.reset(); });
+    d.model.modify(REF, [](doc::Entity& e) { doc::kind_get<doc::Insert>(e.kind).clip.reset(); });
     dxf_clip::read(d);
     return d;
 }
 
 std::optional<doc::ClipBoundary> clip_in(const doc::Drawing& d) {
-    return std::get<doc::Insert>(d.model.get(REF)->kind).clip;
+    return doc::kind_get<doc::Insert>(d.model.get(REF)->kind).clip;
 }
 
 void expect_near(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {

@@ -180,7 +180,7 @@ Pairs viewport(int id, const Pairs& more = {}) {
 std::vector<std::uint32_t> viewport_ids(const doc::Layout& l) {
     std::vector<std::uint32_t> ids;
     for (const doc::Entity& e : l.paper)
-        if (const auto* v = std::get_if<doc::Viewport>(&e.kind)) ids.push_back(v->id);
+        if (const auto* v = doc::kind_if<doc::Viewport>(e.kind)) ids.push_back(v->id);
     return ids;
 }
 

@@ -106,7 +106,7 @@ TEST(ReadDocSections, SubRecordsAndSkippedCounts) {
         EXPECT_EQ(p.out.size(), c.entities) << c.what;
         EXPECT_EQ(p.skipped, c.skipped) << c.what;
         if (p.out.empty()) continue;
-        if (const auto* ins = std::get_if<doc::Insert>(&p.out[0].entity->kind)) {
+        if (const auto* ins = doc::kind_if<doc::Insert>(p.out[0].entity->kind)) {
             EXPECT_EQ(ins->attribs.size(), c.attribs) << c.what;
         }
     }

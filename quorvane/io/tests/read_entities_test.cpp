@@ -183,7 +183,7 @@ TEST(ReadEntities, HatchUnderAFlippedExtrusion) {
                       {52, "30"},   {210, "0"},    {220, "0"}, {230, "-1"}};
     const auto e = read(hatch);
     ASSERT_TRUE(e);
-    const auto& h = std::get<doc::Hatch>(e->second);
+    const auto& h = doc::kind_get<doc::Hatch>(e->second);
     ASSERT_EQ(h.loops.size(), 1u);
     EXPECT_EQ(h.loops[0].vertices[0].p, (geom::Vec2{-1, 2}));
     EXPECT_EQ(h.loops[0].vertices[0].bulge, -0.5);
@@ -198,7 +198,7 @@ TEST(ReadEntities, TiltedHatchIsFlattened) {
                       {20, "0"},    {10, "10"}, {20, "0"}, {10, "0"}, {20, "5"}, {210, "1"}, {230, "0"}};
     const auto e = read(hatch);
     ASSERT_TRUE(e);
-    const auto& h = std::get<doc::Hatch>(e->second);
+    const auto& h = doc::kind_get<doc::Hatch>(e->second);
     EXPECT_EQ(e->first.extrusion, (geom::Vec3{0, 0, 1}));
     ASSERT_EQ(h.loops[0].vertices.size(), 3u);
     EXPECT_NEAR(h.loops[0].vertices[1].p.y, 10, 1e-12);

@@ -83,13 +83,13 @@ TEST(ReadExtras, ViewportFrozenLayersFromHandlesThenOwnList) {
     ReaderState state;
     state.layers = {{"1F", "Walls"}, {"2F", "Inside"}};
     entities::entity_extras("VIEWPORT", r.tags(), doc::Handle{1}, k, state);
-    EXPECT_EQ(std::get<doc::Viewport>(k).frozen_layers, (std::vector<std::string>{"Walls", "Doors"}));
+    EXPECT_EQ(doc::kind_get<doc::Viewport>(k).frozen_layers, (std::vector<std::string>{"Walls", "Doors"}));
 }
 
 TEST(ReadExtras, NotesForLaterPasses) {
     ReaderState state;
     doc::EntityKind ins{doc::Insert{}};
-    std::get<doc::Insert>(ins).block = "door";
+    doc::kind_get<doc::Insert>(ins).block = "door";
     entities::entity_extras("INSERT", {}, doc::Handle{1}, ins, state);
     const auto table = parse({{0, "ACAD_TABLE"}, {2, "*t3"}, {342, " 2a "}});
     doc::EntityKind t{doc::Table{}};

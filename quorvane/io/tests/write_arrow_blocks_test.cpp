@@ -18,7 +18,7 @@ std::string kinds(const std::vector<doc::Entity>& es) {
     for (const doc::Entity& e : es) {
         if (std::holds_alternative<doc::Line>(e.kind)) out += 'L';
         else if (e.kind.index() == doc::EntityKind::SolidKind) out += 'S';
-        else if (std::holds_alternative<doc::MText>(e.kind)) out += 'M';
+        else if (doc::kind_is<doc::MText>(e.kind)) out += 'M';
         else out += '?';
     }
     return out;
@@ -91,10 +91,10 @@ TEST(WriteArrowBlocks, TableShapeBecomesSolidsLinesAndTexts) {
     first.insert = at(1, 2);
     first.height = 0.2;
     first.attach = 5;
-    EXPECT_EQ(std::get<doc::MText>(es[2].kind), first);
+    EXPECT_EQ(doc::kind_get<doc::MText>(es[2].kind), first);
     EXPECT_EQ(es[2].common.color, color::Color::index(3));
-    EXPECT_EQ(std::get<doc::MText>(es[3].kind).style, "Standard");
-    EXPECT_EQ(std::get<doc::MText>(es[3].kind).attach, 9);
+    EXPECT_EQ(doc::kind_get<doc::MText>(es[3].kind).style, "Standard");
+    EXPECT_EQ(doc::kind_get<doc::MText>(es[3].kind).attach, 9);
     EXPECT_EQ(es[3].common.color, color::Color::by_layer());
 }
 

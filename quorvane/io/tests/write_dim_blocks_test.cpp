@@ -95,7 +95,7 @@ TEST(WriteDimBlocks, GeometryBecomesLinesSolidsAndText) {
     const auto& fill = std::get<K::SolidKind>(out[4].kind);
     EXPECT_EQ(fill.corners[2], (geom::Vec3{4, 2, 0}));
     EXPECT_EQ(fill.corners[3], (geom::Vec3{6, 2, 0}));
-    const auto& text = std::get<doc::MText>(out[6].kind);
+    const auto& text = doc::kind_get<doc::MText>(out[6].kind);
     EXPECT_EQ(text.contents, "10");
     EXPECT_EQ(text.style, "Dims");
     EXPECT_EQ(text.attach, 5);

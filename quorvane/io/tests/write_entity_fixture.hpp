@@ -95,7 +95,7 @@ inline std::optional<doc::Entity> read_back(const doc::Entity& e, const dxf_writ
     if (!parts) return std::nullopt;
     out.common = parts->first;
     out.kind = parts->second;
-    if (auto* ins = std::get_if<doc::Insert>(&out.kind)) {
+    if (auto* ins = doc::kind_if<doc::Insert>(out.kind)) {
         ins->attribs = dxf_read::entities::insert_attribs(records, next, out.common.layer);
     }
     return out;

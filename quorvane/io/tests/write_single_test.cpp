@@ -48,7 +48,7 @@ TEST(WriteSingle, TextValuesCarryTabsAndCaretsBothWays) {
     EXPECT_EQ(values(pairs_of(g.groups), 1), (Strings{"a\tb^c"}));
     const auto back = dxf_read::entity_from_groups("Text", g.groups);
     ASSERT_TRUE(back);
-    EXPECT_EQ(std::get<doc::Text>(back->second).value, "a\tb^c");
+    EXPECT_EQ(doc::kind_get<doc::Text>(back->second).value, "a\tb^c");
 }
 
 TEST(WriteSingle, ColumnsInTheOlderFormAndPaperSpace) {
