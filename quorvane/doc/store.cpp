@@ -24,10 +24,7 @@ EntityStore::EntityStore() {
 // ---- lookups ------------------------------------------------------------------------------
 
 std::optional<std::uint32_t> EntityStore::chunk_id(Handle h) const {
-    const IndexShard& shard = *index_[shard_of(h)];
-    const auto it = shard.find(h);
-    if (it == shard.end()) return std::nullopt;
-    return it->second;
+    return index_[shard_of(h)]->find(h);
 }
 
 std::optional<std::size_t> EntityStore::chunk_pos(std::uint32_t id) const {

@@ -26,6 +26,7 @@
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/doc/entity.hpp"
 #include "quorvane/doc/handle.hpp"
+#include "quorvane/doc/handle_index.hpp"
 
 namespace quorvane::doc {
 
@@ -37,7 +38,7 @@ struct Chunk {
     std::uint32_t id = 0;
 };
 
-using IndexShard = std::unordered_map<Handle, std::uint32_t>;
+using IndexShard = HandleIndex;
 
 // The previous and the next handle in draw order, where there are any.
 struct Neighbours {

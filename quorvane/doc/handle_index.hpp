@@ -1,0 +1,40 @@
+// One shard of a store's handle index: handle to chunk id, in one flat table
+// (open addressing with linear probing). A drawing of a million entities holds
+// a million entries; a node per entry would cost an allocation each to build
+// and to free, and a pointer chase per lookup.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "quorvane/doc/handle.hpp"
+
+namespace quorvane::doc {
+
+class HandleIndex {
+public:
+    std::optional<std::uint32_t> find(Handle h) const;
+    // Adds the entry, or changes the chunk of a handle already held.
+    void insert_or_assign(Handle h, std::uint32_t chunk);
+    void erase(Handle h);
+    std::size_t size() const { return size_; }
+
+private:
+    struct Slot {
+        std::uint64_t key = 0;
+        std::uint32_t chunk = 0;
+        bool used = false;
+    };
+
+    std::size_t home(std::uint64_t key) const;
+    // The slot holding key, or the empty slot where it would go.
+    std::size_t probe(std::uint64_t key) const;
+    void grow();
+
+    std::vector<Slot> slots_;  // empty, or a power of two at most half full
+    std::size_t size_ = 0;
+};
+
+}  // namespace quorvane::doc
