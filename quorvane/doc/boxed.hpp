@@ -1,6 +1,6 @@
 // A value kept on the heap: copies are deep, comparison compares the values.
-// The entity kind holds its few large kinds this way, so that the common small
-// ones (lines, arcs, texts...) do not pay for the largest in every entity.
+// The entity kind holds its large kinds this way, so that the small ones
+// (lines, arcs, polylines...) do not pay for the largest in every entity.
 #pragma once
 
 #include <memory>
@@ -35,11 +35,6 @@ public:
 private:
     std::unique_ptr<T> p_;
 };
-
-template <class T>
-struct is_boxed : std::false_type {};
-template <class T>
-struct is_boxed<Boxed<T>> : std::true_type {};
 
 // The value itself, whether it is kept in place or boxed.
 template <class T>
