@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <new>
+#include <vector>
 
 namespace ostrel::dxf {
 
@@ -36,5 +37,9 @@ struct BigPageAllocator {
         return true;
     }
 };
+
+// A vector whose storage, once large, sits on huge pages.
+template <class T>
+using BigVector = std::vector<T, BigPageAllocator<T>>;
 
 }  // namespace ostrel::dxf

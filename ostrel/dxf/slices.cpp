@@ -1,5 +1,7 @@
 #include "ostrel/dxf/slices.hpp"
 
+#include <algorithm>
+
 #include "ostrel/dxf/text_scan.hpp"
 
 namespace ostrel::dxf {
@@ -34,8 +36,11 @@ std::vector<SectionRef> section_slices(std::span<const Tag> tags) {
     return out;
 }
 
-std::vector<RecordRef> record_slices(std::span<const Tag> body) {
-    std::vector<RecordRef> out;
+BigVector<RecordRef> record_slices(std::span<const Tag> body) {
+    BigVector<RecordRef> out;
+    // Counted first: a section of a million records would otherwise move every
+    // record a few times over while the list grows.
+    out.reserve(static_cast<std::size_t>(std::ranges::count_if(body, [](const Tag& t) { return t.code == 0; })));
     std::size_t i = 0;
     while (i < body.size() && body[i].code != 0) ++i;
     while (i < body.size()) {

@@ -5,11 +5,15 @@
 namespace quorvane::doc {
 
 std::size_t HandleIndex::home(std::uint64_t key) const {
-    // Handles are mostly consecutive numbers: mix every bit into the low ones.
-    key ^= key >> 33;
-    key *= 0xFF51AFD7ED558CCDULL;
-    key ^= key >> 33;
-    return static_cast<std::size_t>(key) & (slots_.size() - 1);
+    // Handles are mostly consecutive numbers, read and stored in that order. A
+    // run of 32 neighbours keeps neighbouring slots, so such a walk reads the
+    // table in order; the runs themselves are scattered by mixing every higher
+    // bit into the low ones.
+    std::uint64_t run = key >> 5;
+    run ^= run >> 33;
+    run *= 0xFF51AFD7ED558CCDULL;
+    run ^= run >> 33;
+    return static_cast<std::size_t>((run << 5) | (key & 31)) & (slots_.size() - 1);
 }
 
 std::size_t HandleIndex::probe(std::uint64_t key) const {
@@ -55,8 +59,16 @@ void HandleIndex::erase(Handle h) {
     }
 }
 
-void HandleIndex::grow() {
-    std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.empty() ? 16 : slots_.size() * 2));
+void HandleIndex::reserve(std::size_t n) {
+    std::size_t want = slots_.empty() ? 16 : slots_.size();
+    while (want / 2 < n) want *= 2;
+    if (want > slots_.size()) rehash(want);
+}
+
+void HandleIndex::grow() { rehash(slots_.empty() ? 16 : slots_.size() * 2); }
+
+void HandleIndex::rehash(std::size_t slots) {
+    auto old = std::exchange(slots_, ostrel::dxf::BigVector<Slot>(slots));
     for (const Slot& s : old)
         if (s.used) slots_[probe(s.key)] = s;
 }

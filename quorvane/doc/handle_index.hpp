@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "ostrel/dxf/big_pages.hpp"
 #include "quorvane/doc/handle.hpp"
 
 namespace quorvane::doc {
@@ -19,6 +20,8 @@ public:
     // Adds the entry, or changes the chunk of a handle already held.
     void insert_or_assign(Handle h, std::uint32_t chunk);
     void erase(Handle h);
+    // Room for n entries without growing on the way.
+    void reserve(std::size_t n);
     std::size_t size() const { return size_; }
 
 private:
@@ -32,8 +35,9 @@ private:
     // The slot holding key, or the empty slot where it would go.
     std::size_t probe(std::uint64_t key) const;
     void grow();
+    void rehash(std::size_t slots);
 
-    std::vector<Slot> slots_;  // empty, or a power of two at most half full
+    ostrel::dxf::BigVector<Slot> slots_;  // empty, or a power of two at most half full
     std::size_t size_ = 0;
 };
 

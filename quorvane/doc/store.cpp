@@ -151,6 +151,13 @@ void EntityStore::push_back_owned(std::shared_ptr<const Entity> e) {
     ++len_;
 }
 
+void EntityStore::reserve(std::size_t n) {
+    // Handles spread about evenly over the shards; a shard that gets more
+    // grows as usual (room for more would often double every shard's table).
+    const std::size_t each = n / SHARDS + 1;
+    for (ShardPtr& shard : index_) make_mut(shard).reserve(shard->size() + each);
+}
+
 void EntityStore::push(Entity e) {
     if (find(e.handle)) {
         replace(std::move(e));

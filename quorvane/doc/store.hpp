@@ -70,6 +70,9 @@ public:
     // Like push, but keeps the given allocation: a reader that built the
     // entity on the heap hands it over without copying it again.
     void push_shared(std::shared_ptr<const Entity> e);
+    // Room in the handle index for n more entities, so that a bulk load does
+    // not grow it step by step.
+    void reserve(std::size_t n);
 
     // nullptr when the handle is not held.
     const Entity* get(Handle h) const;

@@ -106,24 +106,14 @@ bool is_empty(const doc::ForeignExtra& e) {
     return !e.xdict && e.reactors.empty() && e.xdata.empty() && e.common.empty() && !e.color_book;
 }
 
-namespace {
-
-// Whether a record holds any group that `extra` keeps: application groups,
-// extended data, plot-style and material pointers, or a colour-book name.
-// Most entities of a large drawing hold none, and skipping them saves
-// reading their heads.
-bool may_have_extras(std::span<const Tag> body) {
-    return std::ranges::any_of(body, [](const Tag& t) {
-        return t.code == 102 || t.code >= 1000 || t.code == 284 || t.code == 347 || t.code == 430;
-    });
+bool holds_extras_group(std::int32_t code) {
+    return code == 102 || code >= 1000 || code == 284 || code == 347 || code == 430;
 }
-
-}  // namespace
 
 WaitingXdata entity_extras(const Source& src, const std::unordered_set<std::string>& kept, doc::Foreign& store) {
     WaitingXdata waiting;
     const auto visit = [&](const Split& r) {
-        if (!may_have_extras(r.body)) return;
+        if (std::ranges::none_of(r.body, [](const Tag& t) { return holds_extras_group(t.code); })) return;
         const auto text = head(r.body).handle;
         if (!text) return;
         const auto unknown = src.entity_unknown(*text);

@@ -32,6 +32,10 @@ doc::ForeignExtra extra(std::string_view dxf_type, std::span<const ostrel::dxf::
                         bool unknown, const std::unordered_set<std::string>& kept);
 
 bool is_empty(const doc::ForeignExtra& e);
+// Whether a group is one that `extra` keeps: application groups, extended
+// data, plot-style and material pointers, colour-book names. Most entities of
+// a large drawing hold none, and skipping them saves reading their heads.
+bool holds_extras_group(std::int32_t code);
 
 // Entity handle -> extended data waiting to be put on the entity.
 using WaitingXdata = std::map<doc::Handle, std::vector<doc::RawTag>>;

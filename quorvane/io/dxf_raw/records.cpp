@@ -22,6 +22,20 @@ std::vector<Split> split(std::span<const Tag> tags) {
     return out;
 }
 
+std::vector<Split> split_where(std::span<const Tag> tags, bool (*wanted)(std::int32_t code)) {
+    std::vector<Split> out;
+    std::size_t i = 0;
+    while (i < tags.size() && tags[i].code != 0) ++i;
+    while (i < tags.size()) {
+        bool keep = false;
+        std::size_t end = i + 1;
+        for (; end < tags.size() && tags[end].code != 0; ++end) keep = keep || wanted(tags[end].code);
+        if (keep) out.push_back(Split{tags[i].str(), i, tags.subspan(i + 1, end - i - 1)});
+        i = end;
+    }
+    return out;
+}
+
 std::vector<Rec> written_records(std::span<const Tag> stream) {
     std::vector<Rec> out;
     std::string section;

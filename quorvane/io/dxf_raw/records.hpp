@@ -40,6 +40,9 @@ struct Rec {
 
 // The records of a stream in order; tags before the first group-0 tag are in none.
 std::vector<Split> split(std::span<const ostrel::dxf::Tag> tags);
+// Only the records whose body holds a group that `wanted` picks. A drawing of
+// millions of plain entities then costs one pass and no list.
+std::vector<Split> split_where(std::span<const ostrel::dxf::Tag> tags, bool (*wanted)(std::int32_t code));
 
 // The records of a whole stream, each labelled with its section.
 std::vector<Rec> written_records(std::span<const ostrel::dxf::Tag> stream);

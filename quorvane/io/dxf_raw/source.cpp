@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "quorvane/doc/unknown.hpp"
+#include "quorvane/io/dxf_raw/extras.hpp"
 #include "quorvane/io/dxf_raw/tags.hpp"
 
 namespace quorvane::io::dxf_raw {
@@ -29,19 +30,32 @@ bool is_root_kind(std::string_view kind) { return kind == "DICTIONARY" || kind =
 
 }  // namespace
 
-Source::Source(std::span<const ostrel::dxf::SectionRef> all, const doc::Drawing& drawing) : sections(all) {
+Source::Source(std::span<const ostrel::dxf::SectionRef> all, const doc::Drawing& drawing)
+    : sections(all), drawing(&drawing) {
     classes = section(all, "CLASSES");
     tables = section(all, "TABLES");
     blocks = section(all, "BLOCKS");
-    entities = section(all, "ENTITIES");
+    for (const auto& s : all)
+        if (s.name == "ENTITIES") {
+            entities = split_where(s.tags, holds_extras_group);
+            break;
+        }
     objects = section(all, "OBJECTS");
 
-    std::size_t count = drawing.model.len();
+    // The first entity of a handle counts, in the order of `for_each_entity`;
+    // model space is asked first (see entity_unknown), so it is left out here.
+    std::size_t count = 0;
     for (const doc::Layout& l : drawing.layouts) count += l.paper.len();
-    entity_kinds.reserve(count);
-    for_each_entity(drawing, [&](const doc::Entity& e) {
-        entity_kinds.try_emplace(e.handle.value, std::holds_alternative<doc::Unknown>(e.kind));
-    });
+    other_kinds.reserve(count);
+    const auto note = [&](const doc::Entity& e) {
+        if (other_kinds.find(e.handle)) return;
+        other_kinds.insert_or_assign(e.handle, std::holds_alternative<doc::Unknown>(e.kind) ? 1 : 0);
+    };
+    for (const doc::Layout& l : drawing.layouts)
+        for (const doc::Entity& e : l.paper) note(e);
+    for (const auto& [name, block] : drawing.blocks)
+        if (block)
+            for (const doc::Entity& e : block->entities) note(e);
     ids = identities(tables, blocks, objects);
 
     add_xdicts(owner_xdicts, tables);
@@ -63,9 +77,31 @@ Source::Source(std::span<const ostrel::dxf::SectionRef> all, const doc::Drawing&
 std::optional<bool> Source::entity_unknown(const std::string& handle) const {
     const auto h = doc::Handle::parse_hex(handle);
     if (!h) return std::nullopt;
-    const auto it = entity_kinds.find(h->value);
-    if (it == entity_kinds.end()) return std::nullopt;
-    return it->second;
+    if (const auto in_model = model_unknown(*h)) return in_model;
+    const auto unknown = other_kinds.find(*h);
+    if (!unknown) return std::nullopt;
+    return *unknown != 0;
+}
+
+std::optional<bool> Source::model_unknown(doc::Handle h) const {
+    // A lookup through the store reads up to a chunk of handles; past this
+    // many, one table over the whole space is cheaper.
+    constexpr std::size_t kDirectAsks = 4096;
+    if (!model_kinds_ && ++model_asks_ > kDirectAsks) {
+        model_kinds_.emplace();
+        model_kinds_->reserve(static_cast<std::size_t>(drawing->model.len()));
+        for (const doc::Entity& e : drawing->model)
+            if (!model_kinds_->find(e.handle))
+                model_kinds_->insert_or_assign(e.handle, std::holds_alternative<doc::Unknown>(e.kind) ? 1 : 0);
+    }
+    if (model_kinds_) {
+        const auto unknown = model_kinds_->find(h);
+        if (!unknown) return std::nullopt;
+        return *unknown != 0;
+    }
+    const doc::Entity* e = drawing->model.get(h);
+    if (e == nullptr) return std::nullopt;
+    return std::holds_alternative<doc::Unknown>(e->kind);
 }
 
 const std::size_t* Source::object_at(const std::string& handle) const {

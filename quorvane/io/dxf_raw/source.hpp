@@ -14,6 +14,7 @@
 
 #include "ostrel/dxf/slices.hpp"
 #include "quorvane/doc/drawing.hpp"
+#include "quorvane/doc/handle_index.hpp"
 #include "quorvane/io/dxf_raw/identity.hpp"
 #include "quorvane/io/dxf_raw/records.hpp"
 
@@ -28,12 +29,17 @@ inline constexpr std::size_t MAX_DATA_STORE_TAGS = 67'108'864;
 
 struct Source {
     std::span<const ostrel::dxf::SectionRef> sections;
-    std::vector<Split> classes, tables, blocks, entities, objects;
+    std::vector<Split> classes, tables, blocks, objects;
+    // Of the ENTITIES section only the records that hold a group the kept
+    // records come from (see `holds_extras_group`).
+    std::vector<Split> entities;
 
-    // Handle of every built entity -> whether it is of kind Unknown. Keyed by
-    // value: a drawing of millions of entities would otherwise build as many
-    // strings.
-    std::unordered_map<std::uint64_t, bool> entity_kinds;
+    // The drawing built from the file; it must outlive the source.
+    const doc::Drawing* drawing = nullptr;
+    // Handle of every built entity outside model space (paper spaces, then
+    // blocks) -> 1 when it is of kind Unknown, else 0. A flat table keyed by
+    // value.
+    doc::HandleIndex other_kinds;
     Identities ids;
     // Handle text of a table, block or entity record -> its extension dictionary.
     std::unordered_map<std::string, std::string> owner_xdicts;
@@ -50,6 +56,14 @@ struct Source {
     // Whether the entity of the handle text is of kind Unknown; none when no entity has it.
     std::optional<bool> entity_unknown(const std::string& handle) const;
     const std::size_t* object_at(const std::string& handle) const;
+
+private:
+    // Model space, where most entities are, is asked through its store at
+    // first; a read that asks about many of them gets a table like
+    // `other_kinds` for it, built on the way.
+    std::optional<bool> model_unknown(doc::Handle h) const;
+    mutable std::size_t model_asks_ = 0;
+    mutable std::optional<doc::HandleIndex> model_kinds_;
 };
 
 // Model space, each layout's paper space in stored order, each block in name order.

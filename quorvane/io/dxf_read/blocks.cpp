@@ -50,14 +50,14 @@ std::size_t contents_end(std::span<const RecordRef> records, std::size_t from) {
     return from;
 }
 
-void into_model(doc::Drawing& d, LayerSet& layers, std::vector<EntityRecord>& entities) {
+void into_model(doc::Drawing& d, LayerSet& layers, EntityRecords& entities) {
     for (EntityRecord& r : entities) {
         layers.ensure(d, r.entity->common.layer);
         d.model.push_shared(std::move(r.entity));
     }
 }
 
-void into_layout(doc::Drawing& d, const std::string& upper_name, std::vector<EntityRecord>& entities,
+void into_layout(doc::Drawing& d, const std::string& upper_name, EntityRecords& entities,
                  const LayoutMap& layouts, std::string_view default_layout) {
     const auto it = layouts.find(upper_name);
     const std::string_view target = it != layouts.end() ? std::string_view{it->second} : default_layout;
@@ -97,7 +97,7 @@ void define(doc::Drawing& d, BlockRecord& b, const std::string& upper_name, Rx& 
 
 std::vector<BlockRecord> read_blocks(std::span<const ostrel::dxf::Tag> section, doc::Drawing& d, Rx& rx,
                                      std::uint64_t& table_budget, Skipped& skipped) {
-    const std::vector<RecordRef> records = ostrel::dxf::record_slices(section);
+    const auto records = ostrel::dxf::record_slices(section);
     note_xrefs(records, rx);
     std::vector<BlockRecord> out;
     std::uint64_t count = 0;

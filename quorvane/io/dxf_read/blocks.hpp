@@ -29,7 +29,7 @@ struct BlockRecord {
     std::optional<std::string> description;
     // 4 external reference, 8 overlay; every other bit cleared.
     std::uint8_t flags = 0;
-    std::vector<EntityRecord> entities;
+    EntityRecords entities;
 };
 
 // The block records of one BLOCKS section in file order. Records outside a

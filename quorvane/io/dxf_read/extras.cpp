@@ -177,7 +177,7 @@ HandleNames plot_style_names(std::span<const ostrel::dxf::SectionRef> sections) 
             break;
         }
     if (objects == nullptr) return out;
-    const std::vector<ostrel::dxf::RecordRef> records = ostrel::dxf::record_slices(objects->tags);
+    const auto records = ostrel::dxf::record_slices(objects->tags);
     const ostrel::dxf::RecordRef* root = nullptr;
     for (const auto& r : records)
         if (r.name == "DICTIONARY") {

@@ -28,7 +28,7 @@ struct Stages {
     Skipped& skipped;
     std::uint64_t table_budget = kTableCells;
     std::vector<BlockRecord> blocks;
-    std::vector<EntityRecord> entities;
+    EntityRecords entities;
     std::vector<LayoutRecord> layouts;
     objects::Objects objects;
 };

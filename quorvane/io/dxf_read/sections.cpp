@@ -1,9 +1,11 @@
 #include "quorvane/io/dxf_read/sections.hpp"
 
 #include <limits>
-#include <unordered_set>
+#include <algorithm>
+#include <functional>
 #include <utility>
 
+#include "quorvane/doc/handle_index.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 #include "quorvane/io/dxf_read/entities.hpp"
 #include "quorvane/io/dxf_read/extras.hpp"
@@ -52,7 +54,7 @@ struct Walk {
     Rx& rx;
     std::uint64_t& skipped;
     std::uint64_t& table_budget;
-    std::vector<EntityRecord> out;
+    EntityRecords out;
     std::size_t i = 0;
 };
 
@@ -125,15 +127,24 @@ void one_record(Walk& w) {
 }
 
 // Within one run every handle names one entity; a repeat gets a fresh one.
-void unique_handles(std::vector<EntityRecord>& out, doc::Drawing& d) {
-    std::unordered_set<std::uint64_t> seen;
+void unique_handles(EntityRecords& out, doc::Drawing& d) {
+    // Files list their entities in handle order as a rule: then no handle can
+    // repeat, and the run needs no table of the handles seen.
+    const bool ascending = std::ranges::adjacent_find(out, std::greater_equal<>{}, [](const EntityRecord& r) {
+                               return r.entity->handle.value;
+                           }) == out.end();
+    if (ascending) return;
+    doc::HandleIndex seen;  // used as a set
     seen.reserve(out.size());
     for (EntityRecord& r : out) {
-        if (seen.insert(r.entity->handle.value).second) continue;
+        if (!seen.find(r.entity->handle)) {
+            seen.insert_or_assign(r.entity->handle, 0);
+            continue;
+        }
         auto h = fresh_handle(d);
         if (!h) continue;
         r.entity->handle = *h;
-        seen.insert(h->value);
+        seen.insert_or_assign(*h, 0);
     }
 }
 
@@ -146,7 +157,7 @@ std::optional<doc::Handle> fresh_handle(doc::Drawing& d) {
     return h;
 }
 
-std::vector<EntityRecord> parse_entities(std::span<const ostrel::dxf::RecordRef> records, doc::Drawing& d, Rx& rx,
+EntityRecords parse_entities(std::span<const ostrel::dxf::RecordRef> records, doc::Drawing& d, Rx& rx,
                                          std::uint64_t& skipped, std::uint64_t& table_budget) {
     Walk w{records, d, rx, skipped, table_budget, {}};
     w.out.reserve(records.size());

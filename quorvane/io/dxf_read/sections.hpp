@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ostrel/dxf/big_pages.hpp"
 #include "ostrel/dxf/slices.hpp"
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/io/dxf_read/context.hpp"
@@ -46,6 +47,9 @@ struct EntityRecord {
     std::shared_ptr<doc::Entity> entity;
 };
 
+// A section's worth of them can be millions: their list sits on huge pages.
+using EntityRecords = ostrel::dxf::BigVector<EntityRecord>;
+
 // The drawing's layer names in ASCII lower case: one layer is created for any
 // number of entities naming a missing layer in whatever letter case.
 class LayerSet {
@@ -56,14 +60,16 @@ public:
 
 private:
     std::set<std::string, std::less<>> lower_;
+    // Runs of entities share a layer: the name just ensured needs no lookup.
+    std::optional<std::string> last_;
 };
 
 // The entities of one run of records, in record order. The table-cell budget
 // is shared by every run of the file.
-std::vector<EntityRecord> parse_entities(std::span<const ostrel::dxf::RecordRef> records, doc::Drawing& d, Rx& rx,
+EntityRecords parse_entities(std::span<const ostrel::dxf::RecordRef> records, doc::Drawing& d, Rx& rx,
                                          std::uint64_t& skipped, std::uint64_t& table_budget);
 
-void place_entities(doc::Drawing& d, std::vector<EntityRecord> records, const Rx& rx, const LayoutMap& layouts,
+void place_entities(doc::Drawing& d, EntityRecords records, const Rx& rx, const LayoutMap& layouts,
                     std::string_view default_layout);
 
 // The layout an entity belongs to; none for model space.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -27,6 +28,8 @@ LayerSet LayerSet::of(const doc::Drawing& d) {
 }
 
 void LayerSet::ensure(doc::Drawing& d, std::string_view name) {
+    if (last_ && *last_ == name) return;
+    last_ = std::string(name);
     if (!lower_.insert(fold(name)).second) return;
     d.layers.push_back(doc::Layer::make(std::string(name)));
 }
@@ -43,21 +46,54 @@ std::optional<std::string> paper_layout(const std::optional<std::string>& owner,
     return std::string(default_layout);
 }
 
-void place_entities(doc::Drawing& d, std::vector<EntityRecord> records, const Rx& rx, const LayoutMap& layouts,
-                    std::string_view default_layout) {
-    LayerSet layers = LayerSet::of(d);
-    for (EntityRecord& r : records) {
-        // Before placement: the layer is the file's even when the entity is lost.
-        layers.ensure(d, r.entity->common.layer);
-        const auto layout = paper_layout(r.owner, r.paper, rx, layouts, default_layout);
-        if (!layout) {
-            d.model.push_shared(std::move(r.entity));
+namespace {
+
+constexpr std::size_t kModel = std::numeric_limits<std::size_t>::max();
+
+// Where each entity goes: kModel or a layout's position. Entities of one owner
+// come in runs, so the last answer is asked first.
+std::vector<std::size_t> destinations(const doc::Drawing& d, const EntityRecords& records, const Rx& rx,
+                                      const LayoutMap& layouts, std::string_view default_layout) {
+    std::vector<std::size_t> out;
+    out.reserve(records.size());
+    const EntityRecord* last = nullptr;
+    for (const EntityRecord& r : records) {
+        if (last != nullptr && last->owner == r.owner && last->paper == r.paper) {
+            out.push_back(out.back());
             continue;
         }
-        for (doc::Layout& l : d.layouts) {
-            if (l.name != *layout) continue;
-            l.paper.push_shared(std::move(r.entity));
-            break;
+        last = &r;
+        const auto layout = paper_layout(r.owner, r.paper, rx, layouts, default_layout);
+        std::size_t to = kModel;
+        if (layout) {
+            // An entity of a layout the drawing lacks is dropped, as before.
+            to = d.layouts.size();
+            for (std::size_t i = 0; i < d.layouts.size(); ++i)
+                if (d.layouts[i].name == *layout) {
+                    to = i;
+                    break;
+                }
+        }
+        out.push_back(to);
+    }
+    return out;
+}
+
+}  // namespace
+
+void place_entities(doc::Drawing& d, EntityRecords records, const Rx& rx, const LayoutMap& layouts,
+                    std::string_view default_layout) {
+    LayerSet layers = LayerSet::of(d);
+    const std::vector<std::size_t> to = destinations(d, records, rx, layouts, default_layout);
+    d.model.reserve(static_cast<std::size_t>(std::ranges::count(to, kModel)));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EntityRecord& r = records[i];
+        // Before placement: the layer is the file's even when the entity is lost.
+        layers.ensure(d, r.entity->common.layer);
+        if (to[i] == kModel) {
+            d.model.push_shared(std::move(r.entity));
+        } else if (to[i] < d.layouts.size()) {
+            d.layouts[to[i]].paper.push_shared(std::move(r.entity));
         }
     }
 }

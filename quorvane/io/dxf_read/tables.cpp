@@ -122,7 +122,7 @@ void ucs(Pass& p, const T& t) {
 }
 
 void tables(std::span<const Tag> section, doc::Drawing& d, Rx& rx) {
-    const std::vector<ostrel::dxf::RecordRef> records = ostrel::dxf::record_slices(section);
+    const auto records = ostrel::dxf::record_slices(section);
     Pass p{d, rx};
     for (const auto& r : records) lookups(p, r.name, T{r.tags});
     for (const auto& r : records) table_record(p, r.name, T{r.tags});

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "quorvane/base/cow.hpp"
 #include "quorvane/doc/block.hpp"
 #include "quorvane/io/dxf_raw/extras.hpp"
@@ -100,6 +102,29 @@ TEST(RawExtras, RenderTagsColourBookAndLinksToKeptObjects) {
     // A raw entity writes its own tags back: only its extended data is taken.
     EXPECT_FALSE(d.foreign->extras.contains(Handle{0x21}));
     EXPECT_EQ(apps(d.model.get(Handle{0x21})->common.xdata), std::vector<std::string>{"ACME"});
+}
+
+// Past a few thousand lookups model space is asked through a table of its
+// own: entities read before and after that point are treated alike, and an
+// entity of an unmodelled kind still only gives up its extended data.
+TEST(RawExtras, ManyEntitiesWithExtrasReadAlike) {
+    constexpr std::uint64_t kLines = 5000;
+    File f;
+    quorvane::doc::Drawing built;
+    for (std::uint64_t h = 0x1000; h < 0x1000 + kLines; ++h) {
+        f.entities += fmt::format("0 LINE\n5 {:X}\n100 AcDbEntity\n284 1\n1001 ACME\n1000 x\n", h);
+        built.model.push(line(h));
+    }
+    f.entities += "0 ACME_THING\n5 FFFFF\n100 AcDbEntity\n284 1\n1001 ACME\n";
+    built.model.push(unknown(0xFFFFF, "ACME_THING"));
+    const auto d = read_file(f, built);
+    for (const std::uint64_t i : {std::uint64_t{0}, std::uint64_t{4095}, std::uint64_t{4096}, kLines - 1}) {
+        const Handle h{0x1000 + i};
+        EXPECT_EQ(apps(d.model.get(h)->common.xdata), std::vector<std::string>{"ACME"}) << i;
+        EXPECT_EQ(d.foreign->extras.at(h).common, (std::vector<RawTag>{{284, "1"}})) << i;
+    }
+    EXPECT_FALSE(d.foreign->extras.contains(Handle{0xFFFFF}));
+    EXPECT_EQ(apps(d.model.get(Handle{0xFFFFF})->common.xdata), std::vector<std::string>{"ACME"});
 }
 
 TEST(RawExtras, ExtraChoosesItsSliceByMode) {

@@ -13,6 +13,7 @@ namespace {
 using namespace quorvane;
 using namespace quorvane::io::dxf_read;
 using document::EntityRecord;
+using document::EntityRecords;
 using read_test::operator+;
 using read_test::parse;
 using read_test::Pairs;
@@ -22,7 +23,7 @@ struct Parsed {
     Rx rx;
     std::uint64_t skipped = 0;
     std::uint64_t cells = 4'000'000;
-    std::vector<EntityRecord> out;
+    EntityRecords out;
 };
 
 Parsed run(const Pairs& records, std::uint64_t seed = 0x100) {
@@ -167,7 +168,7 @@ TEST(ReadDocSections, PlacementCreatesLayersOnceIgnoringCase) {
     d.layouts.clear();
     d.layouts.push_back(doc::Layout::make("Second", 1));
     const std::size_t before = d.layers.size();
-    std::vector<EntityRecord> records{
+    EntityRecords records{
         {std::nullopt, false, std::make_shared<doc::Entity>(line_on("walls", 0x10))},
         {std::nullopt, false, std::make_shared<doc::Entity>(line_on("Doors", 0x11))},
         {"1A", false, std::make_shared<doc::Entity>(line_on("DOORS", 0x12))},

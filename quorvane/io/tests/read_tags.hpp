@@ -29,7 +29,10 @@ struct Rec {
         return (!all.empty() && all.front().code == 0) ? all.subspan(1) : all;
     }
     std::span<const ostrel::dxf::Tag> all() const { return list.tags(); }
-    std::vector<ostrel::dxf::RecordRef> records() const { return ostrel::dxf::record_slices(list.tags()); }
+    std::vector<ostrel::dxf::RecordRef> records() const {
+        const auto all = ostrel::dxf::record_slices(list.tags());
+        return {all.begin(), all.end()};
+    }
 };
 
 inline Rec parse(const Pairs& pairs) {
