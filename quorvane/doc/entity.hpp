@@ -54,17 +54,18 @@
 namespace quorvane::doc {
 
 // The closed set of entity kinds, in declaration order. It is a std::variant;
-// the kinds larger than about a hundred bytes (texts, inserts, dimensions,
-// hatches, tables...) are boxed, which keeps an entity about 40 % of the size
-// it would be.
+// the kinds larger than a light polyline (texts, inserts, dimensions, hatches,
+// ellipses, solids, tolerances...) are boxed, which keeps an entity about a
+// third of the size it would be.
 // So reach a kind through kind_if, kind_is, kind_get and visit_kind below,
 // which see through the boxes; std::get_if and std::visit work directly on the
 // other kinds (by index for the kinds that share a record).
 using EntityKindBase =
-    std::variant<Line, Point, Circle, Arc, Ellipse, LwPolyline, Polyline3d, Boxed<geom::Spline>, Helix, RayLine,
-                 RayLine, Boxed<Text>, Boxed<MText>, Boxed<Attrib>, Boxed<Insert>, Boxed<Dimension>, Boxed<MLine>,
-                 Leader, Boxed<MLeader>, Boxed<Hatch>, Solid, Solid, Face3d, PolyfaceMesh, Region, Boxed<Viewport>,
-                 Boxed<Image>, Wipeout, Boxed<Table>, Tolerance, Unknown>;
+    std::variant<Line, Point, Circle, Arc, Boxed<Ellipse>, LwPolyline, Polyline3d, Boxed<geom::Spline>,
+                 Boxed<Helix>, RayLine, RayLine, Boxed<Text>, Boxed<MText>, Boxed<Attrib>, Boxed<Insert>,
+                 Boxed<Dimension>, Boxed<MLine>, Boxed<Leader>, Boxed<MLeader>, Boxed<Hatch>, Boxed<Solid>,
+                 Boxed<Solid>, Boxed<Face3d>, PolyfaceMesh, Region, Boxed<Viewport>, Boxed<Image>, Wipeout,
+                 Boxed<Table>, Boxed<Tolerance>, Unknown>;
 
 class EntityKind : public EntityKindBase {
 public:

@@ -36,7 +36,7 @@ template <class K>
 K transformed(K k, const Mat3& m) {
     EntityKind e{std::move(k)};
     e.transform(m);
-    return std::get<K>(e);
+    return kind_get<K>(e);
 }
 
 TEST(XformTest, DerivedQuantities) {
@@ -142,7 +142,7 @@ TEST(CurveTransformTest, ScaleHeightsMovesStoredZAboutTheBase) {
     // The direction and major vectors are not points: their z stays.
     EntityKind ellipse{Ellipse{{0, 0, 3}, {1, 0, 3}, 1, 0, 1}};
     ellipse.scale_heights(1.0, 2.0);
-    EXPECT_EQ(std::get<Ellipse>(ellipse).major.z, 3.0);
+    EXPECT_EQ(kind_get<Ellipse>(ellipse).major.z, 3.0);
 }
 
 TEST(CurveGripsTest, GripsOfEachKind) {

@@ -68,7 +68,7 @@ void write_arc(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
 }
 
 void write_ellipse(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
-    const auto& x = std::get<K::EllipseKind>(e.kind);
+    const auto& x = doc::unboxed(std::get<K::EllipseKind>(e.kind));
     head(w, e, "ELLIPSE", "AcDbEllipse", owner, paper);
     w.p(10, x.center);
     w.p(11, x.major);
@@ -88,14 +88,14 @@ void write_ray_line(W& w, const doc::Entity& e, std::string_view owner, bool pap
 
 void write_solid(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
     const bool solid = e.kind.index() == K::SolidKind;
-    const doc::Solid& x = solid ? std::get<K::SolidKind>(e.kind) : std::get<K::TraceKind>(e.kind);
+    const doc::Solid& x = doc::unboxed(solid ? std::get<K::SolidKind>(e.kind) : std::get<K::TraceKind>(e.kind));
     head(w, e, solid ? "SOLID" : "TRACE", "AcDbTrace", owner, paper);
     corners(w, x.corners);
     thickness(w, e.common);
 }
 
 void write_face3d(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
-    const auto& x = std::get<K::Face3dKind>(e.kind);
+    const auto& x = doc::unboxed(std::get<K::Face3dKind>(e.kind));
     head(w, e, "3DFACE", "AcDbFace", owner, paper);
     corners(w, x.corners);
     w.i(70, x.hidden_edges);

@@ -150,7 +150,7 @@ void write_dimension(W& w, const doc::Drawing&, const doc::Entity& entity, std::
 
 void write_leader(W& w, const doc::Drawing&, const doc::Entity& entity, std::string_view owner, bool paper,
                   const ctx::Ctx&) {
-    const auto* l = std::get_if<doc::Leader>(&entity.kind);
+    const auto* l = doc::kind_if<doc::Leader>(entity.kind);
     if (l == nullptr) return;
     w.s(0, "LEADER");
     common::common_x(w, entity, owner, paper, "AcDbLeader");
@@ -163,7 +163,7 @@ void write_leader(W& w, const doc::Drawing&, const doc::Entity& entity, std::str
 
 void write_tolerance(W& w, const doc::Drawing&, const doc::Entity& entity, std::string_view owner, bool paper,
                      const ctx::Ctx&) {
-    const auto* t = std::get_if<doc::Tolerance>(&entity.kind);
+    const auto* t = doc::kind_if<doc::Tolerance>(entity.kind);
     if (t == nullptr) return;
     w.s(0, "TOLERANCE");
     common::common_x(w, entity, owner, paper, "AcDbFcf");

@@ -86,11 +86,11 @@ TEST(ReadEntities, NamesAreComparedExactly) {
 
 TEST(ReadEntities, SolidCorners) {
     const auto three = read({{0, "SOLID"}, {10, "0"}, {11, "1"}, {12, "2"}, {22, "3"}});
-    const auto& s = std::get<doc::EntityKind::SolidKind>(three->second);
+    const auto& s = doc::unboxed(std::get<doc::EntityKind::SolidKind>(three->second));
     EXPECT_EQ(s.corners[3], (geom::Vec3{2, 3, 0}));
     const auto bad13 = read({{0, "TRACE"}, {12, "2"}, {13, "x"}, {23, "7"}, {33, "8"}});
     EXPECT_EQ(bad13->second.index(), doc::EntityKind::TraceKind);
-    EXPECT_EQ(std::get<doc::EntityKind::TraceKind>(bad13->second).corners[3], (geom::Vec3{0, 7, 8}));
+    EXPECT_EQ(doc::unboxed(std::get<doc::EntityKind::TraceKind>(bad13->second)).corners[3], (geom::Vec3{0, 7, 8}));
 }
 
 TEST(ReadEntities, InsertCountsAndMirror) {

@@ -169,7 +169,7 @@ TEST(ReadPolyline, PolygonMeshFaceCorners) {
     Pairs p{{0, "POLYLINE"}, {70, "16"}, {71, "2"}, {72, "2"}};
     for (int k = 0; k < 4; ++k) p = p + vertex(k, 0);
     auto m = old(p);
-    const auto& f = std::get<doc::Face3d>(m->got->kind);
+    const auto& f = doc::kind_get<doc::Face3d>(m->got->kind);
     EXPECT_EQ(f.corners[0].x, 0);
     EXPECT_EQ(f.corners[1].x, 1);
     EXPECT_EQ(f.corners[2].x, 3);

@@ -24,7 +24,9 @@ std::string kinds(const std::vector<doc::Entity>& es) {
     return out;
 }
 
-const doc::Solid& solid(const doc::Entity& e) { return std::get<doc::EntityKind::SolidKind>(e.kind); }
+const doc::Solid& solid(const doc::Entity& e) {
+    return doc::unboxed(std::get<doc::EntityKind::SolidKind>(e.kind));
+}
 
 TEST(WriteArrowBlocks, ShapeBecomesLinesThenSolids) {
     struct Case {

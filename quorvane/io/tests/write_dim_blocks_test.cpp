@@ -92,7 +92,7 @@ TEST(WriteDimBlocks, GeometryBecomesLinesSolidsAndText) {
     const auto out = block_entities(g, style, "Dim");
     check(out, {{K::LineKind, 1}, {K::LineKind, 1}, {K::LineKind, 2}, {K::SolidKind, 1}, {K::SolidKind, 4},
                 {K::LineKind, 1}, {K::MTextKind, 3}});
-    const auto& fill = std::get<K::SolidKind>(out[4].kind);
+    const auto& fill = doc::unboxed(std::get<K::SolidKind>(out[4].kind));
     EXPECT_EQ(fill.corners[2], (geom::Vec3{4, 2, 0}));
     EXPECT_EQ(fill.corners[3], (geom::Vec3{6, 2, 0}));
     const auto& text = doc::kind_get<doc::MText>(out[6].kind);

@@ -67,9 +67,9 @@ TEST(WriteEntityDim, RecordsReadBackAsTheSameEntity) {
     for (const doc::EntityKind& k : kinds) {
         const doc::Entity e = make(0x40, k);
         Pairs p;
-        if (std::holds_alternative<doc::Leader>(k)) {
+        if (doc::kind_is<doc::Leader>(k)) {
             p = written(dxf_write::entity::write_leader, e);
-        } else if (std::holds_alternative<doc::Tolerance>(k)) {
+        } else if (doc::kind_is<doc::Tolerance>(k)) {
             p = written(dxf_write::entity::write_tolerance, e);
         } else {
             p = written(dxf_write::entity::write_dimension, e);

@@ -216,7 +216,7 @@ TEST(WriteEntityPoly, Helix) {
 
     const std::optional<doc::Entity> back = read_back(make(0x50, h));
     ASSERT_TRUE(back);
-    const auto& r = std::get<doc::Helix>(back->kind);
+    const auto& r = doc::kind_get<doc::Helix>(back->kind);
     EXPECT_EQ(r.center, h.center);
     EXPECT_NEAR(r.base_radius, 2, 1e-12);
     EXPECT_NEAR(r.height, 10, 1e-12);
