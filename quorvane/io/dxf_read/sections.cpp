@@ -1,8 +1,8 @@
 #include "quorvane/io/dxf_read/sections.hpp"
 
-#include <limits>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <utility>
 
 #include "quorvane/doc/handle_index.hpp"
@@ -158,7 +158,7 @@ std::optional<doc::Handle> fresh_handle(doc::Drawing& d) {
 }
 
 EntityRecords parse_entities(std::span<const ostrel::dxf::RecordRef> records, doc::Drawing& d, Rx& rx,
-                                         std::uint64_t& skipped, std::uint64_t& table_budget) {
+                             std::uint64_t& skipped, std::uint64_t& table_budget) {
     Walk w{records, d, rx, skipped, table_budget, {}};
     w.out.reserve(records.size());
     while (w.i < records.size()) one_record(w);

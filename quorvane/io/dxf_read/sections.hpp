@@ -67,7 +67,7 @@ private:
 // The entities of one run of records, in record order. The table-cell budget
 // is shared by every run of the file.
 EntityRecords parse_entities(std::span<const ostrel::dxf::RecordRef> records, doc::Drawing& d, Rx& rx,
-                                         std::uint64_t& skipped, std::uint64_t& table_budget);
+                             std::uint64_t& skipped, std::uint64_t& table_budget);
 
 void place_entities(doc::Drawing& d, EntityRecords records, const Rx& rx, const LayoutMap& layouts,
                     std::string_view default_layout);
