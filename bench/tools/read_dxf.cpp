@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto size = static_cast<std::size_t>(st.st_size);
-    void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    // Read whole, so mapped whole at once rather than a fault at a time.
+    void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     ::close(fd);
     if (bytes == MAP_FAILED) {
         std::fprintf(stderr, "cannot map %s\n", argv[1]);

@@ -3,7 +3,8 @@
 // time costs one page fault per 4 KiB page: on virtual machines that was most of
 // the parse time. Arrays of 2 MiB and more are aligned to 2 MiB and advised as
 // huge pages, which cuts the faults about 500-fold where the kernel allows it;
-// smaller arrays use the ordinary allocator.
+// arrays from 64 KiB share huge-page regions; smaller ones use the ordinary
+// allocator.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,13 @@ namespace big_pages {
 inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
 void* allocate(std::size_t bytes);
 void deallocate(void* p, std::size_t bytes) noexcept;
+// Any size from the shared regions, for many small arrays made together that
+// mostly live and die together. The matching release also takes memory from
+// the ordinary allocator, so a container may mix the two.
+void* pooled_allocate(std::size_t bytes);
+void pooled_deallocate(void* p, std::size_t bytes) noexcept;
+// The shared regions now mapped, for tests.
+std::size_t regions_held();
 }  // namespace big_pages
 
 template <class T>

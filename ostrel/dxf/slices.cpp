@@ -46,7 +46,8 @@ BigVector<RecordRef> record_slices(std::span<const Tag> body) {
     while (i < body.size()) {
         std::size_t end = i + 1;
         while (end < body.size() && body[end].code != 0) ++end;
-        out.push_back({body[i].str(), body.subspan(i + 1, end - i - 1)});
+        // A code-0 value that is not text names no record kind: its name is empty.
+        out.push_back({body[i].text(), body.subspan(i + 1, end - i - 1)});
         i = end;
     }
     return out;

@@ -19,7 +19,8 @@ struct SectionRef {
 };
 
 struct RecordRef {
-    std::string name;  // the text of the record's code-0 tag
+    // The text of the record's code-0 tag (a view of it, as the tags are).
+    std::string_view name;
     std::span<const Tag> tags;
 };
 

@@ -41,6 +41,15 @@ void HandleIndex::insert_or_assign(Handle h, std::uint32_t chunk) {
     s.chunk = chunk;
 }
 
+bool HandleIndex::insert_new(Handle h, std::uint32_t chunk) {
+    if ((size_ + 1) * 2 > slots_.size()) grow();
+    Slot& s = slots_[probe(h.value)];
+    if (s.used) return false;
+    s = Slot{h.value, chunk, true};
+    ++size_;
+    return true;
+}
+
 void HandleIndex::erase(Handle h) {
     if (size_ == 0) return;
     const std::size_t mask = slots_.size() - 1;

@@ -19,6 +19,8 @@ public:
     std::optional<std::uint32_t> find(Handle h) const;
     // Adds the entry, or changes the chunk of a handle already held.
     void insert_or_assign(Handle h, std::uint32_t chunk);
+    // Adds the entry; false, changing nothing, when the handle is held already.
+    bool insert_new(Handle h, std::uint32_t chunk);
     void erase(Handle h);
     // Room for n entries without growing on the way.
     void reserve(std::size_t n);

@@ -9,13 +9,22 @@ namespace {
 
 constexpr std::size_t CHUNK_RESERVE = 64;
 
-std::optional<std::size_t> position_of(const std::vector<Handle>& handles, Handle h) {
+thread_local bool pooled_now = false;
+
+template <class V>
+std::optional<std::size_t> position_of(const V& handles, Handle h) {
     const auto it = std::find(handles.begin(), handles.end(), h);
     if (it == handles.end()) return std::nullopt;
     return static_cast<std::size_t>(it - handles.begin());
 }
 
 }  // namespace
+
+namespace chunk_memory {
+bool pooled() noexcept { return pooled_now; }
+Pooled::Pooled() noexcept : was_(std::exchange(pooled_now, true)) {}
+Pooled::~Pooled() { pooled_now = was_; }
+}  // namespace chunk_memory
 
 EntityStore::EntityStore() {
     for (auto& shard : index_) shard = std::make_shared<const IndexShard>();
@@ -61,7 +70,7 @@ std::shared_ptr<const Entity> EntityStore::get_shared(Handle h) const {
 std::optional<Neighbours> EntityStore::neighbours(Handle h) const {
     const auto slot = find(h);
     if (!slot) return std::nullopt;
-    const std::vector<Handle>& here = chunks_[slot->chunk]->handles;
+    const auto& here = chunks_[slot->chunk]->handles;
     Neighbours n;
     if (slot->pos > 0) {
         n.prev = here[slot->pos - 1];
@@ -172,6 +181,68 @@ void EntityStore::push_shared(std::shared_ptr<const Entity> e) {
         return;
     }
     push_back_owned(std::move(e));
+}
+
+void EntityStore::push_all(std::span<std::shared_ptr<const Entity>> es) {
+    constexpr std::size_t kBulk = 4096;  // below this the cache keeps up anyway
+    if (!empty() || es.size() < kBulk) {
+        for (auto& e : es) push_shared(std::move(e));
+        return;
+    }
+    const std::uint32_t first_id = next_chunk_id_;
+    for (std::size_t i = 0; i < es.size(); i += CHUNK_FILL) {
+        auto c = std::make_shared<Chunk>();
+        c->id = next_chunk_id_++;  // wraps modulo 2^32
+        const std::size_t n = std::min(CHUNK_FILL, es.size() - i);
+        {
+            const chunk_memory::Pooled pooled;
+            c->entities.reserve(n);
+            c->handles.reserve(n);
+        }
+        for (std::size_t j = i; j < i + n; ++j) {
+            c->handles.push_back(es[j]->handle);
+            c->entities.push_back(std::move(es[j]));
+        }
+        insert_chunk(chunks_.size(), std::move(c));
+    }
+    len_ = es.size();
+    if (index_new_chunks()) return;
+    // A handle came twice: undo, and let the one-by-one path settle which copy stays.
+    std::size_t k = 0;
+    for (const ChunkPtr& c : chunks_)
+        for (std::size_t j = 0; j < c->entities.size(); ++j)
+            es[k++] = std::move(const_cast<Chunk&>(*c).entities[j]);  // held by nobody else yet
+    *this = EntityStore{};
+    next_chunk_id_ = first_id;
+    for (auto& e : es) push_shared(std::move(e));
+}
+
+// Indexes every held entity, shard by shard, into empty shards; false when a
+// handle repeats.
+bool EntityStore::index_new_chunks() {
+    std::array<std::size_t, SHARDS + 1> start{};
+    for (const ChunkPtr& c : chunks_)
+        for (Handle h : c->handles) ++start[shard_of(h) + 1];
+    for (std::size_t s = 0; s < SHARDS; ++s) start[s + 1] += start[s];
+    // Every entry, grouped by shard.
+    struct Entry {
+        Handle handle;
+        std::uint32_t chunk;
+    };
+    ostrel::dxf::BigVector<Entry> order(static_cast<std::size_t>(len_));
+    std::array<std::size_t, SHARDS> fill{};
+    for (const ChunkPtr& c : chunks_)
+        for (Handle h : c->handles) {
+            const std::size_t s = shard_of(h);
+            order[start[s] + fill[s]++] = Entry{h, c->id};
+        }
+    for (std::size_t s = 0; s < SHARDS; ++s) {
+        IndexShard& shard = make_mut(index_[s]);
+        shard.reserve(start[s + 1] - start[s]);
+        for (std::size_t k = start[s]; k < start[s + 1]; ++k)
+            if (!shard.insert_new(order[k].handle, order[k].chunk)) return false;
+    }
+    return true;
 }
 
 void EntityStore::push_front(Entity e) {

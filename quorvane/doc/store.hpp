@@ -18,6 +18,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -30,11 +31,53 @@
 
 namespace quorvane::doc {
 
+namespace chunk_memory {
+// Whether chunk arrays made now come from shared huge-page regions.
+bool pooled() noexcept;
+// Makes chunk arrays from the shared regions while it lives: a bulk load makes
+// a thousand chunks for a million entities, and on ordinary pages each would
+// cost a fault per 4 KiB.
+class Pooled {
+public:
+    Pooled() noexcept;
+    ~Pooled();
+    Pooled(const Pooled&) = delete;
+    Pooled& operator=(const Pooled&) = delete;
+
+private:
+    bool was_;
+};
+}  // namespace chunk_memory
+
+// The allocator of chunk arrays: the ordinary heap, or the shared regions
+// within a chunk_memory::Pooled scope. Either kind of memory is released
+// through it.
+template <class T>
+struct ChunkAllocator {
+    using value_type = T;
+
+    ChunkAllocator() noexcept = default;
+    template <class U>
+    ChunkAllocator(const ChunkAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+        if (!chunk_memory::pooled()) return static_cast<T*>(::operator new(n * sizeof(T)));
+        return static_cast<T*>(ostrel::dxf::big_pages::pooled_allocate(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { ostrel::dxf::big_pages::pooled_deallocate(p, n * sizeof(T)); }
+
+    template <class U>
+    bool operator==(const ChunkAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
 // A run of entities in draw order. `handles` mirrors `entities` so that a
 // lookup scans a flat array instead of touching every entity.
 struct Chunk {
-    std::vector<std::shared_ptr<const Entity>> entities;
-    std::vector<Handle> handles;
+    std::vector<std::shared_ptr<const Entity>, ChunkAllocator<std::shared_ptr<const Entity>>> entities;
+    std::vector<Handle, ChunkAllocator<Handle>> handles;
     std::uint32_t id = 0;
 };
 
@@ -70,6 +113,11 @@ public:
     // Like push, but keeps the given allocation: a reader that built the
     // entity on the heap hands it over without copying it again.
     void push_shared(std::shared_ptr<const Entity> e);
+    // push_shared for each in turn, moving out of `es`. Into an empty store, a
+    // large batch fills its chunks directly and builds each index shard in one
+    // go: one entity at a time, every insert would touch a shard that has long
+    // left the cache.
+    void push_all(std::span<std::shared_ptr<const Entity>> es);
     // Room in the handle index for n more entities, so that a bulk load does
     // not grow it step by step.
     void reserve(std::size_t n);
@@ -141,6 +189,7 @@ private:
     void erase_chunk(std::size_t pos);
     Chunk& chunk_mut(std::size_t pos);
     void push_back_owned(std::shared_ptr<const Entity> e);
+    bool index_new_chunks();
 
     std::vector<ChunkPtr> chunks_;
     std::array<ShardPtr, SHARDS> index_;

@@ -103,6 +103,66 @@ TEST(EntityStoreTest, PushSharedKeepsTheAllocationOrReplacesAHeldHandle) {
     expect_consistent(s);
 }
 
+// push_all must leave exactly what push_shared one at a time leaves: the same
+// draw order, chunks and ids, whichever path it takes.
+TEST(EntityStoreTest, PushAllMatchesPushSharedOneByOne) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint64_t> handles;
+        std::size_t held_before;  // entities pushed first
+    };
+    std::vector<std::uint64_t> many(5000);
+    std::iota(many.begin(), many.end(), 1);
+    std::vector<std::uint64_t> shuffled = many;
+    std::reverse(shuffled.begin(), shuffled.begin() + 2500);
+    std::vector<std::uint64_t> repeated = many;
+    repeated[4000] = 17;  // the later copy replaces the earlier in place
+    std::vector<std::uint64_t> sparse;
+    for (std::uint64_t i = 1; i <= 6000; ++i) sparse.push_back(i << 40);  // all in few index runs
+    const std::vector<Case> cases{
+        {"ascending", many, 0},      {"out of order", shuffled, 0}, {"a handle twice", repeated, 0},
+        {"into a store in use", many, 3}, {"small batch", {5, 3, 9}, 0}, {"far apart", sparse, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntityStore one, all;
+        for (std::size_t i = 0; i < c.held_before; ++i) {
+            one.push(line(900'000 + i));
+            all.push(line(900'000 + i));
+        }
+        std::vector<std::shared_ptr<const Entity>> batch;
+        for (std::size_t i = 0; i < c.handles.size(); ++i) {
+            one.push_shared(std::make_shared<const Entity>(line(c.handles[i], double(i))));
+            batch.push_back(std::make_shared<const Entity>(line(c.handles[i], double(i))));
+        }
+        all.push_all(batch);
+        EXPECT_EQ(order(all), order(one));
+        EXPECT_EQ(chunk_sizes(all), chunk_sizes(one));
+        EXPECT_EQ(all.next_chunk_id(), one.next_chunk_id());
+        for (std::size_t i = 0; i < all.chunks().size(); ++i) EXPECT_EQ(all.chunks()[i]->id, one.chunks()[i]->id);
+        for (Handle h : one.handles()) ASSERT_EQ(*all.get(h), *one.get(h));
+        expect_consistent(all);
+    }
+}
+
+// Chunks of a batch live in shared pages; copies and growth of them must free
+// and reallocate through the ordinary heap without mixing the two up.
+TEST(EntityStoreTest, ChunksOfABatchOutliveTheirCopiesAndGrow) {
+    std::vector<std::shared_ptr<const Entity>> batch;
+    for (std::uint64_t h = 1; h <= 5000; ++h) batch.push_back(std::make_shared<const Entity>(line(h)));
+    auto original = std::make_unique<EntityStore>();
+    original->push_all(batch);
+    EntityStore clone = *original;
+    ASSERT_TRUE(clone.modify(Handle{10}, [](Entity& e) { e.common.layer = "moved"; }));
+    ASSERT_TRUE(clone.move_next_to(Handle{4000}, Handle{1}, true));
+    for (std::uint64_t h = 6000; h < 7100; ++h) clone.push(line(h));
+    original.reset();
+    EXPECT_EQ(clone.get(Handle{10})->common.layer, "moved");
+    EXPECT_EQ(clone.neighbours(Handle{4000})->prev, Handle{1});
+    EXPECT_EQ(clone.len(), 6100u);
+    expect_consistent(clone);
+}
+
 TEST(EntityStoreTest, PushFrontOnAFullFirstChunkOpensANewFirstChunk) {
     EntityStore s = filled(1024);
     s.push_front(line(5000));

@@ -68,11 +68,6 @@ void keep_classes(const Source& src, const doc::Drawing& drawing, doc::Foreign& 
         names.push_back(class_name(records[i]->body).value_or(""));
 
     std::unordered_set<std::string> used;
-    for (const doc::ForeignObject& o : store.objects) used.insert(upper_name(o.kind));
-    for_each_entity(drawing, [&](const doc::Entity& e) {
-        if (const doc::Unknown* u = unknown_of(e)) used.insert(upper_name(u->dxf_type));
-    });
-
     bool proxies = false;
     const auto visit = [&](std::span<const doc::RawTag> tags) {
         proxies = true;
@@ -80,10 +75,16 @@ void keep_classes(const Source& src, const doc::Drawing& drawing, doc::Foreign& 
         if (n && *n >= 500 && static_cast<std::uint64_t>(*n - 500) < names.size())
             used.insert(names[static_cast<std::size_t>(*n - 500)]);
     };
-    for (const doc::ForeignObject& o : store.objects)
+    for (const doc::ForeignObject& o : store.objects) {
+        used.insert(upper_name(o.kind));
         if (is_proxy(o.kind)) visit(o.tags);
+    }
+    // One walk: a large drawing holds millions of entities, and only a set is filled.
     for_each_entity(drawing, [&](const doc::Entity& e) {
-        if (const doc::Unknown* u = unknown_of(e); u != nullptr && is_proxy(u->dxf_type)) visit(u->tags);
+        const doc::Unknown* u = unknown_of(e);
+        if (u == nullptr) return;
+        used.insert(upper_name(u->dxf_type));
+        if (is_proxy(u->dxf_type)) visit(u->tags);
     });
     if (proxies) {
         store.class_names = names;
@@ -124,10 +125,14 @@ void keep_references(const Source& src, const doc::Drawing& drawing, const std::
         collect(e.xdata);
         collect(e.common);
     }
-    for_each_entity(drawing, [&](const doc::Entity& e) { collect(e.common.xdata); });
+    // One walk over the entities; unknown records come after all extended
+    // data, as the first identity found for a handle is the one kept.
+    std::vector<const doc::Unknown*> unknowns;
     for_each_entity(drawing, [&](const doc::Entity& e) {
-        if (const doc::Unknown* u = unknown_of(e)) collect(u->tags);
+        collect(e.common.xdata);
+        if (const doc::Unknown* u = unknown_of(e)) unknowns.push_back(u);
     });
+    for (const doc::Unknown* u : unknowns) collect(u->tags);
     for (auto& [h, id] : found) store.dictionary_handles.try_emplace(h, std::move(id));
 }
 

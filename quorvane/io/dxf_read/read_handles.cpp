@@ -24,7 +24,8 @@ bool written_here(std::span<const SectionRef> sections) {
 }
 
 void scan(doc::Drawing& d, const Tag& t, bool entity_section) {
-    const auto h = doc::Handle::parse_hex(t.str());
+    // A handle is text; a number given as one is read through its digits.
+    const auto h = t.value.is_text() ? doc::Handle::parse_hex(t.text()) : doc::Handle::parse_hex(t.str());
     if (!h) return;
     if (h->value < kCeiling) {
         if (h->value >= d.handle_seed) d.handle_seed = h->value + 1;
@@ -79,7 +80,8 @@ std::uint64_t outside_sections(std::span<const Tag> tags) {
     bool inside = false;
     for (const Tag& t : tags) {
         if (t.code != 0) continue;
-        const std::string name = t.str();
+        // A record name that is not text can be none of the words below.
+        const std::string_view name = t.text();
         if (name == "SECTION") {
             inside = true;
         } else if (name == "ENDSEC") {

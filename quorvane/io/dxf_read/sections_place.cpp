@@ -52,9 +52,9 @@ constexpr std::size_t kModel = std::numeric_limits<std::size_t>::max();
 
 // Where each entity goes: kModel or a layout's position. Entities of one owner
 // come in runs, so the last answer is asked first.
-std::vector<std::size_t> destinations(const doc::Drawing& d, const EntityRecords& records, const Rx& rx,
-                                      const LayoutMap& layouts, std::string_view default_layout) {
-    std::vector<std::size_t> out;
+ostrel::dxf::BigVector<std::size_t> destinations(const doc::Drawing& d, const EntityRecords& records, const Rx& rx,
+                                                 const LayoutMap& layouts, std::string_view default_layout) {
+    ostrel::dxf::BigVector<std::size_t> out;
     out.reserve(records.size());
     const EntityRecord* last = nullptr;
     for (const EntityRecord& r : records) {
@@ -84,18 +84,22 @@ std::vector<std::size_t> destinations(const doc::Drawing& d, const EntityRecords
 void place_entities(doc::Drawing& d, EntityRecords records, const Rx& rx, const LayoutMap& layouts,
                     std::string_view default_layout) {
     LayerSet layers = LayerSet::of(d);
-    const std::vector<std::size_t> to = destinations(d, records, rx, layouts, default_layout);
-    d.model.reserve(static_cast<std::size_t>(std::ranges::count(to, kModel)));
+    const ostrel::dxf::BigVector<std::size_t> to = destinations(d, records, rx, layouts, default_layout);
+    // Model space takes its entities in one batch, which the store indexes far faster.
+    ostrel::dxf::BigVector<std::shared_ptr<const doc::Entity>> model;
+    model.reserve(static_cast<std::size_t>(std::ranges::count(to, kModel)));
     for (std::size_t i = 0; i < records.size(); ++i) {
         EntityRecord& r = records[i];
         // Before placement: the layer is the file's even when the entity is lost.
         layers.ensure(d, r.entity->common.layer);
         if (to[i] == kModel) {
-            d.model.push_shared(std::move(r.entity));
+            model.push_back(std::move(r.entity));
         } else if (to[i] < d.layouts.size()) {
             d.layouts[to[i]].paper.push_shared(std::move(r.entity));
         }
     }
+    d.model.reserve(model.size());
+    d.model.push_all(model);
 }
 
 }  // namespace quorvane::io::dxf_read::document
