@@ -139,10 +139,18 @@ void BM_Ogrinfo1MLines(benchmark::State& state) { time_process(state, "/usr/bin/
 // left over from earlier benchmarks.
 void BM_ReadProcess1MLines(benchmark::State& state) { time_process(state, QV_READ_DXF_TOOL, ""); }
 
-BENCHMARK(BM_DxfReadDrawing)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DxfWriteDrawing)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Read1MLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ogrinfo1MLines)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_ReadProcess1MLines)->Unit(benchmark::kMillisecond)->UseManualTime();
+// Each pass takes a second or more, so one run is one pass. Virtual machines
+// can make the first touch of memory freed a while ago many times slower
+// than any later one, so every case runs a few times over and is judged by
+// its median.
+BENCHMARK(BM_DxfReadDrawing)->Unit(benchmark::kMillisecond)->Repetitions(3)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_DxfWriteDrawing)->Unit(benchmark::kMillisecond)->Repetitions(3)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_Read1MLines)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_Ogrinfo1MLines)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_ReadProcess1MLines)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 
 }  // namespace

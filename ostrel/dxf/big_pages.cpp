@@ -134,6 +134,13 @@ void pooled_deallocate(void* p, std::size_t) noexcept {
     }
 }
 
+void advise(void* p, std::size_t bytes) noexcept {
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (start + bytes) & ~(kHugePage - 1);
+    if (first < last) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 std::size_t regions_held() { return medium_pool().regions(); }
 
 }  // namespace ostrel::dxf::big_pages

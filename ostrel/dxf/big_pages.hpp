@@ -22,6 +22,9 @@ void deallocate(void* p, std::size_t bytes) noexcept;
 // the ordinary allocator, so a container may mix the two.
 void* pooled_allocate(std::size_t bytes);
 void pooled_deallocate(void* p, std::size_t bytes) noexcept;
+// Advises the whole huge pages inside a buffer that another allocator made,
+// before it is first written: a large output text, say.
+void advise(void* p, std::size_t bytes) noexcept;
 // The shared regions now mapped, for tests.
 std::size_t regions_held();
 }  // namespace big_pages

@@ -32,10 +32,19 @@ public:
     std::string_view copy(std::string_view text);
     // Keeps a whole buffer (a decoded file) without copying it.
     std::string_view adopt(std::string&& buffer);
+    // Takes over another arena's texts: views into them stay valid.
+    void absorb(TextArena&& other);
 
 private:
-    static constexpr std::size_t kBlock = 64 * 1024;
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    // Blocks double from 32 KiB up to a huge page, so a list of millions of
+    // texts sits mostly on huge pages while a small list stays small.
+    static constexpr std::size_t kFirstBlock = 32 * 1024;
+    struct BlockFree {
+        std::size_t size = 0;
+        void operator()(char* p) const noexcept { big_pages::deallocate(p, size); }
+    };
+    std::vector<std::unique_ptr<char[], BlockFree>> blocks_;
+    std::size_t next_block_ = kFirstBlock;
     std::vector<std::unique_ptr<std::string>> adopted_;
     char* cur_ = nullptr;
     std::size_t left_ = 0;
@@ -64,6 +73,10 @@ public:
     // Appends a tag whose text is copied into the list's own storage.
     void push_str(std::int32_t code, std::string_view text);
     void push_binary(std::int32_t code, std::string_view hex);
+
+    // Puts the tags of `with` in place of tags [first, last), their texts with
+    // them: a few changed records need no copy of a list of millions.
+    void replace(std::size_t first, std::size_t last, TagList&& with);
 
     // Copies a text into the list's storage; the view lives as long as the list.
     std::string_view store(std::string_view text) { return arena_.copy(text); }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,25 @@ private:
 
     ostrel::dxf::BigVector<Slot> slots_;  // empty, or a power of two at most half full
     std::size_t size_ = 0;
+};
+
+// A set of handle values in the same flat form: a write notes every handle of
+// a drawing that may hold millions.
+class HandleSet {
+public:
+    HandleSet() = default;
+    HandleSet(std::initializer_list<std::uint64_t> values) {
+        for (std::uint64_t v : values) insert(v);
+    }
+
+    // False when the value was held already.
+    bool insert(std::uint64_t v) { return index_.insert_new(Handle{v}, 0); }
+    bool contains(std::uint64_t v) const { return index_.find(Handle{v}).has_value(); }
+    std::size_t size() const { return index_.size(); }
+    void reserve(std::size_t n) { index_.reserve(n); }
+
+private:
+    HandleIndex index_;
 };
 
 }  // namespace quorvane::doc

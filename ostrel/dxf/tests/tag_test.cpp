@@ -203,3 +203,34 @@ TEST(BigPages, MediumPiecesDoNotOverlapAndTheirRegionsAreFreed) {
     for (std::size_t i = 1; i < pieces.size(); i += 2) bp::deallocate(pieces[i].first, pieces[i].second);
     EXPECT_LE(bp::regions_held(), std::max<std::size_t>(before, 1));
 }
+
+// A range replaced by another list's tags keeps every text readable, the
+// replaced ones from the other list's storage after that list is gone.
+TEST(TagListReplace, GrowsShrinksAndKeepsTexts) {
+    using ostrel::dxf::TagList;
+    struct Case {
+        const char* name;
+        std::size_t first, last;
+        std::vector<std::string> with;
+        std::vector<std::string> want;
+    };
+    const std::vector<Case> cases{
+        {"grow", 1, 2, {"x", "y", "z"}, {"a", "x", "y", "z", "c", "d"}},
+        {"shrink", 0, 3, {"x"}, {"x", "d"}},
+        {"same size", 2, 4, {"x", "y"}, {"a", "b", "x", "y"}},
+        {"insert only", 4, 4, {"x"}, {"a", "b", "c", "d", "x"}},
+        {"remove only", 1, 3, {}, {"a", "d"}},
+    };
+    for (const Case& c : cases) {
+        TagList tags;
+        for (const char* t : {"a", "b", "c", "d"}) tags.push_str(1, std::string(t));
+        {
+            TagList with;
+            for (const std::string& t : c.with) with.push_str(1, std::string(t));
+            tags.replace(c.first, c.last, std::move(with));
+        }
+        std::vector<std::string> got;
+        for (const auto& t : tags) got.emplace_back(t.text());
+        EXPECT_EQ(got, c.want) << c.name;
+    }
+}

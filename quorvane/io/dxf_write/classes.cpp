@@ -109,25 +109,48 @@ void copy(TagList& out, const Tag& t) {
     }
 }
 
+// The tags from the first CLASS record to the end of the last one; empty
+// when there is none. Only these change, so the rest of a list of millions
+// of tags is left where it is.
+std::pair<std::size_t, std::size_t> class_span(std::span<const Tag> tags) {
+    std::size_t first = tags.size(), last = tags.size();
+    for (std::size_t k = 0; k < tags.size(); ++k) {
+        if (!starts_class(tags[k])) continue;
+        if (first == tags.size()) first = k;
+        last = record_end(tags, k);
+        k = last - 1;
+    }
+    return first < last ? std::pair{first, last} : std::pair{tags.size(), tags.size()};
+}
+
 void drop_counts(TagList& tags) {
+    const auto [first, last] = class_span(tags.tags());
     TagList out;
-    out.reserve(tags.size());
     bool in_class = false;
-    for (const Tag& t : tags) {
+    for (const Tag& t : tags.tags().subspan(first, last - first)) {
         if (t.code == 0) in_class = starts_class(t);
         if (in_class && t.code == 91) continue;
         copy(out, t);
     }
-    tags = std::move(out);
+    tags.replace(first, last, std::move(out));
 }
 
 using Counts = std::unordered_map<std::string, std::int64_t>;
 
 Counts count_records(std::span<const Tag> tags) {
+    // Counted by the names as written first: a drawing of a million entities
+    // names a handful of kinds.
+    std::unordered_map<std::string_view, std::int64_t> as_written;
     Counts counts;
     for (const Tag& t : tags) {
-        if (t.code == 0 && !starts_class(t)) ++counts[ascii_upper(t.str())];
+        if (t.code != 0 || starts_class(t)) continue;
+        if (t.value.is_text()) {
+            ++as_written[t.text()];
+        } else {
+            ++counts[ascii_upper(t.str())];
+        }
     }
+    for (const auto& [name, n] : as_written) counts[ascii_upper(name)] += n;
     return counts;
 }
 
@@ -163,21 +186,22 @@ void add_class_instance_counts(TagList& tags, Version record_release) {
         drop_counts(tags);
         return;
     }
-    const std::span<const Tag> all = tags.tags();
-    const Counts counts = count_records(all);
+    const auto [first, last] = class_span(tags.tags());
+    if (first == last) return;
+    const Counts counts = count_records(tags.tags());
+    const std::span<const Tag> span = tags.tags().subspan(first, last - first);
     TagList out;
-    out.reserve(all.size() + 64);
-    for (std::size_t k = 0; k < all.size();) {
-        if (!starts_class(all[k])) {
-            copy(out, all[k]);
+    for (std::size_t k = 0; k < span.size();) {
+        if (!starts_class(span[k])) {
+            copy(out, span[k]);
             ++k;
             continue;
         }
-        const std::size_t end = record_end(all, k);
-        counted_class(out, all.subspan(k, end - k), counts);
+        const std::size_t end = record_end(span, k);
+        counted_class(out, span.subspan(k, end - k), counts);
         k = end;
     }
-    tags = std::move(out);
+    tags.replace(first, last, std::move(out));
 }
 
 }  // namespace quorvane::io::dxf_write::sections

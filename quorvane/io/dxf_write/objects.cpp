@@ -40,10 +40,13 @@ void head(W& w, std::string_view type, std::string_view handle, std::string_view
     w.s(330, owner);
 }
 
-std::unordered_set<std::string> written_handles(const W& w) {
+std::unordered_set<std::string> written_handles(const W& w, const std::unordered_set<std::string>& wanted) {
     std::unordered_set<std::string> out;
+    if (wanted.empty()) return out;
     for (const Tag& t : w.tags) {
-        if (t.code == 5) out.insert(t.str());
+        if (t.code != 5) continue;
+        std::string text = t.str();
+        if (wanted.contains(text)) out.insert(std::move(text));
     }
     return out;
 }
@@ -199,11 +202,14 @@ void write_objects(W& w, const ObjectsPlan& plan) {
     const doc::Drawing& drawing = *plan.drawing;
     const ctx::Ctx& c = *plan.context;
 
-    const std::unordered_set<std::string> written = objects::written_handles(w);
     std::vector<PlannedGroup> group_list;
+    std::unordered_set<std::string> members;
     for (const doc::Group& g : drawing.groups) {
-        if (!g.name.empty()) group_list.push_back({&g, w.h()});
+        if (g.name.empty()) continue;
+        group_list.push_back({&g, w.h()});
+        for (const doc::Handle m : g.members) members.insert(fmt::format("{:X}", m.value));
     }
+    const std::unordered_set<std::string> written = objects::written_handles(w, members);
     const std::string mleader_dict = w.h();
 
     w.s(0, "SECTION");

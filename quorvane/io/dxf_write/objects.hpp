@@ -31,8 +31,9 @@ void append(W& w, std::span<const Tag> tags);
 // (0, type), (5, handle), the reactor group when `reactor` is not empty, then
 // (330, owner).
 void head(W& w, std::string_view type, std::string_view handle, std::string_view reactor, std::string_view owner);
-// The texts of every group 5 already in the list.
-std::unordered_set<std::string> written_handles(const W& w);
+// The texts of `wanted` that a group 5 already in the list carries (a large
+// drawing writes millions of handles; only a few are ever asked about).
+std::unordered_set<std::string> written_handles(const W& w, const std::unordered_set<std::string>& wanted);
 // 1 when a scale draws at its own size, within 1e-9 relative; unusable units
 // count as a unit scale.
 bool unit_scale(double paper_units, double drawing_units);

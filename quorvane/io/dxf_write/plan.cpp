@@ -58,6 +58,10 @@ bool named_plot_styles(const doc::Drawing& drawing) {
 
 HandleFloor entity_handles(const doc::Drawing& drawing) {
     HandleFloor floor;
+    std::size_t count = drawing.model.len();
+    for (const doc::Layout& layout : drawing.layouts) count += layout.paper.len();
+    for (const auto& [name, block] : drawing.blocks) count += block ? block->entities.len() : 0;
+    floor.used.reserve(count + 1);
     std::uint64_t highest = 0;
     note_handles(drawing.model, floor, highest);
     for (const doc::Layout& layout : drawing.layouts) note_handles(layout.paper, floor, highest);

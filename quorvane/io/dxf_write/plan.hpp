@@ -29,7 +29,7 @@ namespace quorvane::io::dxf_write {
 
 // Where the writer's handle search starts, and the handles it must step over.
 struct HandleFloor {
-    std::unordered_set<std::uint64_t> used;
+    doc::HandleSet used;
     std::uint64_t first = 0;
 };
 

@@ -40,9 +40,11 @@ ostrel::dxf::TagList tags_for(const doc::Drawing& drawing, Version header_releas
     const doc::Drawing& d = chosen.current();
     plan::complete(plan, w, c, d, record_release, frozen_341);
 
-    const std::size_t seed_at = header_section(w, d, d.extents(doc::Space::model()), header_release);
+    // Both the header and the active view need the model extents: one walk of every entity.
+    const auto model_extents = d.extents(doc::Space::model());
+    const std::size_t seed_at = header_section(w, d, model_extents, header_release);
     links::write_classes(w, d, c);
-    plan.objects.linetypes = links::write_tables(w, d, c, d.extents(doc::Space::model()), header_release);
+    plan.objects.linetypes = links::write_tables(w, d, c, model_extents, header_release);
     block_record_table(w, plan);
     blocks_section(w, d, plan, c);
     entities_section(w, d, plan, c);

@@ -107,7 +107,7 @@ std::uint64_t W::h_value() {
     while (true) {
         const std::uint64_t c = next;
         next = c == kMax ? 0xFFFFFFFF00000000ULL : c + 1;
-        if (used.insert(c).second) return c;
+        if (used.insert(c)) return c;
         if (--tries == 0) return next;
     }
 }

@@ -29,6 +29,7 @@
 #include "ostrel/dxf/tag_list.hpp"
 #include "ostrel/dxf/version.hpp"
 #include "quorvane/doc/handle.hpp"
+#include "quorvane/doc/handle_index.hpp"
 #include "quorvane/geom/vec.hpp"
 #include "quorvane/io/dxf_ext_dimvars.hpp"
 #include "quorvane/io/dxf_image.hpp"
@@ -59,7 +60,7 @@ public:
     // The file's tags in output order; every builder appends at its end.
     TagList tags;
     // Handles already taken in this write.
-    std::unordered_set<std::uint64_t> used;
+    doc::HandleSet used;
     // Where the next handle search starts.
     std::uint64_t next = 1;
 
