@@ -14,8 +14,9 @@ namespace {
 // Pieces from 64 KiB up to a huge page share huge-page regions: a large
 // drawing's index has 64 shards of about half a megabyte, which on ordinary
 // pages would cost a fault per 4 KiB when first touched. A region is freed
-// with the last piece in it; space freed before that is not reused, which
-// bounds the waste at 32 times a held piece.
+// with the last piece in it; space freed before that is not reused, so one
+// piece held long keeps its whole region: fit for pieces that are made
+// together and go together, such as a large drawing's index and chunks.
 constexpr std::size_t kMediumMin = std::size_t{64} << 10;
 constexpr std::size_t kPieceAlign = 64;
 
