@@ -43,12 +43,12 @@ void TagList::replace(std::size_t first, std::size_t last, TagList&& with) {
     first = std::min(first, last);
     arena_.absorb(std::move(with.arena_));
     const std::size_t n = with.tags_.size();
-    const auto at = tags_.begin() + static_cast<std::ptrdiff_t>(first);
     // One move of the tail either way.
     if (n > last - first) {
         tags_.insert(tags_.begin() + static_cast<std::ptrdiff_t>(last), n - (last - first), Tag{});
     } else {
-        tags_.erase(at + static_cast<std::ptrdiff_t>(n), tags_.begin() + static_cast<std::ptrdiff_t>(last));
+        tags_.erase(tags_.begin() + static_cast<std::ptrdiff_t>(first + n),
+                    tags_.begin() + static_cast<std::ptrdiff_t>(last));
     }
     std::copy(with.tags_.begin(), with.tags_.end(), tags_.begin() + static_cast<std::ptrdiff_t>(first));
     with.tags_.clear();

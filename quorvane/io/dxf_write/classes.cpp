@@ -120,7 +120,7 @@ std::pair<std::size_t, std::size_t> class_span(std::span<const Tag> tags) {
         last = record_end(tags, k);
         k = last - 1;
     }
-    return first < last ? std::pair{first, last} : std::pair{tags.size(), tags.size()};
+    return {first, last};
 }
 
 void drop_counts(TagList& tags) {
