@@ -51,9 +51,9 @@ std::size_t contents_end(std::span<const RecordRef> records, std::size_t from) {
 }
 
 void into_model(doc::Drawing& d, LayerSet& layers, EntityRecords& entities) {
-    for (EntityRecord& r : entities) {
-        layers.ensure(d, r.entity->common.layer);
-        d.model.push_shared(std::move(r.entity));
+    for (auto& e : entities.entities) {
+        layers.ensure(d, e->common.layer);
+        d.model.push_shared(std::move(e));
     }
 }
 
@@ -63,7 +63,7 @@ void into_layout(doc::Drawing& d, const std::string& upper_name, EntityRecords& 
     const std::string_view target = it != layouts.end() ? std::string_view{it->second} : default_layout;
     for (doc::Layout& l : d.layouts) {
         if (l.name != target) continue;
-        for (EntityRecord& r : entities) l.paper.push_shared(std::move(r.entity));
+        for (auto& e : entities.entities) l.paper.push_shared(std::move(e));
         return;
     }
 }
@@ -77,7 +77,7 @@ void define(doc::Drawing& d, BlockRecord& b, const std::string& upper_name, Rx& 
         block.xref_path = path != rx.xref_paths.end() ? path->second : std::string{};
         block.overlay = (b.flags & 8) != 0;
     } else {
-        for (EntityRecord& r : b.entities) block.entities.push_shared(std::move(r.entity));
+        for (auto& e : b.entities.entities) block.entities.push_shared(std::move(e));
     }
     if (path != rx.xref_paths.end()) rx.xref_paths.erase(path);
     if (auto s = rx.block_settings.find(upper_name); s != rx.block_settings.end()) {
@@ -128,7 +128,7 @@ bool regenerated_arrowhead(const BlockRecord& block, const Rx& rx, const ArrowKi
     const auto kinds = generated(arrow->second);
     if (!kinds || kinds->size() != block.entities.size()) return false;
     for (std::size_t k = 0; k < kinds->size(); ++k)
-        if (!((*kinds)[k] == block.entities[k].entity->kind)) return false;
+        if (!((*kinds)[k] == block.entities.entities[k]->kind)) return false;
     return true;
 }
 

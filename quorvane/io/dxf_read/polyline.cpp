@@ -24,6 +24,9 @@ std::optional<double> number(const Tag& t) {
 
 std::vector<geom::PolyVertex> lw_vertices(Tags tags) {
     std::vector<geom::PolyVertex> out;
+    // Sized once: growing step by step would allocate and copy several times
+    // for every polyline of a large drawing.
+    out.reserve(static_cast<std::size_t>(std::ranges::count(tags, 10, &Tag::code)));
     std::optional<geom::PolyVertex> cur;
     for (const Tag& t : tags) {
         if (t.code == 10) {

@@ -46,13 +46,7 @@ void section_stage(Stages& s, const ostrel::dxf::SectionRef& section) {
     } else if (section.name == "ENTITIES") {
         const auto records = ostrel::dxf::record_slices(section.tags);
         std::uint64_t count = 0;
-        auto read = parse_entities(records, s.d, s.rx, count, s.table_budget);
-        if (s.entities.empty()) {
-            s.entities = std::move(read);
-        } else {
-            s.entities.reserve(s.entities.size() + read.size());
-            for (EntityRecord& e : read) s.entities.push_back(std::move(e));
-        }
+        s.entities.append(parse_entities(records, s.d, s.rx, count, s.table_budget));
         count_skipped(s.skipped, "ENTITIES", count);
     }
 }

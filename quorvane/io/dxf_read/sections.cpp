@@ -18,8 +18,8 @@ namespace {
 constexpr std::uint64_t kCeiling = doc::Drawing::HANDLE_CEILING;
 
 // Reactor and extension-dictionary groups name other objects with 330 too;
-// only a 330 outside them names the owner.
-std::optional<std::string> owner_of(Tags tags) {
+// only a 330 outside them names the owner. A view of the tag's text.
+std::optional<std::string_view> owner_of(Tags tags) {
     bool bracket = false;
     for (const Tag& t : tags) {
         if (t.code > 999) break;
@@ -29,7 +29,7 @@ std::optional<std::string> owner_of(Tags tags) {
             bracket = !lead.empty() && lead.front() == '{';
             continue;
         }
-        if (t.code == 330 && !bracket) return t.str();
+        if (t.code == 330 && !bracket) return t.text();
     }
     return std::nullopt;
 }
@@ -63,12 +63,13 @@ void one_record(Walk& w) {
     const ostrel::dxf::RecordRef& rec = w.records[w.i];
     const std::string name = upper(rec.name);
     const T t(rec.tags);
-    const std::optional<std::string> owner = owner_of(rec.tags);
+    const std::optional<std::string_view> owner = owner_of(rec.tags);
     const bool paper = t.id(67, 0) == 1;
     const std::optional<doc::Handle> handle = handle_of(t);
 
     if (name == "VIEWPORT" && dxf_ext::is_paper_view(rec.tags))
-        w.rx.dropped_paper_views.push_back(PaperView{owner, paper, w.rx.current_block});
+        w.rx.dropped_paper_views.push_back(
+            PaperView{owner ? std::optional<std::string>(*owner) : std::nullopt, paper, w.rx.current_block});
 
     auto parts = entities::entity_with_table_budget(name, rec.tags, w.table_budget, w.rx.hatch_budget);
     std::optional<std::string> plot_style;
@@ -117,33 +118,37 @@ void one_record(Walk& w) {
     // Only a POLYLINE's further pieces share its properties; copying them for
     // every other record would cost a string copy per entity.
     const doc::Common common = further.empty() ? doc::Common{} : parts->first;
-    w.out.push_back(
-        EntityRecord{owner, paper, w.rx.arena.make(*h, std::move(parts->first), std::move(parts->second))});
+    w.out.push(w.rx.arena.make(*h, std::move(parts->first), std::move(parts->second)), owner, paper);
     for (doc::EntityKind& kind : further) {
         const auto extra = fresh_handle(w.d);
         if (!extra) break;
-        w.out.push_back(EntityRecord{owner, paper, w.rx.arena.make(*extra, common, std::move(kind))});
+        w.out.push(w.rx.arena.make(*extra, common, std::move(kind)), owner, paper);
     }
 }
 
 // Within one run every handle names one entity; a repeat gets a fresh one.
 void unique_handles(EntityRecords& out, doc::Drawing& d) {
+    auto& es = out.entities;
     // Files list their entities in handle order as a rule: then no handle can
     // repeat, and the run needs no table of the handles seen.
-    const bool ascending = std::ranges::adjacent_find(out, std::greater_equal<>{}, [](const EntityRecord& r) {
-                               return r.entity->handle.value;
-                           }) == out.end();
+    const bool ascending = std::ranges::adjacent_find(es, std::greater_equal<>{}, [](const auto& e) {
+                               return e->handle.value;
+                           }) == es.end();
     if (ascending) return;
     doc::HandleIndex seen;  // used as a set
-    seen.reserve(out.size());
-    for (EntityRecord& r : out) {
-        if (!seen.find(r.entity->handle)) {
-            seen.insert_or_assign(r.entity->handle, 0);
+    seen.reserve(es.size());
+    for (auto& e : es) {
+        if (!seen.find(e->handle)) {
+            seen.insert_or_assign(e->handle, 0);
             continue;
         }
         auto h = fresh_handle(d);
         if (!h) continue;
-        r.entity->handle = *h;
+        // Rare (a damaged file): the renamed entity is a copy, the list holding
+        // entities that are read-only from here on.
+        auto renamed = std::make_shared<doc::Entity>(*e);
+        renamed->handle = *h;
+        e = std::move(renamed);
         seen.insert_or_assign(*h, 0);
     }
 }
@@ -160,7 +165,7 @@ std::optional<doc::Handle> fresh_handle(doc::Drawing& d) {
 EntityRecords parse_entities(std::span<const ostrel::dxf::RecordRef> records, doc::Drawing& d, Rx& rx,
                              std::uint64_t& skipped, std::uint64_t& table_budget) {
     Walk w{records, d, rx, skipped, table_budget, {}};
-    w.out.reserve(records.size());
+    w.out.entities.reserve(records.size());
     while (w.i < records.size()) one_record(w);
     unique_handles(w.out, d);
     return std::move(w.out);

@@ -37,18 +37,36 @@ void bump(std::uint64_t& count);
 // A paper-space block name (upper case) to its layout's name.
 using LayoutMap = std::map<std::string, std::string, std::less<>>;
 
-// An entity as read, with what placement needs to know about its record.
-struct EntityRecord {
-    // The owner handle text (group 330 outside application groups).
-    std::optional<std::string> owner;
-    bool paper = false;
-    // On the heap from the start: the store takes this very allocation, so a
-    // large drawing is not copied once more on placement.
-    std::shared_ptr<doc::Entity> entity;
-};
+// The entities of a run of records as read, with what placement needs to know
+// about their records: the owner and the paper-space flag. Records of one owner
+// and space come together, so those are kept once per stretch of equal records
+// rather than once per entity: a million entities cost their pointers only.
+struct EntityRecords {
+    struct Run {
+        std::size_t end = 0;  // one past the stretch's last entity
+        // The owner handle text (group 330 outside application groups): a view
+        // of the read's tag list, which outlives placement.
+        std::optional<std::string_view> owner;
+        bool paper = false;
+    };
 
-// A section's worth of them can be millions: their list sits on huge pages.
-using EntityRecords = ostrel::dxf::BigVector<EntityRecord>;
+    // On the heap from the start: the store takes these very allocations, so a
+    // large drawing is not copied once more on placement. The list can hold
+    // millions: it sits on huge pages.
+    ostrel::dxf::BigVector<std::shared_ptr<const doc::Entity>> entities;
+    std::vector<Run> runs;
+    // The entities' layer names in order, each stretch of equal names once:
+    // placement creates the missing layers from these without visiting every
+    // entity once more.
+    std::vector<std::string> layers;
+
+    std::size_t size() const { return entities.size(); }
+    bool empty() const { return entities.empty(); }
+    void push(std::shared_ptr<const doc::Entity> e, std::optional<std::string_view> owner, bool paper);
+    void append(EntityRecords&& more);
+    // The stretch that holds entity i.
+    const Run& run_of(std::size_t i) const;
+};
 
 // The drawing's layer names in ASCII lower case: one layer is created for any
 // number of entities naming a missing layer in whatever letter case.
@@ -73,7 +91,7 @@ void place_entities(doc::Drawing& d, EntityRecords records, const Rx& rx, const 
                     std::string_view default_layout);
 
 // The layout an entity belongs to; none for model space.
-std::optional<std::string> paper_layout(const std::optional<std::string>& owner, bool paper, const Rx& rx,
+std::optional<std::string> paper_layout(std::optional<std::string_view> owner, bool paper, const Rx& rx,
                                         const LayoutMap& layouts, std::string_view default_layout);
 
 // A block name (upper case) of a paper space: "*PAPER_SPACE" and its numbered kin.

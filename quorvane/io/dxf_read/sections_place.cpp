@@ -34,7 +34,7 @@ void LayerSet::ensure(doc::Drawing& d, std::string_view name) {
     d.layers.push_back(doc::Layer::make(std::string(name)));
 }
 
-std::optional<std::string> paper_layout(const std::optional<std::string>& owner, bool paper, const Rx& rx,
+std::optional<std::string> paper_layout(std::optional<std::string_view> owner, bool paper, const Rx& rx,
                                         const LayoutMap& layouts, std::string_view default_layout) {
     std::optional<std::string> block;
     if (owner) {
@@ -46,60 +46,72 @@ std::optional<std::string> paper_layout(const std::optional<std::string>& owner,
     return std::string(default_layout);
 }
 
+void EntityRecords::push(std::shared_ptr<const doc::Entity> e, std::optional<std::string_view> owner, bool paper) {
+    if (layers.empty() || layers.back() != e->common.layer) layers.push_back(e->common.layer);
+    entities.push_back(std::move(e));
+    if (!runs.empty() && runs.back().owner == owner && runs.back().paper == paper) {
+        runs.back().end = entities.size();
+        return;
+    }
+    runs.push_back(Run{entities.size(), owner, paper});
+}
+
+void EntityRecords::append(EntityRecords&& more) {
+    if (empty()) {
+        *this = std::move(more);
+        return;
+    }
+    const std::size_t base = size();
+    entities.reserve(base + more.size());
+    for (auto& e : more.entities) entities.push_back(std::move(e));
+    for (Run& r : more.runs) runs.push_back(Run{base + r.end, r.owner, r.paper});
+    for (std::string& l : more.layers) layers.push_back(std::move(l));
+}
+
+const EntityRecords::Run& EntityRecords::run_of(std::size_t i) const {
+    return *std::ranges::upper_bound(runs, i, std::less<>{}, &Run::end);
+}
+
 namespace {
 
 constexpr std::size_t kModel = std::numeric_limits<std::size_t>::max();
 
-// Where each entity goes: kModel or a layout's position. Entities of one owner
-// come in runs, so the last answer is asked first.
-ostrel::dxf::BigVector<std::size_t> destinations(const doc::Drawing& d, const EntityRecords& records, const Rx& rx,
-                                                 const LayoutMap& layouts, std::string_view default_layout) {
-    ostrel::dxf::BigVector<std::size_t> out;
-    out.reserve(records.size());
-    const EntityRecord* last = nullptr;
-    for (const EntityRecord& r : records) {
-        if (last != nullptr && last->owner == r.owner && last->paper == r.paper) {
-            out.push_back(out.back());
-            continue;
-        }
-        last = &r;
-        const auto layout = paper_layout(r.owner, r.paper, rx, layouts, default_layout);
-        std::size_t to = kModel;
-        if (layout) {
-            // An entity of a layout the drawing lacks is dropped, as before.
-            to = d.layouts.size();
-            for (std::size_t i = 0; i < d.layouts.size(); ++i)
-                if (d.layouts[i].name == *layout) {
-                    to = i;
-                    break;
-                }
-        }
-        out.push_back(to);
-    }
-    return out;
+// Where a stretch of entities goes: kModel or a layout's position (an
+// entity of a layout the drawing lacks is dropped: the layouts' count).
+std::size_t destination(const doc::Drawing& d, const EntityRecords::Run& run, const Rx& rx, const LayoutMap& layouts,
+                        std::string_view default_layout) {
+    const auto layout = paper_layout(run.owner, run.paper, rx, layouts, default_layout);
+    if (!layout) return kModel;
+    for (std::size_t i = 0; i < d.layouts.size(); ++i)
+        if (d.layouts[i].name == *layout) return i;
+    return d.layouts.size();
 }
 
 }  // namespace
 
 void place_entities(doc::Drawing& d, EntityRecords records, const Rx& rx, const LayoutMap& layouts,
                     std::string_view default_layout) {
+    // Before placement: the layer is the file's even when the entity is lost.
     LayerSet layers = LayerSet::of(d);
-    const ostrel::dxf::BigVector<std::size_t> to = destinations(d, records, rx, layouts, default_layout);
-    // Model space takes its entities in one batch, which the store indexes far faster.
-    ostrel::dxf::BigVector<std::shared_ptr<const doc::Entity>> model;
-    model.reserve(static_cast<std::size_t>(std::ranges::count(to, kModel)));
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        EntityRecord& r = records[i];
-        // Before placement: the layer is the file's even when the entity is lost.
-        layers.ensure(d, r.entity->common.layer);
-        if (to[i] == kModel) {
-            model.push_back(std::move(r.entity));
-        } else if (to[i] < d.layouts.size()) {
-            d.layouts[to[i]].paper.push_shared(std::move(r.entity));
+    for (const std::string& name : records.layers) layers.ensure(d, name);
+    auto& es = records.entities;
+    // Model space takes its entities in one batch, which the store indexes far
+    // faster: they are gathered at the front of the list, in order.
+    std::size_t model = 0;
+    std::size_t i = 0;
+    for (const EntityRecords::Run& run : records.runs) {
+        const std::size_t to = destination(d, run, rx, layouts, default_layout);
+        for (; i < run.end; ++i) {
+            if (to == kModel) {
+                if (model != i) es[model] = std::move(es[i]);
+                ++model;
+            } else if (to < d.layouts.size()) {
+                d.layouts[to].paper.push_shared(std::move(es[i]));
+            }
         }
     }
-    d.model.reserve(model.size());
-    d.model.push_all(model);
+    d.model.reserve(model);
+    d.model.push_all(std::span(es.data(), model));
 }
 
 }  // namespace quorvane::io::dxf_read::document

@@ -166,7 +166,7 @@ TEST(ReadDocBlocks, GeneratedArrowheadRecognisedOrKept) {
     // The writer's blocks as a stand-in: two lines for every arrowhead kind.
     const auto generated_blocks = read(block("G", line(1) + line(2)));
     std::vector<doc::EntityKind> generated;
-    for (const auto& e : generated_blocks[0].entities) generated.push_back(e.entity->kind);
+    for (const auto& e : generated_blocks[0].entities.entities) generated.push_back(e->kind);
     const document::ArrowKinds arrows = [&](std::uint8_t) { return std::optional{generated}; };
 
     const Pairs red_line2 = Pairs{{0, "LINE"}, {8, "Arrows"}, {62, "1"}, {10, "0"}, {20, "0"}, {11, "2"}, {21, "0"}};
@@ -197,10 +197,10 @@ TEST(ReadDocBlocks, WritersArrowheadBlockDroppedOnPlacement) {
     const auto arrow = [](std::string name, bool extra_line) {
         BlockRecord b{std::move(name), {}, std::nullopt, 0, {}};
         for (doc::Entity& e : io::dxf_write::blocks::arrow_block_entities(0))
-            b.entities.push_back({std::nullopt, false, std::make_shared<doc::Entity>(std::move(e))});
+            b.entities.push(std::make_shared<doc::Entity>(std::move(e)), std::nullopt, false);
         if (extra_line)
-            b.entities.push_back(
-                {std::nullopt, false, std::make_shared<doc::Entity>(doc::Handle{0x50}, doc::Common{}, doc::Line{})});
+            b.entities.push(std::make_shared<doc::Entity>(doc::Handle{0x50}, doc::Common{}, doc::Line{}), std::nullopt,
+                            false);
         return b;
     };
     struct Case {

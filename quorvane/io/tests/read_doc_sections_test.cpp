@@ -12,13 +12,14 @@ namespace {
 
 using namespace quorvane;
 using namespace quorvane::io::dxf_read;
-using document::EntityRecord;
 using document::EntityRecords;
 using read_test::operator+;
 using read_test::parse;
 using read_test::Pairs;
 
 struct Parsed {
+    // The records' owners are views of their tags.
+    read_test::Rec rec;
     doc::Drawing d = doc::Drawing::bare();
     Rx rx;
     std::uint64_t skipped = 0;
@@ -27,10 +28,9 @@ struct Parsed {
 };
 
 Parsed run(const Pairs& records, std::uint64_t seed = 0x100) {
-    Parsed p;
+    Parsed p{parse(records)};
     p.d.handle_seed = seed;
-    const auto rec = parse(records);
-    p.out = document::parse_entities(rec.records(), p.d, p.rx, p.skipped, p.cells);
+    p.out = document::parse_entities(p.rec.records(), p.d, p.rx, p.skipped, p.cells);
     return p;
 }
 
@@ -50,7 +50,7 @@ TEST(ReadDocSections, OwnerIsTheFirst330OutsideAppGroups) {
     for (const Case& c : cases) {
         const Parsed p = run(line(c.groups));
         ASSERT_EQ(p.out.size(), 1u);
-        EXPECT_EQ(p.out[0].owner, c.owner);
+        EXPECT_EQ(p.out.run_of(0).owner, c.owner);
     }
 }
 
@@ -73,7 +73,7 @@ TEST(ReadDocSections, HandlesAndTheSeed) {
     for (const Case& c : cases) {
         const Parsed p = run(c.records);
         std::vector<std::uint64_t> got;
-        for (const EntityRecord& r : p.out) got.push_back(r.entity->handle.value);
+        for (const auto& e : p.out.entities) got.push_back(e->handle.value);
         EXPECT_EQ(got, c.handles) << c.what;
         EXPECT_EQ(p.d.handle_seed, c.seed) << c.what;
     }
@@ -107,18 +107,16 @@ TEST(ReadDocSections, SubRecordsAndSkippedCounts) {
         EXPECT_EQ(p.out.size(), c.entities) << c.what;
         EXPECT_EQ(p.skipped, c.skipped) << c.what;
         if (p.out.empty()) continue;
-        if (const auto* ins = doc::kind_if<doc::Insert>(p.out[0].entity->kind)) {
+        if (const auto* ins = doc::kind_if<doc::Insert>(p.out.entities[0]->kind)) {
             EXPECT_EQ(ins->attribs.size(), c.attribs) << c.what;
         }
     }
 }
 
 TEST(ReadDocSections, PaperViewNotedNotKept) {
-    Parsed p;
+    Parsed p{parse(Pairs{{0, "VIEWPORT"}, {330, "1C"}, {67, "1"}, {69, "1"}, {1001, "QUORVANE"}, {1000, "PAPERVIEW"}})};
     p.rx.current_block = "*PAPER_SPACE0";
-    const auto rec = parse(Pairs{{0, "VIEWPORT"}, {330, "1C"}, {67, "1"}, {69, "1"}, {1001, "QUORVANE"},
-                                 {1000, "PAPERVIEW"}});
-    p.out = document::parse_entities(rec.records(), p.d, p.rx, p.skipped, p.cells);
+    p.out = document::parse_entities(p.rec.records(), p.d, p.rx, p.skipped, p.cells);
     EXPECT_TRUE(p.out.empty());
     ASSERT_EQ(p.rx.dropped_paper_views.size(), 1u);
     EXPECT_EQ(p.rx.dropped_paper_views[0], (PaperView{"1C", true, "*PAPER_SPACE0"}));
@@ -168,19 +166,44 @@ TEST(ReadDocSections, PlacementCreatesLayersOnceIgnoringCase) {
     d.layouts.clear();
     d.layouts.push_back(doc::Layout::make("Second", 1));
     const std::size_t before = d.layers.size();
-    EntityRecords records{
-        {std::nullopt, false, std::make_shared<doc::Entity>(line_on("walls", 0x10))},
-        {std::nullopt, false, std::make_shared<doc::Entity>(line_on("Doors", 0x11))},
-        {"1A", false, std::make_shared<doc::Entity>(line_on("DOORS", 0x12))},
-        // Its layout "Default" is missing: dropped.
-        {std::nullopt, true, std::make_shared<doc::Entity>(line_on("doors", 0x13))},
-    };
+    EntityRecords records;
+    records.push(std::make_shared<doc::Entity>(line_on("walls", 0x10)), std::nullopt, false);
+    records.push(std::make_shared<doc::Entity>(line_on("Doors", 0x11)), std::nullopt, false);
+    records.push(std::make_shared<doc::Entity>(line_on("DOORS", 0x12)), "1A", false);
+    // Its layout "Default" is missing: dropped.
+    records.push(std::make_shared<doc::Entity>(line_on("doors", 0x13)), std::nullopt, true);
+    records.push(std::make_shared<doc::Entity>(line_on("walls", 0x14)), std::nullopt, false);
     document::place_entities(d, std::move(records), p.rx, p.layouts, "Default");
     ASSERT_EQ(d.layers.size(), before + 1);
+    EXPECT_EQ(d.model.handles(), (std::vector<doc::Handle>{doc::Handle{0x10}, doc::Handle{0x11}, doc::Handle{0x14}}));
     EXPECT_EQ(d.layers.back().name, "Doors");
-    EXPECT_EQ(d.model.len(), 2u);
     EXPECT_EQ(d.layouts[0].paper.len(), 1u);
     EXPECT_NE(d.layouts[0].paper.get(doc::Handle{0x12}), nullptr);
+}
+
+// Owners and layers are kept once per stretch of equal records; every entity
+// still answers with its own, also after two lists are joined.
+TEST(ReadDocSections, RecordStretchesKeepEachEntitysOwner) {
+    auto entity = [](const char* layer, std::uint64_t h) { return std::make_shared<doc::Entity>(line_on(layer, h)); };
+    EntityRecords first;
+    first.push(entity("A", 1), "1F", false);
+    first.push(entity("A", 2), "1F", false);
+    first.push(entity("B", 3), "1F", true);
+    EntityRecords second;
+    second.push(entity("B", 4), std::nullopt, false);
+    second.push(entity("A", 5), std::nullopt, false);
+    first.append(std::move(second));
+
+    const std::vector<std::pair<std::optional<std::string>, bool>> want{
+        {"1F", false}, {"1F", false}, {"1F", true}, {std::nullopt, false}, {std::nullopt, false}};
+    ASSERT_EQ(first.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(first.run_of(i).owner, want[i].first) << i;
+        EXPECT_EQ(first.run_of(i).paper, want[i].second) << i;
+        EXPECT_EQ(first.entities[i]->handle.value, i + 1);
+    }
+    EXPECT_EQ(first.runs.size(), 3u);
+    EXPECT_EQ(first.layers, (std::vector<std::string>{"A", "B", "B", "A"}));
 }
 
 TEST(ReadDocSections, SkippedCountsSaturateAndIgnoreZero) {
