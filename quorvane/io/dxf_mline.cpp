@@ -15,8 +15,6 @@ using namespace cplx;
 
 namespace {
 
-constexpr double DEG = std::numbers::pi / 180.0;
-
 bool named_standard(const doc::MLineStyle& s) { return iequals(s.name, "Standard"); }
 
 const doc::MLineStyle* find_style(const std::vector<doc::MLineStyle>& list, std::string_view name) {
@@ -26,18 +24,6 @@ const doc::MLineStyle* find_style(const std::vector<doc::MLineStyle>& list, std:
 }
 
 }  // namespace
-
-doc::MLineStyle sanitized(doc::MLineStyle style) {
-    std::erase_if(style.elements,
-                  [](const doc::MLineElement& e) { return !std::isfinite(e.offset) || std::fabs(e.offset) >= 1e12; });
-    if (style.elements.size() > MAX_ELEMENTS) style.elements.resize(MAX_ELEMENTS);
-    std::stable_sort(style.elements.begin(), style.elements.end(),
-                     [](const doc::MLineElement& a, const doc::MLineElement& b) { return a.offset > b.offset; });
-    if (style.elements.empty()) style.elements.push_back(doc::MLineElement{0.0, color::Color::by_layer(), "ByLayer"});
-    for (doc::MLineCaps* caps : {&style.start_caps, &style.end_caps})
-        caps->angle = std::isfinite(caps->angle) ? std::clamp(caps->angle, 10.0 * DEG, 170.0 * DEG) : 90.0 * DEG;
-    return style;
-}
 
 // ---- writing --------------------------------------------------------------------------
 
@@ -396,7 +382,7 @@ std::optional<doc::MLineStyle> read_style(std::span<const Tag> tags) {
     s.end_caps.line = (flags & 256) != 0;
     s.end_caps.inner_arcs = (flags & 512) != 0;
     s.end_caps.outer_arc = (flags & 1024) != 0;
-    return sanitized(std::move(s));
+    return doc::MLineStyle::sanitized(std::move(s));
 }
 
 bool holds_mline(const doc::EntityStore& store) {

@@ -71,8 +71,4 @@ void resolve(std::span<const ostrel::dxf::SectionRef> sections, doc::Drawing& dr
 // upper-cased name.
 void fill(doc::EntityStore& store, const std::map<std::string, doc::MLineStyle>& styles);
 
-// A style made safe to draw: finite, bounded offsets, at most 16 elements
-// from the highest offset down, never none, cap angles within 10 to 170 degrees.
-doc::MLineStyle sanitized(doc::MLineStyle style);
-
 }  // namespace quorvane::io::dxf_mline
