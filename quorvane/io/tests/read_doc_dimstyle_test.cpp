@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "quorvane/io/dxf_read/tables.hpp"
+#include "read_tables_fixture.hpp"
 #include "read_tags.hpp"
 
 namespace {
@@ -15,18 +16,8 @@ using namespace quorvane::io::dxf_read;
 using read_test::operator+;
 using read_test::parse;
 using read_test::Pairs;
-
-struct Read {
-    doc::Drawing d = doc::Drawing::bare();
-    Rx rx;
-};
-
-Read read(const Pairs& records) {
-    Read r;
-    const auto rec = parse(records);
-    tables::tables(rec.all(), r.d, r.rx);
-    return r;
-}
+using read_tables_test::Read;
+using read_tables_test::read;
 
 const doc::DimStyle& only_style(const Read& r, std::string_view name) {
     for (const auto& s : r.d.dim_styles)

@@ -5,6 +5,7 @@
 
 #include "quorvane/doc/library_linetypes.hpp"
 #include "quorvane/io/dxf_read/tables.hpp"
+#include "read_tables_fixture.hpp"
 #include "read_tags.hpp"
 
 namespace {
@@ -14,23 +15,9 @@ using namespace quorvane::io::dxf_read;
 using read_test::operator+;
 using read_test::parse;
 using read_test::Pairs;
-
-struct Read {
-    doc::Drawing d = doc::Drawing::bare();
-    Rx rx;
-};
-
-// Reads the records as one TABLES section into `r`.
-void read_into(Read& r, const Pairs& records) {
-    const auto rec = parse(records);
-    tables::tables(rec.all(), r.d, r.rx);
-}
-
-Read read(const Pairs& records) {
-    Read r;
-    read_into(r, records);
-    return r;
-}
+using read_tables_test::Read;
+using read_tables_test::read;
+using read_tables_test::read_into;
 
 const doc::Layer* layer(const Read& r, std::string_view name) {
     for (const auto& l : r.d.layers)

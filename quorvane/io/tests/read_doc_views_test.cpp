@@ -5,6 +5,7 @@
 
 #include "quorvane/io/dxf_read/tables.hpp"
 #include "quorvane/io/dxf_read/tables_detail.hpp"
+#include "read_tables_fixture.hpp"
 #include "read_tags.hpp"
 
 namespace {
@@ -14,18 +15,8 @@ using namespace quorvane::io::dxf_read;
 using read_test::operator+;
 using read_test::parse;
 using read_test::Pairs;
-
-struct Read {
-    doc::Drawing d = doc::Drawing::bare();
-    Rx rx;
-};
-
-Read read(const Pairs& records) {
-    Read r;
-    const auto rec = parse(records);
-    tables::tables(rec.all(), r.d, r.rx);
-    return r;
-}
+using read_tables_test::Read;
+using read_tables_test::read;
 
 // A VPORT tile from its corners, with a usable view unless the extra groups say otherwise.
 Pairs vport(const std::string& name, const std::string& x0, const std::string& x1, const Pairs& extra = {}) {
