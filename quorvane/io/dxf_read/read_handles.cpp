@@ -34,14 +34,17 @@ void scan(doc::Drawing& d, const Tag& t, bool entity_section) {
     }
 }
 
+// The first group 5 of every record but BLOCK and ENDBLK, read in place: a
+// list of the section's records would cost as much as the scan.
 void scan_records(doc::Drawing& d, const SectionRef& s) {
-    for (const auto& r : ostrel::dxf::record_slices(s.tags)) {
-        const std::string name = upper(r.name);
-        if (name == "BLOCK" || name == "ENDBLK") continue;
-        for (const Tag& t : r.tags) {
-            if (t.code != 5) continue;
+    bool wanted = false;  // inside a record whose handle is still to be read
+    for (const Tag& t : s.tags) {
+        if (t.code == 0) {
+            const std::string name = upper(t.text());
+            wanted = name != "BLOCK" && name != "ENDBLK";
+        } else if (wanted && t.code == 5) {
             scan(d, t, true);
-            break;
+            wanted = false;
         }
     }
 }

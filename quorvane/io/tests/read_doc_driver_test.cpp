@@ -138,6 +138,10 @@ TEST(ReadDocDriver, HandleSeedRules) {
         {"own entry wins over $HANDSEED",
          handseed("800") + section("ENTITIES", line_with("2A")) + own_seed_objects("500"), 0x500},
         {"own entry below the entities", section("ENTITIES", line_with("6A0")) + own_seed_objects("500"), 0x6A1},
+        {"own file: block heads and ends not scanned",
+         section("BLOCKS", Pairs{{0, "BLOCK"}, {5, "F00"}, {2, "B"}} + line_with("2A") + Pairs{{0, "endblk"}, {5, "F01"}}) +
+             own_seed_objects("500"),
+         0x500},
         {"top-range entity handle", section("ENTITIES", line_with("FFFFFFFF00000001")), 0x100},
         {"top-range stored seed ignored", handseed("FFFFFFFF00000005"), 0x100},
     };
