@@ -215,7 +215,7 @@ geom::Vec3 ocs_n(geom::Vec3 n, geom::Vec3 p) {
 
 bool tilted(geom::Vec3 n, std::span<const geom::Vec3> points) {
     if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z)) return false;
-    if (n.len() < 1e-12) return false;
+    if (along_z(n) || n.len() < 1e-12) return false;
     const geom::Mat4 m = geom::Mat4::ocs(n);
     const double s = n.z < 0.0 ? -1.0 : 1.0;
     double worst = 0.0;

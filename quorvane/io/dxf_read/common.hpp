@@ -66,6 +66,9 @@ doc::Common common(const T& t);
 
 // A point of the object coordinate system of an extrusion, in world coordinates.
 geom::Vec3 ocs_n(geom::Vec3 extrusion, geom::Vec3 p);
+// Whether the extrusion lies on the world z axis: such a plane is at most
+// mirrored, never tilted, whatever its points, so they need not be made.
+inline bool along_z(geom::Vec3 extrusion) { return extrusion.x == 0.0 && extrusion.y == 0.0; }
 // Whether the extrusion moves points off their plan position beyond a plain
 // mirror (extrusion z below 0).
 bool tilted(geom::Vec3 extrusion, std::span<const geom::Vec3> points);

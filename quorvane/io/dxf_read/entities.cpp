@@ -231,10 +231,11 @@ double angle_through(const geom::Mat4& m, double a) {
 void hatch_to_world(doc::Hatch& h, doc::Common& c) {
     const geom::Vec3 e = c.extrusion;
     std::vector<geom::Vec3> pts;
-    for (const doc::HatchLoop& l : h.loops) {
-        std::vector<geom::Vec3> run = run_points(l.vertices, true, h.elevation);
-        pts.insert(pts.end(), run.begin(), run.end());
-    }
+    if (!along_z(e))
+        for (const doc::HatchLoop& l : h.loops) {
+            std::vector<geom::Vec3> run = run_points(l.vertices, true, h.elevation);
+            pts.insert(pts.end(), run.begin(), run.end());
+        }
     if (tilted(e, pts)) {
         const geom::Mat4 m = geom::Mat4::ocs(e);
         double weighted = 0.0;

@@ -130,8 +130,7 @@ std::vector<doc::EntityKind> mesh_faces(const T& t, std::int64_t flags, const st
 // entity then has the plain extrusion), a mirrored one only flips x.
 void plane_to_world(doc::LwPolyline& pl, doc::Common& common) {
     const geom::Vec3 e = common.extrusion;
-    const std::vector<geom::Vec3> pts = run_points(pl.vertices, pl.closed, pl.elevation);
-    if (tilted(e, pts)) {
+    if (!along_z(e) && tilted(e, run_points(pl.vertices, pl.closed, pl.elevation))) {
         auto [vs, elev] = plan_of_tilted(e, pl.vertices, pl.closed, pl.elevation);
         pl.vertices = std::move(vs);
         pl.elevation = elev;
