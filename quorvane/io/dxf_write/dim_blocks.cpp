@@ -24,6 +24,15 @@ void add_used(const doc::Entity& e, bool in_block, std::set<std::string>& used) 
         if (m->block) used.insert(ascii_upper(m->block->block));
     } else if (const auto* d = doc::kind_if<doc::Dimension>(e.kind)) {
         if (in_block && d->block) used.insert(ascii_upper(*d->block));
+    } else if (const auto* u = std::get_if<doc::Unknown>(&e.kind)) {
+        // Records written back as they were read (arc-length and large radial
+        // dimensions among them) keep naming their block in group 2, so that
+        // block must be written as it is. Counting a group 2 that names no
+        // block costs nothing.
+        for (const doc::RawTag& t : u->tags) {
+            if (t.code >= 1000) break;
+            if (t.code == 2) used.insert(ascii_upper(t.value));
+        }
     }
 }
 

@@ -55,6 +55,29 @@ TEST(WriteDimBlocks, PlanClaimsUnusedDimensionBlocksOnce) {
     EXPECT_TRUE(none.reuse.empty());
 }
 
+// Dimension records the model keeps unread still name their block: a block
+// left out of the file for them makes other readers delete the dimension.
+TEST(WriteDimBlocks, PlanLeavesBlocksThatKeptRecordsName) {
+    const auto kept = [](std::uint64_t handle, std::string type, std::string block) {
+        doc::Unknown u;
+        u.dxf_type = std::move(type);
+        u.tags = {{100, "AcDbEntity"}, {8, "0"}, {100, "AcDbDimension"}, {2, std::move(block)}, {1001, "APP"},
+                  {1000, "*D6"}};
+        return doc::Entity{doc::Handle{handle}, doc::Common{}, doc::EntityKind{std::move(u)}};
+    };
+    doc::Drawing d = doc::Drawing::bare();
+    for (const char* name : {"*D2", "*D4", "*D6", "*D8"}) add_block(d, name);
+    d.model.push(kept(0x20, "ARC_DIMENSION", "*D2"));
+    add_block(d, "Holder", {kept(0x21, "LARGE_RADIAL_DIMENSION", "*d4")});
+    d.model.push(dim_entity(0x22, "*D8"));
+
+    const DimBlockPlan plan = dim_block_plan(d);
+    // "*D6" appears only in extended data, which names no block.
+    EXPECT_EQ(plan.candidates, (std::set<std::string>{"*D6", "*D8"}));
+    ASSERT_EQ(plan.reuse.size(), 1u);
+    EXPECT_EQ(plan.reuse.at(doc::Handle{0x22})->name, "*D8");
+}
+
 TEST(WriteDimBlocks, GeometryBecomesLinesSolidsAndText) {
     doc::DimStyle style;
     style.dim_line_color = color::Color::index(1);
