@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "quorvane/render/arrowheads.hpp"
+#include "quorvane/render/dim_measure.hpp"
 
 namespace quorvane::render::dim {
 
@@ -122,12 +123,16 @@ std::string measured_text(const doc::Dimension& d, const doc::DimStyle& style) {
     return user;
 }
 
+double usable_scale(double scale) { return std::isfinite(scale) && scale > 0.0 ? scale : 0.0; }
+
 }  // namespace
 
-dim::DimGeometry dimension_in(const doc::Drawing& drawing, const doc::Dimension& dimension) {
-    const doc::DimStyle* named = drawing.dim_style(dimension.style);
-    const doc::DimStyle style = (named ? *named : doc::DimStyle{}).with_overrides(dimension.overrides);
-    const double scale = std::isfinite(style.scale) && style.scale > 0.0 ? style.scale : 1.0;
+dim::DimGeometry dimension_geometry(const doc::Dimension& dimension, const doc::DimStyle& named,
+                                    double fallback_scale) {
+    const doc::DimStyle style = named.with_overrides(dimension.overrides);
+    double scale = usable_scale(style.scale);
+    if (scale == 0.0) scale = usable_scale(fallback_scale);
+    if (scale == 0.0) scale = 1.0;
     Drawer dr{style, scale, {}};
     using K = doc::DimKind::Kind;
     switch (dimension.kind.kind()) {
@@ -143,6 +148,7 @@ dim::DimGeometry dimension_in(const doc::Drawing& drawing, const doc::Dimension&
         default: break;
     }
     DimGeometry g = std::move(dr.g);
+    g.measurement = dim::measured_value(dimension);
     g.text = measured_text(dimension, style);
     if (!g.text.empty()) {
         g.text_position = xy(dimension.text_mid);
@@ -154,6 +160,12 @@ dim::DimGeometry dimension_in(const doc::Drawing& drawing, const doc::Dimension&
                       c + Vec2{-half_w, half_h}};
     }
     return g;
+}
+
+dim::DimGeometry dimension_in(const doc::Drawing& drawing, const doc::Dimension& dimension) {
+    const doc::DimStyle* named = drawing.dim_style(dimension.style);
+    return dimension_geometry(dimension, named != nullptr ? *named : doc::DimStyle{},
+                              drawing.header.f64("DIMSCALE", 1.0));
 }
 
 }  // namespace quorvane::render::dim_draw

@@ -39,6 +39,8 @@ struct DimGeometry {
     double text_rotation = 0.0;
     // The text as shown, before it becomes MText contents.
     std::string text;
+    // What the dimension measures: drawing units, or radians for an angle.
+    double measurement = 0.0;
 
     // The measured value with the style's prefix and suffix, or the user's text.
     std::string mtext_contents() const;
@@ -50,8 +52,15 @@ struct DimGeometry {
 
 namespace quorvane::render::dim_draw {
 
-// The geometry of a dimension drawn with its style (overrides applied), scaled
-// by the style's overall scale.
+// The geometry of a dimension drawn with `style` (the style it names, before
+// its overrides, which are applied here), scaled by the style's overall scale
+// or, when that is not positive and finite, by `fallback_scale` (the drawing's
+// DIMSCALE), or else 1.
+dim::DimGeometry dimension_geometry(const doc::Dimension& dimension, const doc::DimStyle& style,
+                                    double fallback_scale);
+
+// The geometry of a dimension of `drawing`: its style looked up by name (the
+// default style when there is none) and the header's DIMSCALE as fallback.
 dim::DimGeometry dimension_in(const doc::Drawing& drawing, const doc::Dimension& dimension);
 
 }  // namespace quorvane::render::dim_draw

@@ -10,6 +10,7 @@
 #include "quorvane/io/dxf_read/mtext_dxf.hpp"
 #include "quorvane/io/dxf_write/common_groups.hpp"
 #include "quorvane/io/dxf_write/entity_kinds.hpp"
+#include "quorvane/render/dim_geometry.hpp"
 
 namespace quorvane::io::dxf_write::entity {
 
@@ -50,16 +51,20 @@ std::string block_name(const doc::Entity& entity, const doc::Dimension& d, const
     return {};
 }
 
-// The measured value and text position the dimension is drawn with. The
-// drawing's dimension geometry is not part of this library, so the values
-// the dimension carries stand in for it: its stored measurement and its
-// text midpoint.
+// The measured value and text position of the dimension as drawn with its
+// style and the drawing's DIMSCALE: what the file's readers show, and what the
+// dimension measures now, not what a file once stored with it. Fonts play no
+// part, so the record does not depend on the fonts at hand.
 struct Measured {
     double value = 0.0;
     geom::Vec3 text;
 };
-Measured measured(const doc::Dimension& d) {
-    return {d.measurement, geom::Vec3{d.text_mid.x, d.text_mid.y, 0.0}};
+Measured measured(const doc::Drawing& drawing, const doc::Dimension& d) {
+    const doc::DimStyle* named = drawing.dim_style(d.style);
+    const auto g = render::dim_draw::dimension_geometry(d, named != nullptr ? *named : doc::DimStyle{},
+                                                        drawing.header.f64("DIMSCALE", 1.0));
+    const geom::Vec2 at = g.text_position.value_or(geom::Vec2{d.text_mid.x, d.text_mid.y});
+    return {g.measurement, geom::Vec3{at.x, at.y, 0.0}};
 }
 
 void oblique(W& w, const doc::Dimension& d) {
@@ -127,7 +132,7 @@ void kind_groups(W& w, const doc::Dimension& d) {
 
 }  // namespace
 
-void write_dimension(W& w, const doc::Drawing&, const doc::Entity& entity, std::string_view owner, bool paper,
+void write_dimension(W& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
                      const ctx::Ctx& c) {
     const auto* d = doc::kind_if<doc::Dimension>(entity.kind);
     if (d == nullptr) return;
@@ -136,7 +141,7 @@ void write_dimension(W& w, const doc::Drawing&, const doc::Entity& entity, std::
     common::common_x(w, entity, owner, paper, "AcDbDimension", assoc == c.assoc.end() ? nullptr : &assoc->second);
     w.s(2, block_name(entity, *d, c));
     w.p(10, d->defpt);
-    const Measured m = measured(*d);
+    const Measured m = measured(drawing, *d);
     w.p(11, d->user_text_pos ? d->text_mid : m.text);
     if (d->block && d->insertion_point != geom::Vec3{}) w.p(12, d->insertion_point);
     w.i(70, dim_type(*d));

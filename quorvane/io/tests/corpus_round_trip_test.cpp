@@ -26,33 +26,18 @@
 #include "quorvane/io/dxf_write/text_groups.hpp"
 #include "quorvane/io/dxf_write/write.hpp"
 #include "quorvane/io/tests/round_trip_compare.hpp"
+#include "quorvane/render/dim_measure.hpp"
 #include "corpus_dir.hpp"
 
 namespace quorvane::io {
 namespace {
 
-namespace fs = std::filesystem;
 using ostrel::dxf::version::Version;
 
 std::string ascii_upper(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
-}
-
-// Paths relative to the corpus folder, with '/' between parts, sorted.
-std::vector<std::string> corpus_files() {
-    std::vector<std::string> out;
-    const fs::path dir = corpus::dxf_dir();
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return out;
-    for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
-        std::string ext = e.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (e.is_regular_file() && ext == ".dxf") out.push_back(e.path().lexically_relative(dir).generic_string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
 }
 
 // Files that cannot come back equal, each with the lossy step that parts them.
@@ -171,6 +156,9 @@ private:
             const auto* b = back != nullptr ? doc::kind_if<doc::Insert>(back->kind) : nullptr;
             if (i->clip && b != nullptr && b->clip) settle(*i->clip, *b->clip);
         }
+        // A dimension is written with what its points measure, not with the
+        // value the file stored.
+        if (auto* dim = doc::kind_if<doc::Dimension>(e.kind)) dim->measurement = render::dim::measured_value(*dim);
         if (auto* h = doc::kind_if<doc::Hatch>(e.kind)) {
             const auto* b = back != nullptr ? doc::kind_if<doc::Hatch>(back->kind) : nullptr;
             if (b != nullptr) settle(h->pattern_lines, b->pattern_lines);
@@ -292,13 +280,9 @@ TEST_P(CorpusRoundTrip, WrittenAndReadBackGivesAnEqualDrawing) {
                                     name);
 }
 
-std::string test_name(const testing::TestParamInfo<std::string>& info) {
-    std::string out = info.param;
-    std::replace_if(out.begin(), out.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
-    return out;
-}
+std::string test_name(const testing::TestParamInfo<std::string>& info) { return corpus::case_name(info.param); }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRoundTrip, testing::ValuesIn(corpus_files()), test_name);
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRoundTrip, testing::ValuesIn(corpus::dxf_files()), test_name);
 // Without the corpus beside the repository there is nothing to instantiate.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusRoundTrip);
 

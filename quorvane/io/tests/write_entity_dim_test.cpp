@@ -82,7 +82,7 @@ TEST(WriteEntityDim, RecordsReadBackAsTheSameEntity) {
             EXPECT_EQ(r->kind, d->kind);
             EXPECT_EQ(r->defpt, d->defpt);
             EXPECT_EQ(r->text_mid, d->text_mid);
-            EXPECT_EQ(r->measurement, d->measurement);
+            EXPECT_EQ(r->measurement, nums(p, 42).at(0));
             EXPECT_EQ(r->style, d->style);
             EXPECT_EQ(r->block, d->block);
         } else {
@@ -131,6 +131,45 @@ TEST(WriteEntityDim, TypeFlagsAndObliqueAngle) {
     }
     const Pairs rotated = written(dxf_write::entity::write_dimension, make(0x40, cases[0].d));
     EXPECT_NEAR(nums(rotated, 50).at(0), 90.0, 1e-12);
+}
+
+// Group 42 carries what the dimension measures now: a dimension made or
+// edited in the program stores no measurement of its own.
+TEST(WriteEntityDim, MeasuredValueComesFromThePoints) {
+    struct Case {
+        const char* what;
+        doc::DimKind kind;
+        std::vector<geom::Vec3> points;  // defpt, p13, p14, p15, p16
+        double value;
+    };
+    const std::vector<Case> cases{
+        {"linear along x", doc::DimKind::linear(0), {{0, 5, 0}, {0, 0, 0}, {10, 3, 0}, {}, {}}, 10},
+        {"linear upright", doc::DimKind::linear(PI / 2), {{0, 5, 0}, {0, 0, 0}, {3, -4, 0}, {}, {}}, 4},
+        {"aligned", doc::DimKind::plain(K::Aligned), {{0, 5, 0}, {0, 0, 0}, {3, 4, 0}, {}, {}}, 5},
+        {"two lines", doc::DimKind::plain(K::Angular), {{0, 0, 0}, {-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, PI / 2},
+        {"three points", doc::DimKind::plain(K::Angular3P), {{1, 1, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {}}, PI / 2},
+        {"three points, reflex side", doc::DimKind::plain(K::Angular3P),
+         {{-1, -1, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {}}, 3 * PI / 2},
+        {"radius", doc::DimKind::plain(K::Radius), {{1, 1, 0}, {}, {}, {4, 5, 0}, {}}, 5},
+        {"diameter", doc::DimKind::plain(K::Diameter), {{-5, 0, 0}, {}, {}, {5, 0, 0}, {}}, 10},
+        {"ordinate x", doc::DimKind::ordinate(true), {{1, 2, 0}, {-4, 7, 0}, {-4, 9, 0}, {}, {}}, 5},
+        {"ordinate y", doc::DimKind::ordinate(false), {{1, 2, 0}, {-4, 9, 0}, {0, 9, 0}, {}, {}}, 7},
+        {"arc length", doc::DimKind::plain(K::ArcLength), {{3, 3, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 0}, {}}, PI},
+    };
+    for (const Case& c : cases) {
+        doc::Dimension d;
+        d.kind = c.kind;
+        d.defpt = c.points[0];
+        d.p13 = c.points[1];
+        d.p14 = c.points[2];
+        d.p15 = c.points[3];
+        d.p16 = c.points[4];
+        d.text_mid = {2, 2, 0};
+        const Pairs p = written(dxf_write::entity::write_dimension, make(0x40, d));
+        ASSERT_EQ(nums(p, 42).size(), 1u) << c.what;
+        EXPECT_NEAR(nums(p, 42)[0], c.value, 1e-12) << c.what;
+        EXPECT_EQ(nums(p, 11), (std::vector<double>{2.0})) << c.what;
+    }
 }
 
 TEST(WriteEntityDim, BlockNameOverrideTextAndStyle) {

@@ -103,5 +103,33 @@ TEST(RenderDimension, LinearHasExtensionLinesArrowsAndText) {
     EXPECT_FALSE(dim_draw::dimension_in(d, dim).text_position);
 }
 
+// A style without a usable scale of its own is drawn at the drawing's
+// DIMSCALE; the measurement comes from the points, not from the stored value.
+TEST(RenderDimension, ScaleFallsBackToDimscaleAndMeasurementToThePoints) {
+    doc::Drawing d = doc::Drawing::bare();
+    doc::DimStyle unscaled;
+    unscaled.name = "Unscaled";
+    unscaled.scale = 0.0;
+    d.dim_styles.push_back(unscaled);
+    doc::Dimension dim;
+    dim.kind = doc::DimKind::plain(doc::DimKind::Kind::Aligned);
+    dim.p13 = {0.0, 0.0, 0.0};
+    dim.p14 = {3.0, 4.0, 0.0};
+    dim.defpt = {3.0, 4.0, 0.0};
+    dim.style = "unscaled";
+    struct Case {
+        std::optional<doc::HVal> dimscale;
+        double factor;
+    };
+    const double base = doc::DimStyle{}.text_height;
+    for (const Case& c : {Case{std::nullopt, 1.0}, Case{doc::HVal::str(" 2.5 "), 2.5}, Case{doc::HVal::integer(3), 3.0},
+                          Case{doc::HVal::real(-1.0), 1.0}, Case{doc::HVal::str("big"), 1.0}}) {
+        if (c.dimscale) d.header.set("DIMSCALE", *c.dimscale);
+        const auto g = dim_draw::dimension_in(d, dim);
+        EXPECT_DOUBLE_EQ(g.text_height, base * c.factor) << c.factor;
+        EXPECT_DOUBLE_EQ(g.measurement, 5.0);
+    }
+}
+
 }  // namespace
 }  // namespace quorvane::render
