@@ -8,6 +8,7 @@
 #include "quorvane/base/cow.hpp"
 #include "quorvane/io/dxf_clip.hpp"
 #include "quorvane/io/dxf_clip_common.hpp"
+#include "quorvane/io/exact_reals.hpp"
 
 namespace quorvane::io::dxf_clip {
 
@@ -109,9 +110,23 @@ bool write_clip(doc::Foreign& f, Index& idx, Issuer& issue, const Clipped& c, st
     const auto& m = c.transform.m;
     const double det = m[0] * m[3] - m[1] * m[2];
     if (!std::isfinite(det) || std::abs(det) < 1e-300) return false;
-    std::vector<geom::Vec2> mapped;
-    for (geom::Vec2 p : c.points) mapped.push_back(c.transform.apply(p));
     const std::vector<double> inverse = inverse_matrix(c.transform, det);
+    // The reader brings the corners back through the inverse as written; the
+    // corners are written so that this gives the stored ones exactly, and
+    // saving the file again writes the same numbers.
+    const auto back = matrix_2d(std::span<const double, 12>(inverse.data(), 12));
+    if (!back) return false;
+    std::vector<geom::Vec2> mapped;
+    const auto read = [&](geom::Vec2 q) { return back->apply(q); };
+    const auto write = [&](geom::Vec2 p) {
+        // The largest term the corner is computed from: the placement, or the
+        // turned and scaled corner itself.
+        const double size = std::max({std::abs(m[4]), std::abs(m[5]),
+                                      (std::abs(m[0]) + std::abs(m[1]) + std::abs(m[2]) + std::abs(m[3])) *
+                                          std::max(std::abs(p.x), std::abs(p.y))});
+        return exact::reading_back(c.transform.apply(p), p, size, read);
+    };
+    for (geom::Vec2 p : c.points) mapped.push_back(exact::settled(p, write, read));
     // A value that is not finite would be written as 0 and read back as a
     // different clip: such a reference gets no filter at all.
     const bool finite = std::all_of(mapped.begin(), mapped.end(),

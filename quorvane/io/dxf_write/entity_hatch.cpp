@@ -11,12 +11,16 @@
 #include "quorvane/doc/library_patterns.hpp"
 #include "quorvane/io/dxf_write/common_groups.hpp"
 #include "quorvane/io/dxf_write/entity_kinds.hpp"
+#include "quorvane/io/exact_reals.hpp"
 
 namespace quorvane::io::dxf_write::entity {
 
 namespace {
 
 constexpr double RAD = 1.0 / 57.29577951308232;
+// The reader's own factors between degrees and radians.
+constexpr double TO_DEGREES = 57.29577951308232;
+constexpr double DEG_TO_RAD = 0.017453292519943295;
 constexpr std::size_t XDATA_TEXT_BYTES = 255;
 
 void store_reactors(const doc::EntityStore& store, ReactorLists& out) {
@@ -63,25 +67,89 @@ void loops(W& w, const doc::Entity& entity, const doc::Hatch& h) {
     }
 }
 
+// A turn by an angle, its cosine and sine taken once, as the reader takes them.
+struct Turn {
+    double c = 1.0, s = 0.0;
+    explicit Turn(double a) : c(std::cos(a)), s(std::sin(a)) {}
+    geom::Vec2 operator()(geom::Vec2 v) const { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
+};
+
+// What the reader makes of a written pattern line, turned back into the
+// pattern's frame; the written numbers are chosen so that it gives the stored
+// ones exactly, and saving the file again writes the same numbers.
+struct ReadBack {
+    double angle = 0.0;  // the hatch's pattern angle
+    double scale = 1.0;  // the pattern scale as the reader takes it
+    geom::Vec2 origin;
+    Turn back_from_hatch{-angle};
+
+    double line_angle(double degrees) const { return degrees - angle * TO_DEGREES; }
+    geom::Vec2 base(geom::Vec2 written) const { return back_from_hatch(written - origin) / scale; }
+    geom::Vec2 offset(geom::Vec2 written, const Turn& back_from_line) const {
+        return back_from_line(written) / scale;
+    }
+};
+
+// One pattern line as written: angle in degrees, base point, offset, dashes.
+struct WrittenLine {
+    double angle = 0.0;
+    geom::Vec2 base, offset;
+    std::vector<double> dashes;
+};
+
+WrittenLine written_line(const doc::PatternLine& l, const doc::Hatch& h, const ReadBack& back) {
+    const double t = h.angle;
+    const double s = h.scale;
+    const double phi = l.angle * RAD + t;
+    const double bx = l.origin[0], by = l.origin[1];
+    const double dx = l.delta[0], dy = l.delta[1];
+    const double base_size = std::max({std::abs(h.origin.x), std::abs(h.origin.y), std::hypot(bx, by) * std::abs(s)});
+    const double offset_size = std::hypot(dx, dy) * std::abs(s);
+    WrittenLine out;
+    out.angle = exact::reading_back(degrees(phi), l.angle, std::max(std::abs(l.angle), std::abs(t * TO_DEGREES)),
+                                    [&](double d) { return back.line_angle(d); });
+    out.base = exact::reading_back(geom::Vec2{(std::cos(t) * bx - std::sin(t) * by) * s + h.origin.x,
+                                              (std::sin(t) * bx + std::cos(t) * by) * s + h.origin.y},
+                                   geom::Vec2{bx, by}, base_size, [&](geom::Vec2 c) { return back.base(c); });
+    const Turn back_from_line{-out.angle * DEG_TO_RAD};
+    out.offset = exact::reading_back(
+        geom::Vec2{(std::cos(phi) * dx - std::sin(phi) * dy) * s, (std::sin(phi) * dx + std::cos(phi) * dy) * s},
+        geom::Vec2{dx, dy}, offset_size, [&](geom::Vec2 c) { return back.offset(c, back_from_line); });
+    for (double d : l.dashes)
+        out.dashes.push_back(exact::reading_back(d * s, d, d * s, [&](double c) { return c / back.scale; }));
+    return out;
+}
+
+doc::PatternLine read_line(const WrittenLine& w, const ReadBack& back) {
+    doc::PatternLine l;
+    l.angle = back.line_angle(w.angle);
+    const geom::Vec2 o = back.base(w.base);
+    const geom::Vec2 d = back.offset(w.offset, Turn{-w.angle * DEG_TO_RAD});
+    l.origin = {o.x, o.y};
+    l.delta = {d.x, d.y};
+    for (double dash : w.dashes) l.dashes.push_back(dash / back.scale);
+    return l;
+}
+
 void pattern_lines(W& w, const doc::Drawing& drawing, const doc::Hatch& h) {
     std::vector<doc::PatternLine> lines = h.pattern_lines;
     if (lines.empty()) {
         if (auto p = doc::library::pattern_for(drawing, h.pattern)) lines = std::move(p->lines);
     }
-    const double t = h.angle;
     const double s = h.scale;
+    const ReadBack back{h.angle, std::isfinite(s) && s > 1e-9 ? s : 1.0, h.origin};
     w.i(78, static_cast<std::int64_t>(lines.size()));
     for (const doc::PatternLine& l : lines) {
-        const double phi = l.angle * RAD + t;
-        const double bx = l.origin[0], by = l.origin[1];
-        const double dx = l.delta[0], dy = l.delta[1];
-        w.r(53, degrees(phi));
-        w.r(43, (std::cos(t) * bx - std::sin(t) * by) * s + h.origin.x);
-        w.r(44, (std::sin(t) * bx + std::cos(t) * by) * s + h.origin.y);
-        w.r(45, (std::cos(phi) * dx - std::sin(phi) * dy) * s);
-        w.r(46, (std::sin(phi) * dx + std::cos(phi) * dy) * s);
-        w.i(79, static_cast<std::int64_t>(l.dashes.size()));
-        for (double d : l.dashes) w.r(49, d * s);
+        const WrittenLine out = exact::settled(
+            l, [&](const doc::PatternLine& v) { return written_line(v, h, back); },
+            [&](const WrittenLine& v) { return read_line(v, back); });
+        w.r(53, out.angle);
+        w.r(43, out.base.x);
+        w.r(44, out.base.y);
+        w.r(45, out.offset.x);
+        w.r(46, out.offset.y);
+        w.i(79, static_cast<std::int64_t>(out.dashes.size()));
+        for (double d : out.dashes) w.r(49, d);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "quorvane/io/dxf_write/common_groups.hpp"
 #include "quorvane/io/dxf_write/entity.hpp"
 #include "quorvane/io/dxf_write/entity_kinds.hpp"
+#include "quorvane/io/dxf_write/vport.hpp"
 
 namespace quorvane::io::dxf_write::entity {
 
@@ -127,6 +128,9 @@ void write_viewport(W& w, const doc::Drawing& drawing, const doc::Entity& entity
                     bool paper, const ctx::Ctx& c) {
     const auto* v = doc::kind_if<doc::Viewport>(entity.kind);
     if (v == nullptr) return;
+    // A layout whose viewports lack the sheet's own view gets one ahead of its
+    // first viewport: other readers take viewport 1 as the sheet.
+    layout::paper_view(w, drawing, entity, owner, c);
     w.s(0, "VIEWPORT");
     common::common_x(w, entity, owner, paper, "AcDbViewport");
     w.p(10, v->center);

@@ -29,8 +29,7 @@ struct Chosen {
 
 namespace sections {
 
-ostrel::dxf::TagList tags_for(const doc::Drawing& drawing, Version header_release, Version record_release,
-                              bool frozen_341) {
+Saved save_tags(const doc::Drawing& drawing, Version header_release, Version record_release, bool frozen_341) {
     Chosen chosen{drawing.committed(), std::nullopt, std::nullopt};
     chosen.clipped = dxf_clip::prepare(*chosen.committed);
     W w;
@@ -60,14 +59,20 @@ ostrel::dxf::TagList tags_for(const doc::Drawing& drawing, Version header_releas
     dxf_raw::data_store(tags, d, modern_records);
     links::add_class_instance_counts(tags, record_release);
     mark_xrefs(tags, d);
-    return tags;
+    Dropped dropped = dropped_records(tags.tags(), d, plan);
+    return {std::move(tags), std::move(dropped)};
+}
+
+ostrel::dxf::TagList tags_for(const doc::Drawing& drawing, Version header_release, Version record_release,
+                              bool frozen_341) {
+    return save_tags(drawing, header_release, record_release, frozen_341).tags;
 }
 
 }  // namespace sections
 
-std::string write(const doc::Drawing& drawing) {
-    const TagList tags = sections::tags_for(drawing, Version::R2000, Version::R2000, true);
-    return ostrel::dxf::write_ascii_as(tags, false);
+Written write(const doc::Drawing& drawing) {
+    Saved saved = sections::save_tags(drawing, Version::R2000, Version::R2000, true);
+    return {ostrel::dxf::write_ascii_as(saved.tags, false), std::move(saved.dropped)};
 }
 
 }  // namespace quorvane::io::dxf_write

@@ -103,6 +103,31 @@ TEST(ExtClip, RoundTripsThroughFilterObjects) {
     }
 }
 
+// The corners are written in world coordinates and read back through the
+// written inverse; once a file has been read, they must come back to the very
+// same bits, or every save of the file changes them again.
+TEST(ExtClip, SavingAgainWritesTheSameCorners) {
+    const auto corners_written = [](const doc::Drawing& d) {
+        std::vector<std::string> out;
+        for (const auto& t : kept(d, "SPATIAL_FILTER")->tags)
+            if (t.code == 10 || t.code == 20) out.push_back(t.value);
+        return out;
+    };
+    const std::vector<Vec2> corners{{0.1, 0.2}, {4.0 / 3.0, -0.7}, {2.5, 1.0 / 7.0}, {-0.3, 3.3}};
+    for (const Vec2 scale : {Vec2{2, 3}, Vec2{1, 1}, Vec2{0.3, -0.3}, Vec2{25.4, 25.4}}) {
+        for (const bool inverted : {false, true}) {
+            const auto once = dxf_clip::prepare(drawing_with(clip_of(corners, true, inverted), scale));
+            ASSERT_TRUE(once);
+            const doc::Drawing opened = reopen(*once);
+            const auto twice = dxf_clip::prepare(opened);
+            ASSERT_TRUE(twice);
+            EXPECT_EQ(corners_written(*twice), corners_written(*once)) << scale.x << " " << inverted;
+            EXPECT_EQ(clip_in(reopen(*twice))->points, clip_in(opened)->points) << scale.x << " " << inverted;
+            expect_near(clip_in(opened)->points, corners);
+        }
+    }
+}
+
 TEST(ExtClip, IssuesHandlesAboveSeedAndKeptObjects) {
     doc::Drawing d = drawing_with(clip_of({{0, 0}, {4, 0}, {2, 3}}, true, true));
     doc::Foreign& f = make_mut(d.foreign);

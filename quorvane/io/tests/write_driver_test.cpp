@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "ostrel/dxf/writer.hpp"
 #include "quorvane/doc/block.hpp"
 #include "quorvane/doc/circle.hpp"
 #include "quorvane/doc/dimension.hpp"
@@ -16,6 +18,8 @@
 #include "quorvane/doc/line.hpp"
 #include "quorvane/doc/mleader.hpp"
 #include "quorvane/doc/viewport.hpp"
+#include "quorvane/io/dxf_read/read.hpp"
+#include "quorvane/io/dxf_write/object_records.hpp"
 #include "quorvane/io/dxf_write/write.hpp"
 #include "quorvane/io/tests/ext_tags.hpp"
 
@@ -273,7 +277,7 @@ TEST(WriteDriver, HeaderAndRecordReleasesSteerTheirOwnParts) {
 
 TEST(WriteDriver, BackupAndBridgeNameRelease2000) {
     const doc::Drawing d = empty_drawing();
-    const std::string text = write(d);
+    const std::string text = write(d).text;
     const std::size_t at = text.find("$ACADVER");
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(text.find("AC1015"), text.find("AC", at + 8));
@@ -415,6 +419,135 @@ TEST(WriteSheetOrder, SheetViewportsComeFirst) {
     std::vector<std::uint64_t> got;
     for (const doc::Entity* e : layout::sheet_first(paper)) got.push_back(e->handle.value);
     EXPECT_EQ(got, (std::vector<std::uint64_t>{4, 1, 2, 3}));
+}
+
+doc::Entity kept(std::uint64_t handle, std::string type, std::vector<doc::RawTag> tags) {
+    doc::Unknown u;
+    u.dxf_type = std::move(type);
+    u.tags = std::move(tags);
+    return make(handle, doc::EntityKind{std::move(u)});
+}
+
+// The VIEWPORT records of the file in order, by handle; "view" for a
+// generated sheet view.
+std::vector<std::string> viewports(const Pairs& p) {
+    std::vector<std::string> out;
+    bool in_viewport = false;
+    for (const auto& [code, text] : p) {
+        if (code == 0) {
+            in_viewport = text == "VIEWPORT";
+            if (in_viewport) out.emplace_back();
+        } else if (in_viewport && code == 5 && out.back().empty()) {
+            out.back() = text;
+        } else if (in_viewport && code == 1000 && text == "PAPERVIEW") {
+            out.back() = "view";
+        }
+    }
+    return out;
+}
+
+// A layout made in the program numbers its viewports from 2: the sheet's own
+// view is not kept. The file needs it, ahead of the layout's first viewport,
+// and reading the file back drops it again.
+TEST(WriteSave, LayoutsWithoutTheSheetViewGetOne) {
+    doc::Drawing d = doc::Drawing::bare();
+    d.layouts.clear();
+    for (int k = 0; k < 3; ++k) d.layouts.push_back(doc::Layout::make("L" + std::to_string(k), k + 1));
+    d.layouts[0].paper.push(make(0x40, doc::Line{}));
+    d.layouts[0].paper.push(viewport(0x41, 2));
+    d.layouts[0].paper.push(viewport(0x42, 3));
+    d.layouts[1].paper.push(viewport(0x50, 2));
+    d.layouts[2].paper.push(viewport(0x60, 1));
+    d.layouts[2].paper.push(viewport(0x61, 2));
+    const ostrel::dxf::TagList tags = sections::tags_for(d, Version::R2018, Version::R2018, false);
+    const auto seen = viewports(pairs_of(tags));
+    const auto before = [&](const std::string& handle) {
+        const auto at = std::find(seen.begin(), seen.end(), handle);
+        return at == seen.end() || at == seen.begin() ? std::string{} : *(at - 1);
+    };
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "view"), 2) << seen.size();
+    EXPECT_EQ(before("41"), "view");
+    EXPECT_EQ(before("42"), "41");
+    EXPECT_EQ(before("50"), "view");
+    EXPECT_EQ(before("61"), "60");
+    EXPECT_NE(before("60"), "view");
+
+    const std::string text = ostrel::dxf::ascii(tags, ostrel::dxf::TextMode::utf8());
+    const auto back = dxf_read::read_budgeted(std::as_bytes(std::span{text.data(), text.size()}));
+    ASSERT_TRUE(back) << back.error().message();
+    for (std::size_t k = 0; k < d.layouts.size(); ++k) {
+        const doc::Layout* l = back->drawing.layout(d.layouts[k].name);
+        ASSERT_NE(l, nullptr);
+        std::vector<std::uint32_t> ids, want;
+        for (const doc::Entity& e : l->paper)
+            if (const auto* vp = doc::kind_if<doc::Viewport>(e.kind)) ids.push_back(vp->id);
+        for (const doc::Entity& e : d.layouts[k].paper)
+            if (const auto* vp = doc::kind_if<doc::Viewport>(e.kind)) want.push_back(vp->id);
+        EXPECT_EQ(ids, want) << k;
+    }
+}
+
+// A solid, region or body whose modeller geometry is text in its own record
+// has no place in a file of release 2013 or later; a record of a type that
+// would break the file is never written. The save says what it left out.
+TEST(WriteSave, SaveReportsTheKeptRecordsItLeavesOut) {
+    const std::vector<doc::RawTag> sat = {{100, "AcDbEntity"}, {8, "0"}, {100, "AcDbModelerGeometry"}, {70, "1"},
+                                          {1, "400 0 1 0"}};
+    doc::Drawing d = doc::Drawing::bare();
+    d.model.push(kept(0x40, "3DSOLID", sat));
+    d.model.push(kept(0x41, "3dSolid", sat));
+    d.model.push(kept(0x42, "SEQEND", {{100, "AcDbEntity"}, {8, "0"}}));
+    d.model.push(kept(0x43, "WIDGET", {{100, "AcDbEntity"}, {8, "0"}, {100, "AcDbWidget"}}));
+    doc::Block b = doc::Block::make("Parts");
+    b.entities.push(kept(0x44, "REGION", sat));
+    d.blocks["Parts"] = std::make_shared<const doc::Block>(std::move(b));
+
+    struct Case {
+        Version release;
+        Dropped dropped;
+    };
+    const std::vector<Case> cases{
+        {Version::R2010, {{"SEQEND", 1}}},
+        {Version::R2013, {{"3DSOLID", 2}, {"REGION", 1}, {"SEQEND", 1}}},
+        {Version::R2018, {{"3DSOLID", 2}, {"REGION", 1}, {"SEQEND", 1}}},
+    };
+    for (const Case& c : cases) {
+        const Saved saved = sections::save_tags(d, c.release, c.release, false);
+        EXPECT_EQ(saved.dropped, c.dropped) << ostrel::dxf::version::display(c.release);
+        EXPECT_EQ(pairs_of(saved.tags), pairs_of(sections::tags_for(d, c.release, c.release, false)));
+    }
+    EXPECT_EQ(write(d).dropped, (Dropped{{"SEQEND", 1}}));
+    EXPECT_TRUE(write(doc::Drawing::bare()).dropped.empty());
+}
+
+TEST(WriteSave, ObjectRecordsListTheDrawingAsWritten) {
+    doc::Drawing d = doc::Drawing::bare();
+    d.ensure_layer("Walls");
+    doc::Block b = doc::Block::make("Door");
+    b.entities.push(make(0x40, doc::Line{}));
+    d.blocks["Door"] = std::make_shared<const doc::Block>(std::move(b));
+    d.model.push(make(0x41, doc::Line{}));
+
+    const auto recs = dxf_raw::object_records(d);
+    const auto find = [&](const std::string& kind, const std::string& name) {
+        for (const auto& r : recs)
+            if (r.kind == kind && r.identity && r.identity->second == name) return &r;
+        return static_cast<const dxf_raw::ObjectRecord*>(nullptr);
+    };
+    ASSERT_NE(find("LAYER", "WALLS"), nullptr);
+    EXPECT_EQ(find("LAYER", "WALLS")->identity->first, "LAYER");
+    ASSERT_NE(find("BLOCK", "DOOR"), nullptr);
+    ASSERT_NE(find("TABLE", "LAYER"), nullptr);
+    ASSERT_NE(find("DICTIONARY", ""), nullptr);
+    EXPECT_EQ(find("DICTIONARY", "")->identity->first, "NOD");
+    for (const auto& r : recs) {
+        EXPECT_NE(r.kind, "ENDTAB");
+        EXPECT_NE(r.kind, "ENDBLK");
+        EXPECT_NE(r.kind, "LINE");
+    }
+    // Tables first, then blocks, then objects.
+    EXPECT_LT(find("LAYER", "WALLS"), find("BLOCK", "DOOR"));
+    EXPECT_LT(find("BLOCK", "DOOR"), find("DICTIONARY", ""));
 }
 
 }  // namespace

@@ -55,6 +55,46 @@ TEST(WriteEntityHatch, RecordsReadBackAsTheSameHatch) {
     }
 }
 
+// Pattern lines are kept in the pattern's frame but written turned and scaled
+// with the hatch; once a file has been read, the written numbers must read
+// back to the very same bits, or every save of the file changes them again.
+TEST(WriteEntityHatch, SavingAgainWritesTheSamePatternLines) {
+    const std::vector<doc::PatternLine> lines{
+        {45.0, {0.1, 0.2}, {0.3, 0.7}, {0.25, -0.1}},
+        {135.0, {-1.0 / 3.0, 0.05}, {-0.17677669529663687, 0.17677669529663687}, {}},
+        {0.0, {0.0, 0.0}, {0.0, 0.125}, {1.0 / 7.0, -2.0 / 7.0, 0.0}},
+        {-22.5, {12.5, -3.3}, {0.1, 0.9}, {3.3}},
+    };
+    struct Case {
+        double angle, scale;
+        geom::Vec2 origin;
+    };
+    for (const Case& c : {Case{0.3, 3.7, {1000.1, -7.3}}, Case{0.0, 1.0, {0.0, 0.0}}, Case{2.0, 0.013, {-0.7, 1e5 / 3.0}},
+                          Case{-1.1, 48.0, {3.14159, 2.71828}}, Case{0.7853981633974483, 0.5, {25.4, 0.1}}}) {
+        doc::Hatch h;
+        h.pattern = "CUSTOM";
+        h.loops = {square()};
+        h.angle = c.angle;
+        h.scale = c.scale;
+        h.origin = c.origin;
+        h.pattern_lines = lines;
+        const auto first = read_kind<doc::Hatch>(written(write_hatch, hatch(0x50, h)));
+        ASSERT_TRUE(first) << c.angle;
+        // The first read settles what a file from elsewhere rounds; from then on
+        // nothing moves.
+        const Pairs again = written(write_hatch, hatch(0x50, *first));
+        const auto second = read_kind<doc::Hatch>(again);
+        ASSERT_TRUE(second) << c.angle;
+        EXPECT_EQ(second->pattern_lines, first->pattern_lines) << c.angle << " " << c.scale;
+        EXPECT_EQ(written(write_hatch, hatch(0x50, *second)), again) << c.angle << " " << c.scale;
+        ASSERT_EQ(first->pattern_lines.size(), lines.size());
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            EXPECT_NEAR(first->pattern_lines[k].angle, lines[k].angle, 1e-12);
+            EXPECT_NEAR(first->pattern_lines[k].delta[1], lines[k].delta[1], 1e-12);
+        }
+    }
+}
+
 TEST(WriteEntityHatch, BulgesAreWrittenForEveryVertexOrNone) {
     doc::Hatch h;
     h.pattern = "SOLID";
