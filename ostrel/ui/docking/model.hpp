@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -32,6 +33,10 @@ template <class P>
 concept PanelType = std::copyable<P> && std::equality_comparable<P> && requires(const P& p) {
     { std::hash<P>{}(p) } -> std::convertible_to<std::size_t>;
 };
+
+// The application's persisted panel names, for the JSON forms (see layout_json.hpp).
+template <class P>
+struct PanelNames;
 
 // Limits shared by every operation on a layout.
 inline constexpr std::size_t MAX_PANELS = 4096;
@@ -440,33 +445,33 @@ struct Permissions {
 using BoolPath = std::vector<bool>;
 
 namespace action {
-template <class P> struct Move { P panel; P anchor; Placement<P> placement; friend bool operator==(const Move&, const Move&) = default; };
-template <class P> struct Float { P panel; Rect rect; friend bool operator==(const Float&, const Float&) = default; };
-template <class P> struct Close { P panel; friend bool operator==(const Close&, const Close&) = default; };
-template <class P> struct Activate { P panel; friend bool operator==(const Activate&, const Activate&) = default; };
-template <class P> struct Open { P panel; std::optional<P> anchor; friend bool operator==(const Open&, const Open&) = default; };
-template <class P> struct OpenAt { P panel; P anchor; Placement<P> placement; friend bool operator==(const OpenAt&, const OpenAt&) = default; };
-template <class P> struct MoveFloating { P panel; Rect rect; friend bool operator==(const MoveFloating&, const MoveFloating&) = default; };
-struct ResizeSplit { BoolPath path; SplitSize size; friend bool operator==(const ResizeSplit&, const ResizeSplit&) = default; };
-template <class P> struct ResizeWindowSplit { P panel; BoolPath path; SplitSize size; friend bool operator==(const ResizeWindowSplit&, const ResizeWindowSplit&) = default; };
-template <class P> struct SetStackOpen { P panel; bool open; friend bool operator==(const SetStackOpen&, const SetStackOpen&) = default; };
-template <class P> struct ResizeStack { P panel; std::optional<float> height; friend bool operator==(const ResizeStack&, const ResizeStack&) = default; };
-template <class P> struct MoveGroup { P panel; Target<P> to; friend bool operator==(const MoveGroup&, const MoveGroup&) = default; };
-template <class P> struct MoveColumn { P panel; Target<P> to; friend bool operator==(const MoveColumn&, const MoveColumn&) = default; };
-template <class P> struct MoveWindow { P panel; Target<P> to; friend bool operator==(const MoveWindow&, const MoveWindow&) = default; };
-template <class P> struct CloseGroup { P panel; friend bool operator==(const CloseGroup&, const CloseGroup&) = default; };
-template <class P> struct CloseWindow { P panel; friend bool operator==(const CloseWindow&, const CloseWindow&) = default; };
-template <class P> struct CloseOthers { P panel; friend bool operator==(const CloseOthers&, const CloseOthers&) = default; };
-template <class P> struct SetMinimized { P panel; bool minimized; friend bool operator==(const SetMinimized&, const SetMinimized&) = default; };
-template <class P> struct SetIconic { P panel; bool iconic; friend bool operator==(const SetIconic&, const SetIconic&) = default; };
-template <class P> struct ResizeColumn { P panel; float width; friend bool operator==(const ResizeColumn&, const ResizeColumn&) = default; };
-template <class P> struct ResizeGroup { P panel; std::optional<float> height; friend bool operator==(const ResizeGroup&, const ResizeGroup&) = default; };
-template <class P> struct ResizeFlyoutWidth { P panel; std::optional<float> width; friend bool operator==(const ResizeFlyoutWidth&, const ResizeFlyoutWidth&) = default; };
-template <class P> struct MoveFlyoutTop { P panel; std::optional<float> offset; friend bool operator==(const MoveFlyoutTop&, const MoveFlyoutTop&) = default; };
-template <class P> struct ResizeIconic { P panel; std::optional<float> width; friend bool operator==(const ResizeIconic&, const ResizeIconic&) = default; };
-template <class P> struct SetNative { P panel; std::optional<Rect> rect; friend bool operator==(const SetNative&, const SetNative&) = default; };
-template <class P> struct SetMonitor { P panel; std::optional<Monitor> monitor; std::optional<Size2> monitor_size; friend bool operator==(const SetMonitor&, const SetMonitor&) = default; };
-template <class P> struct MovePanel { P panel; Target<P> to; friend bool operator==(const MovePanel&, const MovePanel&) = default; };
+template <class P> struct Move { P panel; P anchor; Placement<P> placement; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &Move::panel}, std::pair{"anchor", &Move::anchor}, std::pair{"placement", &Move::placement}); } friend bool operator==(const Move&, const Move&) = default; };
+template <class P> struct Float { P panel; Rect rect; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &Float::panel}, std::pair{"rect", &Float::rect}); } friend bool operator==(const Float&, const Float&) = default; };
+template <class P> struct Close { P panel; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &Close::panel}); } friend bool operator==(const Close&, const Close&) = default; };
+template <class P> struct Activate { P panel; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &Activate::panel}); } friend bool operator==(const Activate&, const Activate&) = default; };
+template <class P> struct Open { P panel; std::optional<P> anchor; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &Open::panel}, std::pair{"anchor", &Open::anchor}); } friend bool operator==(const Open&, const Open&) = default; };
+template <class P> struct OpenAt { P panel; P anchor; Placement<P> placement; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &OpenAt::panel}, std::pair{"anchor", &OpenAt::anchor}, std::pair{"placement", &OpenAt::placement}); } friend bool operator==(const OpenAt&, const OpenAt&) = default; };
+template <class P> struct MoveFloating { P panel; Rect rect; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &MoveFloating::panel}, std::pair{"rect", &MoveFloating::rect}); } friend bool operator==(const MoveFloating&, const MoveFloating&) = default; };
+struct ResizeSplit { BoolPath path; SplitSize size; static constexpr auto fields() { return std::make_tuple(std::pair{"path", &ResizeSplit::path}, std::pair{"size", &ResizeSplit::size}); } friend bool operator==(const ResizeSplit&, const ResizeSplit&) = default; };
+template <class P> struct ResizeWindowSplit { P panel; BoolPath path; SplitSize size; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &ResizeWindowSplit::panel}, std::pair{"path", &ResizeWindowSplit::path}, std::pair{"size", &ResizeWindowSplit::size}); } friend bool operator==(const ResizeWindowSplit&, const ResizeWindowSplit&) = default; };
+template <class P> struct SetStackOpen { P panel; bool open; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &SetStackOpen::panel}, std::pair{"open", &SetStackOpen::open}); } friend bool operator==(const SetStackOpen&, const SetStackOpen&) = default; };
+template <class P> struct ResizeStack { P panel; std::optional<float> height; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &ResizeStack::panel}, std::pair{"height", &ResizeStack::height}); } friend bool operator==(const ResizeStack&, const ResizeStack&) = default; };
+template <class P> struct MoveGroup { P panel; Target<P> to; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &MoveGroup::panel}, std::pair{"to", &MoveGroup::to}); } friend bool operator==(const MoveGroup&, const MoveGroup&) = default; };
+template <class P> struct MoveColumn { P panel; Target<P> to; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &MoveColumn::panel}, std::pair{"to", &MoveColumn::to}); } friend bool operator==(const MoveColumn&, const MoveColumn&) = default; };
+template <class P> struct MoveWindow { P panel; Target<P> to; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &MoveWindow::panel}, std::pair{"to", &MoveWindow::to}); } friend bool operator==(const MoveWindow&, const MoveWindow&) = default; };
+template <class P> struct CloseGroup { P panel; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &CloseGroup::panel}); } friend bool operator==(const CloseGroup&, const CloseGroup&) = default; };
+template <class P> struct CloseWindow { P panel; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &CloseWindow::panel}); } friend bool operator==(const CloseWindow&, const CloseWindow&) = default; };
+template <class P> struct CloseOthers { P panel; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &CloseOthers::panel}); } friend bool operator==(const CloseOthers&, const CloseOthers&) = default; };
+template <class P> struct SetMinimized { P panel; bool minimized; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &SetMinimized::panel}, std::pair{"minimized", &SetMinimized::minimized}); } friend bool operator==(const SetMinimized&, const SetMinimized&) = default; };
+template <class P> struct SetIconic { P panel; bool iconic; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &SetIconic::panel}, std::pair{"iconic", &SetIconic::iconic}); } friend bool operator==(const SetIconic&, const SetIconic&) = default; };
+template <class P> struct ResizeColumn { P panel; float width; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &ResizeColumn::panel}, std::pair{"width", &ResizeColumn::width}); } friend bool operator==(const ResizeColumn&, const ResizeColumn&) = default; };
+template <class P> struct ResizeGroup { P panel; std::optional<float> height; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &ResizeGroup::panel}, std::pair{"height", &ResizeGroup::height}); } friend bool operator==(const ResizeGroup&, const ResizeGroup&) = default; };
+template <class P> struct ResizeFlyoutWidth { P panel; std::optional<float> width; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &ResizeFlyoutWidth::panel}, std::pair{"width", &ResizeFlyoutWidth::width}); } friend bool operator==(const ResizeFlyoutWidth&, const ResizeFlyoutWidth&) = default; };
+template <class P> struct MoveFlyoutTop { P panel; std::optional<float> offset; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &MoveFlyoutTop::panel}, std::pair{"offset", &MoveFlyoutTop::offset}); } friend bool operator==(const MoveFlyoutTop&, const MoveFlyoutTop&) = default; };
+template <class P> struct ResizeIconic { P panel; std::optional<float> width; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &ResizeIconic::panel}, std::pair{"width", &ResizeIconic::width}); } friend bool operator==(const ResizeIconic&, const ResizeIconic&) = default; };
+template <class P> struct SetNative { P panel; std::optional<Rect> rect; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &SetNative::panel}, std::pair{"rect", &SetNative::rect}); } friend bool operator==(const SetNative&, const SetNative&) = default; };
+template <class P> struct SetMonitor { P panel; std::optional<Monitor> monitor; std::optional<Size2> monitor_size; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &SetMonitor::panel}, std::pair{"monitor", &SetMonitor::monitor}, std::pair{"monitor_size", &SetMonitor::monitor_size}); } friend bool operator==(const SetMonitor&, const SetMonitor&) = default; };
+template <class P> struct MovePanel { P panel; Target<P> to; static constexpr auto fields() { return std::make_tuple(std::pair{"panel", &MovePanel::panel}, std::pair{"to", &MovePanel::to}); } friend bool operator==(const MovePanel&, const MovePanel&) = default; };
 }  // namespace action
 
 template <class P>

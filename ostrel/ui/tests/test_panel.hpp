@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <span>
 #include <string_view>
 
 #include "ostrel/ui/docking/model.hpp"
@@ -37,4 +38,17 @@ inline Pan extra(int i) { return static_cast<Pan>(16 + i); }
 
 namespace ostrel::ui::docking {
 inline void PrintTo(const LayoutError& e, std::ostream* os) { *os << e.message(); }
+}  // namespace ostrel::ui::docking
+
+namespace ostrel::ui::docking {
+template <>
+struct PanelNames<testing::Pan> {
+    static std::span<const std::string_view> names() {
+        static constexpr std::array<std::string_view, 9> list{"canvas",     "toolSets", "quickCalc", "layers", "properties",
+                                                              "externalReferences", "blockLibrary", "boq", "blocks"};
+        return list;
+    }
+    static std::size_t index(const testing::Pan& p) { return static_cast<std::size_t>(p); }
+    static testing::Pan at(std::size_t i) { return static_cast<testing::Pan>(i); }
+};
 }  // namespace ostrel::ui::docking
