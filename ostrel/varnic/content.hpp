@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ostrel/varnic/font.hpp"
+#include "ostrel/varnic/glyph.hpp"
 #include "ostrel/varnic/graphics_state.hpp"
 #include "ostrel/varnic/paint.hpp"
 #include "ostrel/varnic/resources.hpp"
@@ -20,6 +23,7 @@ namespace ostrel::varnic {
 
 class SerializeContext;
 class ChunkContainer;
+class FontContainer;
 
 // One operand of a content operator.
 struct Operand {
@@ -34,6 +38,9 @@ struct Operand {
 private:
     Operand(Kind k, std::string_view t) : kind(k), text(t) {}
 };
+
+// The estimated box of a glyph run: the font box at the start and every pen position.
+Rect glyphs_bbox(std::span<const VarnicGlyph> glyphs, const Font& font, float x, float y, float font_size);
 
 class ContentBuilder {
 public:
@@ -52,6 +59,13 @@ public:
     void content_set_fill_properties(const Fill& f, SerializeContext& ctx, ChunkContainer& cc);
     void content_set_stroke_properties(const Stroke& s, SerializeContext& ctx, ChunkContainer& cc);
     void content_draw_path(const Path& path);
+
+    // Writes a run of shaped glyphs as PDF text. `invisible` writes the text layer only
+    // (render mode 3), for runs whose shapes are drawn as paths.
+    void draw_glyphs(const std::optional<Fill>& fill, const std::optional<Stroke>& stroke,
+                     std::array<std::uint8_t, 3> context_color, float x, float y, float font_size,
+                     std::span<const VarnicGlyph> glyphs, const Font& font, std::string_view text,
+                     bool invisible, SerializeContext& ctx, ChunkContainer& cc);
 
     // Optional content sections.
     void begin_marked_optional_content(Ref group);
@@ -80,6 +94,11 @@ private:
     void end_isolated();
     void save_counted();
     void set_color(const Color& c, bool stroke);
+    struct Span;
+    void write_span(float& x, float& y, const Span& span, std::span<const VarnicGlyph> glyphs, int mode,
+                    float font_size, FontContainer& fc, std::array<std::uint8_t, 3> color, std::string_view text,
+                    bool reversed, SerializeContext& ctx);
+    void show_string(std::string& out, const std::string& codes);
     void write_token(std::string_view t);
     void number(float v);
 

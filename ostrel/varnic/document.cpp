@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ostrel/varnic/font_writer.hpp"
 #include "ostrel/varnic/link_writer.hpp"
 #include "ostrel/varnic/outline_writer.hpp"
 
@@ -46,6 +47,14 @@ std::expected<void, VarnicError> Document::write_globals() {
         serialize_page_labels(ctx, cc, ctx.new_ref());
     if (auto outline = ctx.globals.outline.take()) serialize_outline(*outline, ctx, cc, ctx.new_ref());
     else ctx.report(ValidationKind::MissingDocumentOutline);
+    FontMap fonts = ctx.globals.font_map.take();
+    for (const auto& fc : fonts.containers) {
+        for (const Type3Font& t : fc->type3())
+            serialize_type3_font(t, ctx, cc, ctx.register_font_identifier({FontIdentifier::Kind::Type3, fc->font(), t.index()}));
+        if (fc->cid().untouched) continue;
+        Ref r = ctx.register_font_identifier({FontIdentifier::Kind::Cid, fc->font(), 0});
+        if (auto ok = serialize_cid_font(fc->cid(), ctx, cc, r); !ok) return ok;
+    }
     auto pages = ctx.globals.pages.take();
     for (auto& [ref, page] : pages)
         if (auto ok = serialize_page(page, ref, ctx, cc); !ok) return ok;

@@ -41,6 +41,7 @@ void GlobalObjects::assert_all_taken() const {
     VARNIC_CHECK(pages.is_taken(), "assertion failed: self.pages.is_taken()");
     VARNIC_CHECK(outline.is_taken(), "assertion failed: self.outline.is_taken()");
     VARNIC_CHECK(embedded_files.is_taken(), "assertion failed: self.embedded_files.is_taken()");
+    VARNIC_CHECK(font_map.is_taken(), "assertion failed: self.font_map.is_taken()");
 }
 
 StableHasher cache_hasher(CacheKind k) {
@@ -85,6 +86,10 @@ std::optional<Ref> SerializeContext::register_named_destination(const std::strin
     Ref r = register_xyz_destination(d);
     named.emplace(name, std::pair{r, d});
     return r;
+}
+
+Ref SerializeContext::register_font_identifier(const FontIdentifier& id) {
+    return register_cached(id.digest(), [](Ref) {});
 }
 
 Ref SerializeContext::register_page(InternalPage page) {

@@ -18,6 +18,7 @@
 #include "ostrel/varnic/chunk.hpp"
 #include "ostrel/varnic/check.hpp"
 #include "ostrel/varnic/error.hpp"
+#include "ostrel/varnic/font_container.hpp"
 #include "ostrel/varnic/hash.hpp"
 #include "ostrel/varnic/link.hpp"
 #include "ostrel/varnic/optional_content.hpp"
@@ -67,14 +68,13 @@ private:
     bool taken_ = false;
 };
 
-struct FontContainerTable;  // defined with the fonts
-
 struct GlobalObjects {
     Global<std::map<std::string, std::pair<Ref, XyzDestination>>> named_destinations;
     Global<std::vector<std::pair<Ref, XyzDestination>>> xyz_destinations;
     Global<std::vector<std::pair<Ref, InternalPage>>> pages;
     Global<std::optional<Outline>> outline;
     Global<std::map<std::string, Ref>> embedded_files;
+    Global<FontMap> font_map;
     void assert_all_taken() const;
 };
 
@@ -95,6 +95,9 @@ public:
     Ref register_xyz_destination(const XyzDestination& d);
     std::optional<Ref> register_named_destination(const std::string& name, const XyzDestination& d);
     Ref register_page(InternalPage page);
+    // The object number of an embedded font; the font itself is written at finish.
+    Ref register_font_identifier(const FontIdentifier& id);
+    std::shared_ptr<FontContainer> register_font_container(const Font& f) { return globals.font_map.get().get(f); }
 
     void register_validation_error(ValidationError e);
     // Records a finding at the current location.

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "ostrel/varnic/check.hpp"
+#include "ostrel/varnic/color_glyph.hpp"
 #include "ostrel/varnic/serialize.hpp"
 
 namespace ostrel::varnic {
@@ -68,6 +69,56 @@ std::expected<void, VarnicError> Surface::draw_path(const Path& path) {
     } else {
         b.draw_path(path, fill_, stroke_, ctx_, cc_);
     }
+    return {};
+}
+
+namespace {
+
+bool on_boundary(std::string_view text, std::size_t at) {
+    return at == text.size() || (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80);
+}
+
+}  // namespace
+
+std::expected<void, VarnicError> Surface::draw_glyphs(float x, float y, float font_size,
+                                                      std::span<const VarnicGlyph> glyphs, const Font& font,
+                                                      std::string_view text) {
+    for (const auto& g : glyphs) {
+        if (g.text_start > g.text_end || g.text_end > text.size() || !on_boundary(text, g.text_start) ||
+            !on_boundary(text, g.text_end))
+            return std::unexpected(VarnicError::usage(
+                "A glyph's text range does not lie on character boundaries of the run's text."));
+        if (!std::isfinite(g.x_advance) || !std::isfinite(g.y_advance) || !std::isfinite(g.x_offset) ||
+            !std::isfinite(g.y_offset))
+            return std::unexpected(VarnicError::usage("A glyph has non-finite advances or offsets."));
+    }
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(font_size))
+        return std::unexpected(VarnicError::usage("A glyph run has a non-finite position or size."));
+    auto color = context_color();
+    if (!has_complex_fill_or_stroke()) {
+        current().draw_glyphs(fill_ ? fill_ : std::optional(Fill{}), stroke_, color, x, y, font_size, glyphs, font,
+                              text, false, ctx_, cc_);
+        return {};
+    }
+    // A translucent paint would show overlapping fill and stroke twice when the text is
+    // painted as text: the shapes are drawn once as paths and the text stays only as an
+    // invisible, searchable layer.
+    float u = font.info().units_per_em;
+    float cx = x, cy = y;
+    for (const auto& g : glyphs) {
+        Transform place = Transform::translate(cx + g.x_offset * font_size, cy - g.y_offset * font_size)
+                              .pre_concat(Transform::scale(font_size / u, -font_size / u));
+        if (!draw_color_glyph(font, color, g.glyph_id, place, *this))
+            if (auto p = font.glyph_path(g.glyph_id)) {
+                push_transform(place);
+                auto ok = draw_path(*p);
+                pop();
+                if (!ok) return ok;
+            }
+        cx += g.x_advance * font_size;
+        cy -= g.y_advance * font_size;
+    }
+    current().draw_glyphs(Fill{}, std::nullopt, color, x, y, font_size, glyphs, font, text, true, ctx_, cc_);
     return {};
 }
 

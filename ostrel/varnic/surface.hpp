@@ -41,6 +41,12 @@ public:
     // Non-finite geometry is refused: it cannot be written as PDF numbers.
     std::expected<void, VarnicError> draw_path(const Path& path);
 
+    // A run of shaped glyphs with the current fill and stroke; (x, y) is the pen start in
+    // surface space. Glyph text ranges must lie on character boundaries of `text`.
+    std::expected<void, VarnicError> draw_glyphs(float x, float y, float font_size,
+                                                 std::span<const VarnicGlyph> glyphs, const Font& font,
+                                                 std::string_view text);
+
     std::expected<void, VarnicError> start_optional_content(OcgId group);
     std::expected<void, VarnicError> end_optional_content();
 

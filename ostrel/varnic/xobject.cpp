@@ -1,0 +1,33 @@
+#include "ostrel/varnic/xobject.hpp"
+
+#include "ostrel/varnic/chunk_container.hpp"
+#include "ostrel/varnic/serialize.hpp"
+
+namespace ostrel::varnic {
+
+Ref register_form_xobject(const Stream& s, const Rect& bbox, SerializeContext& ctx, ChunkContainer& cc) {
+    StableHasher h = cache_hasher(CacheKind::XObject);
+    h.text(s.content);
+    for (const auto& refs : s.resources.refs) {
+        h.count(refs.size());
+        for (Ref r : refs) h.i32(r);
+    }
+    for (float v : {bbox.left, bbox.top, bbox.right, bbox.bottom}) h.f32(v);
+    return ctx.register_cached(h.finish(), [&](Ref r) {
+        for (const auto& e : s.validation_errors) ctx.register_validation_error(e);
+        Chunk c = cc.new_chunk();
+        FilterStream fs(s.content, FilterStream::Kind::Content, ctx.settings());
+        fs.write_object(c, r, [&](Chunk& d) {
+            d.key("Type");
+            d.name("XObject");
+            d.key("Subtype");
+            d.name("Form");
+            s.resources.to_pdf_resources(d, ctx, cc.resources);
+            d.key("BBox");
+            d.rect(bbox.left, bbox.top, bbox.right, bbox.bottom);
+        });
+        cc.x_objects.push_back(std::move(c));
+    });
+}
+
+}  // namespace ostrel::varnic
