@@ -116,6 +116,18 @@ private:
     std::vector<std::pair<std::uint16_t, std::string>> entries_;
 };
 
+void write_cid_system_info(Chunk& d) {
+    d.key("CIDSystemInfo");
+    d.begin_dict();
+    d.key("Registry");
+    d.literal("Adobe");
+    d.key("Ordering");
+    d.literal("Identity");
+    d.key("Supplement");
+    d.integer(0);
+    d.end_dict();
+}
+
 void write_cmap(const CMapBuilder& b, Ref r, Chunk& c, SerializeContext& ctx) {
     FilterStream fs(b.program(), FilterStream::Kind::Content, ctx.settings());
     fs.write_object(c, r, [](Chunk& d) {
@@ -123,15 +135,7 @@ void write_cmap(const CMapBuilder& b, Ref r, Chunk& c, SerializeContext& ctx) {
         d.name("CMap");
         d.key("CMapName");
         d.name("Custom");
-        d.key("CIDSystemInfo");
-        d.begin_dict();
-        d.key("Registry");
-        d.literal("Adobe");
-        d.key("Ordering");
-        d.literal("Identity");
-        d.key("Supplement");
-        d.integer(0);
-        d.end_dict();
+        write_cid_system_info(d);
         d.key("WMode");
         d.integer(0);
     });
@@ -297,15 +301,7 @@ std::expected<void, VarnicError> serialize_cid_font(const CIDFont& f, SerializeC
     d.name("CIDFontType2");
     d.key("BaseFont");
     d.name(base);
-    d.key("CIDSystemInfo");
-    d.begin_dict();
-    d.key("Registry");
-    d.literal("Adobe");
-    d.key("Ordering");
-    d.literal("Identity");
-    d.key("Supplement");
-    d.integer(0);
-    d.end_dict();
+    write_cid_system_info(d);
     d.key("FontDescriptor");
     d.ref(descriptor);
     d.key("DW");

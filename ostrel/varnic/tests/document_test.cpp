@@ -2,6 +2,10 @@
 // and MuPDF without complaint.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <iterator>
+#include <sstream>
+
 #include "ostrel/varnic/document.hpp"
 #include "pdf_check.hpp"
 
@@ -62,6 +66,50 @@ TEST(Document, PageOfPathsIsReadableCompressedOrNot) {
     expect_readable("paths_deflated", paths_document(true));
     EXPECT_NE(plain.find("1 0 0 rg"), std::string::npos);
     EXPECT_NE(plain.find("/ca 0.5"), std::string::npos);
+}
+
+// The page as poppler renders it at 72 dpi: one RGB triple per point.
+struct Raster {
+    int width = 0, height = 0;
+    std::string rgb;
+    std::array<int, 3> at(int x, int y) const {
+        std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return {static_cast<unsigned char>(rgb[i]), static_cast<unsigned char>(rgb[i + 1]),
+                static_cast<unsigned char>(rgb[i + 2])};
+    }
+};
+
+Raster render(const std::string& path) {
+    auto r = varnic_test::run("pdftoppm -r 72 -singlefile '" + path + "' " + path + "_page && cat " + path + "_page.ppm");
+    Raster out;
+    std::istringstream in(r.output);
+    std::string magic;
+    int max = 0;
+    in >> magic >> out.width >> out.height >> max;
+    in.get();
+    out.rgb.assign(std::istreambuf_iterator<char>(in), {});
+    return out;
+}
+
+TEST(Document, RenderedPageShowsTheShapesDrawn) {
+    std::string path = varnic_test::write_pdf("paths_render", paths_document(true));
+    Raster page = render(path);
+    ASSERT_EQ(page.width, 400);
+    ASSERT_EQ(page.height, 300);
+    struct Probe {
+        int x, y;
+        std::array<int, 3> rgb;
+    };
+    const Probe probes[] = {
+        {70, 50, {255, 0, 0}},      // inside the red rectangle (top-left origin)
+        {10, 10, {255, 255, 255}},  // outside everything
+        {201, 150, {0, 0, 255}},    // on the blue stroke's left edge
+        {145, 200, {191, 191, 191}},  // the half-transparent grey shape over white
+    };
+    for (const auto& p : probes) {
+        auto got = page.at(p.x, p.y);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], p.rgb[c], 40) << p.x << "," << p.y;
+    }
 }
 
 TEST(Document, SameDocumentTwiceGivesSameBytes) {
