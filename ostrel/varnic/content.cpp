@@ -5,7 +5,9 @@
 
 #include "ostrel/varnic/check.hpp"
 #include "ostrel/varnic/chunk_container.hpp"
+#include "ostrel/varnic/mask.hpp"
 #include "ostrel/varnic/serialize.hpp"
+#include "ostrel/varnic/shading.hpp"
 
 namespace ostrel::varnic {
 namespace {
@@ -125,18 +127,51 @@ void ContentBuilder::set_color(const Color& c, bool stroke) {
     }
 }
 
-void ContentBuilder::content_set_fill_properties(const Fill& f, SerializeContext& ctx, ChunkContainer&) {
-    const Color& c = std::get<Color>(f.paint);
-    if (c.kind == RegularColor::Kind::Cmyk && ctx.settings().no_device_cs)
-        findings_.insert(ValidationKind::MissingCMYKProfile);
-    set_color(c, false);
+void ContentBuilder::set_paint(const Paint& p, float opacity, const Rect& bounds, bool stroke, SerializeContext& ctx,
+                               ChunkContainer& cc) {
+    if (const auto* c = std::get_if<Color>(&p)) {
+        if (c->kind == RegularColor::Kind::Cmyk && ctx.settings().no_device_cs)
+            findings_.insert(ValidationKind::MissingCMYKProfile);
+        set_color(*c, stroke);
+        return;
+    }
+    Transform root = base_.pre_concat(states_.current().transform);
+    if (const auto* pat = std::get_if<PatternPaint>(&p)) {
+        Ref r = register_tiling_pattern(*pat, root.pre_concat(pat->transform), opacity, ctx, cc);
+        std::string name = resources_.register_resource(ResourceKind::Pattern, r);
+        operation({Operand::name("Pattern")}, stroke ? "CS" : "cs");
+        operation({Operand::name(name)}, stroke ? "SCN" : "scn");
+        return;
+    }
+    GradientProperties g = *gradient_properties(p);
+    if (g.stops.size() == 1) {
+        const Stop& only = g.stops[0];
+        if (only.opacity < 1.0f) {
+            states_.combine(stroke ? ExtGState().stroking_alpha(only.opacity) : ExtGState().non_stroking_alpha(only.opacity));
+            Ref r = states_.current().ext.register_in(ctx, cc);
+            operation({Operand::name(resources_.register_resource(ResourceKind::ExtGState, r))}, "gs");
+        }
+        set_color(only.color, stroke);
+        return;
+    }
+    std::optional<Ref> mask = register_opacity_mask(g, bounds, ctx, cc);
+    Ref pattern = register_shading_pattern(g, root.pre_concat(g.transform), ctx, cc);
+    std::string name = resources_.register_resource(ResourceKind::Pattern, pattern);
+    if (mask) {
+        Ref gs = ExtGState().mask_ref(*mask).register_in(ctx, cc);
+        operation({Operand::name(resources_.register_resource(ResourceKind::ExtGState, gs))}, "gs");
+        soft_mask_ = true;
+    }
+    operation({Operand::name("Pattern")}, stroke ? "CS" : "cs");
+    operation({Operand::name(name)}, stroke ? "SCN" : "scn");
 }
 
-void ContentBuilder::content_set_stroke_properties(const Stroke& s, SerializeContext& ctx, ChunkContainer&) {
-    const Color& c = std::get<Color>(s.paint);
-    if (c.kind == RegularColor::Kind::Cmyk && ctx.settings().no_device_cs)
-        findings_.insert(ValidationKind::MissingCMYKProfile);
-    set_color(c, true);
+void ContentBuilder::content_set_fill_properties(const Fill& f, SerializeContext& ctx, ChunkContainer& cc) {
+    set_paint(f.paint, f.opacity, paint_bounds_, false, ctx, cc);
+}
+
+void ContentBuilder::content_set_stroke_properties(const Stroke& s, SerializeContext& ctx, ChunkContainer& cc) {
+    set_paint(s.paint, s.opacity, paint_bounds_, true, ctx, cc);
     VARNIC_CHECK(s.width >= 0, "stroke width must not be negative");
     if (s.width != 1) operation({s.width}, "w");
     if (s.miter_limit != 10) operation({s.miter_limit}, "M");
@@ -199,14 +234,17 @@ void ContentBuilder::draw_path(const Path& path, const std::optional<Fill>& fill
     if (single_line || w == 0 || h == 0) fill.reset();
     if (!fill && !stroke) return;
     auto stroke_bounds = [&]() -> Rect {
-        if (exact_stroke_bounds_) {
+        if (exact_stroke_bounds_ || !std::holds_alternative<Color>(stroke->paint)) {
             if (auto sb = calculate_stroke_bbox(*stroke, path)) return *sb;
         }
         return *b;
     };
     ExtGState params;
-    if (fill && fill->opacity != 1.0f) params = std::move(params).non_stroking_alpha(fill->opacity);
-    if (stroke && stroke->opacity != 1.0f) params = std::move(params).stroking_alpha(stroke->opacity);
+    if (fill && fill->opacity != 1.0f && !std::holds_alternative<PatternPaint>(fill->paint))
+        params = std::move(params).non_stroking_alpha(fill->opacity);
+    if (stroke && stroke->opacity != 1.0f && !std::holds_alternative<PatternPaint>(stroke->paint))
+        params = std::move(params).stroking_alpha(stroke->opacity);
+    paint_bounds_ = *b;
     bool even_odd = fill && fill->rule == FillRule::EvenOdd;
     if (fill && stroke) {
         expand_bbox(b->transformed(states_.current().transform));
@@ -229,6 +267,19 @@ void ContentBuilder::draw_path(const Path& path, const std::optional<Fill>& fill
             operation({}, "S");
         });
     }
+}
+
+void ContentBuilder::draw_shading(Ref shading, SerializeContext& ctx, ChunkContainer& cc) {
+    isolated(std::nullopt, ExtGState(), ctx, cc, [&] {
+        operation({Operand::name(resources_.register_resource(ResourceKind::Shading, shading))}, "sh");
+    });
+}
+
+void ContentBuilder::draw_xobject(Ref xobject, const Rect& bounds, const ExtGState& params, SerializeContext& ctx,
+                                  ChunkContainer& cc) {
+    isolated(bounds, params, ctx, cc, [&] {
+        operation({Operand::name(resources_.register_resource(ResourceKind::XObject, xobject))}, "Do");
+    });
 }
 
 void ContentBuilder::push_clip_path(const Path& path, FillRule rule) {

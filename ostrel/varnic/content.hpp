@@ -67,6 +67,13 @@ public:
                      std::span<const VarnicGlyph> glyphs, const Font& font, std::string_view text,
                      bool invisible, SerializeContext& ctx, ChunkContainer& cc);
 
+    // Paints a registered shading over the current clip.
+    void draw_shading(Ref shading, SerializeContext& ctx, ChunkContainer& cc);
+    // Places a finished stream as a form XObject, with `params` merged for the placement.
+    void draw_xobject(Ref xobject, const Rect& bounds, const ExtGState& params, SerializeContext& ctx,
+                      ChunkContainer& cc);
+    void set_soft_mask_used() { soft_mask_ = true; }
+
     // Optional content sections.
     void begin_marked_optional_content(Ref group);
     bool end_marked_optional_content();
@@ -94,6 +101,8 @@ private:
     void end_isolated();
     void save_counted();
     void set_color(const Color& c, bool stroke);
+    void set_paint(const Paint& p, float opacity, const Rect& bounds, bool stroke, SerializeContext& ctx,
+                   ChunkContainer& cc);
     struct Span;
     void write_span(float& x, float& y, const Span& span, std::span<const VarnicGlyph> glyphs, int mode,
                     float font_size, FontContainer& fc, std::array<std::uint8_t, 3> color, std::string_view text,
@@ -112,6 +121,7 @@ private:
     Transform base_;
     std::optional<Rect> bbox_;
     bool soft_mask_ = false;
+    Rect paint_bounds_{0, 0, 1, 1};  // the drawn object's box, for gradient masks
     bool exact_stroke_bounds_ = false;
     Limits limits_;
 };

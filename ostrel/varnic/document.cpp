@@ -34,6 +34,16 @@ OcgId Document::add_optional_content_group(std::string_view name, bool visible) 
     return static_cast<OcgId>(ctx_->optional_content.groups.size() - 1);
 }
 
+std::shared_ptr<const Stream> Document::draw_stream(const std::function<void(Surface&)>& draw) {
+    Stream out;
+    {
+        Surface s(*ctx_, *cc_, Transform{}, true, [&](Stream st, std::uint32_t) { out = std::move(st); });
+        draw(s);
+        s.finish();
+    }
+    return std::make_shared<const Stream>(std::move(out));
+}
+
 void Document::write_output_intents() {
     // Output intents need the built-in ICC profiles; without them an archival level only
     // records its other findings.

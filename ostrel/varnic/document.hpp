@@ -4,6 +4,7 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,8 @@ public:
 
     Page start_page(PageSettings settings = {});
     OcgId add_optional_content_group(std::string_view name, bool visible);
+    // Draws into a stream of its own (a pattern cell or a mask), origin top-left as given.
+    std::shared_ptr<const Stream> draw_stream(const std::function<void(Surface&)>& draw);
     void set_metadata(Metadata m) { cc_->metadata = std::move(m); }
     void set_outline(Outline o) { ctx_->globals.outline.get() = std::move(o); }
     void set_show_layers_panel(bool on) { ctx_->optional_content.show_layers_panel = on; }

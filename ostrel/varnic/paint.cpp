@@ -5,6 +5,15 @@
 
 namespace ostrel::varnic {
 
+bool has_translucent_stop(const Paint& p) {
+    auto any = [](const std::vector<Stop>& stops) {
+        return std::any_of(stops.begin(), stops.end(), [](const Stop& s) { return s.opacity != 1.0f; });
+    };
+    if (const auto* l = std::get_if<LinearGradient>(&p)) return any(l->stops);
+    if (const auto* r = std::get_if<RadialGradient>(&p)) return any(r->stops);
+    return false;
+}
+
 std::optional<Rect> calculate_stroke_bbox(const Stroke& s, const Path& p) {
     auto b = p.bounds();
     if (!b || !std::isfinite(s.width)) return std::nullopt;

@@ -5,12 +5,51 @@
 #include <variant>
 #include <vector>
 
+#include <memory>
+
 #include "ostrel/varnic/color.hpp"
 #include "ostrel/varnic/geometry.hpp"
+#include "ostrel/varnic/stream.hpp"
 
 namespace ostrel::varnic {
 
-using Paint = std::variant<Color>;
+struct Stop {
+    float offset = 0;
+    Color color;
+    float opacity = 1;
+};
+
+enum class SpreadMethod : std::uint8_t { Pad, Reflect, Repeat };
+
+// Written as an axial shading; only pad spreading is drawn (the shading extends).
+struct LinearGradient {
+    float x1 = 0, y1 = 0, x2 = 1, y2 = 0;
+    Transform transform;
+    SpreadMethod spread = SpreadMethod::Pad;
+    std::vector<Stop> stops;
+    bool anti_alias = false;
+};
+
+// From the focal circle (fx, fy, fr) to the end circle (cx, cy, cr).
+struct RadialGradient {
+    float fx = 0, fy = 0, fr = 0, cx = 0, cy = 0, cr = 1;
+    Transform transform;
+    SpreadMethod spread = SpreadMethod::Pad;
+    std::vector<Stop> stops;
+    bool anti_alias = false;
+};
+
+// A drawn cell repeated every width by height units.
+struct PatternPaint {
+    std::shared_ptr<const Stream> stream;
+    Transform transform;
+    float width = 1, height = 1;
+};
+
+using Paint = std::variant<Color, LinearGradient, RadialGradient, PatternPaint>;
+
+// True when a gradient paint has a stop that is not opaque.
+bool has_translucent_stop(const Paint& p);
 
 struct Fill {
     Paint paint = Color::gray(0);

@@ -6,6 +6,7 @@
 #include "ostrel/varnic/check.hpp"
 #include "ostrel/varnic/color_glyph.hpp"
 #include "ostrel/varnic/serialize.hpp"
+#include "ostrel/varnic/xobject.hpp"
 
 namespace ostrel::varnic {
 
@@ -47,19 +48,83 @@ void Surface::push_blend_mode(BlendMode m) {
     b.set_blend_mode(m);
 }
 
+void Surface::push_mask(Mask m) {
+    pushes_.push_back(Push::Mask);
+    push_data_.push_back({std::move(m)});
+    sub_.emplace_back(Transform{}, true, ctx_.settings().pretty_print);
+}
+
+void Surface::push_group(bool isolated, bool knockout) {
+    pushes_.push_back(Push::Group);
+    push_data_.push_back({Mask{}, isolated, knockout});
+    sub_.emplace_back(Transform{}, true, ctx_.settings().pretty_print);
+}
+
 void Surface::pop() {
     VARNIC_CHECK(!pushes_.empty(), "pop without a matching push");
     Push p = pushes_.back();
     pushes_.pop_back();
     switch (p) {
         case Push::Transform:
-        case Push::BlendMode: current().graphics_states().restore(); break;
-        case Push::ClipPath: current().pop_clip(); break;
+        case Push::BlendMode: current().graphics_states().restore(); return;
+        case Push::ClipPath: current().pop_clip(); return;
+        case Push::Mask:
+        case Push::Group: break;
     }
+    VARNIC_CHECK(!sub_.empty() && !push_data_.empty(), "a mask or group pop without its builder");
+    PushData data = std::move(push_data_.back());
+    push_data_.pop_back();
+    Stream s = std::move(sub_.back()).finish(ctx_);
+    sub_.pop_back();
+    auto& below = current();
+    if (p == Push::Group) {
+        Ref x = register_form_xobject(s, s.bbox, ctx_, cc_, XObjectFlags{data.isolated, data.knockout, false});
+        below.draw_xobject(x, s.bbox, ExtGState(), ctx_, cc_);
+        return;
+    }
+    Ref mask = register_mask(data.mask, ctx_, cc_);
+    below.set_soft_mask_used();
+    Ref x = register_form_xobject(s, s.bbox, ctx_, cc_, XObjectFlags{false, false, true});
+    below.draw_xobject(x, s.bbox, ExtGState().mask_ref(mask), ctx_, cc_);
+}
+
+namespace {
+
+// Paints the writer cannot express are refused before anything is written.
+std::expected<void, VarnicError> check_paint(const Paint& p) {
+    if (const auto* pat = std::get_if<PatternPaint>(&p)) {
+        if (!pat->stream) return std::unexpected(VarnicError::usage("A tiling pattern has no content."));
+        if (pat->width == 0) return std::unexpected(VarnicError::usage("A tiling pattern's x step must not be zero."));
+        if (pat->height == 0) return std::unexpected(VarnicError::usage("A tiling pattern's y step must not be zero."));
+        if (!std::isfinite(pat->width) || !std::isfinite(pat->height))
+            return std::unexpected(VarnicError::usage("A tiling pattern's steps must be finite."));
+        return {};
+    }
+    const std::vector<Stop>* stops = nullptr;
+    if (const auto* l = std::get_if<LinearGradient>(&p)) stops = &l->stops;
+    if (const auto* r = std::get_if<RadialGradient>(&p)) stops = &r->stops;
+    if (!stops) return {};
+    if (stops->empty()) return std::unexpected(VarnicError::usage("A gradient needs at least one stop."));
+    for (const auto& s : *stops)
+        if (s.color.kind != stops->front().color.kind)
+            return std::unexpected(VarnicError::usage(
+                "A gradient's stops have colours of different kinds, which cannot be written as one shading."));
+    return {};
+}
+
+}  // namespace
+
+std::expected<void, VarnicError> Surface::check_paints() const {
+    if (fill_)
+        if (auto ok = check_paint(fill_->paint); !ok) return ok;
+    if (stroke_)
+        if (auto ok = check_paint(stroke_->paint); !ok) return ok;
+    return {};
 }
 
 std::expected<void, VarnicError> Surface::draw_path(const Path& path) {
     if (!path.is_finite()) return std::unexpected(VarnicError::usage("A path has non-finite coordinates."));
+    if (auto ok = check_paints(); !ok) return ok;
     auto& b = current();
     if (!fill_ && !stroke_) {
         b.draw_path(path, Fill{}, std::nullopt, ctx_, cc_);
@@ -94,6 +159,7 @@ std::expected<void, VarnicError> Surface::draw_glyphs(float x, float y, float fo
     }
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(font_size))
         return std::unexpected(VarnicError::usage("A glyph run has a non-finite position or size."));
+    if (auto ok = check_paints(); !ok) return ok;
     auto color = context_color();
     if (!has_complex_fill_or_stroke()) {
         current().draw_glyphs(fill_ ? fill_ : std::optional(Fill{}), stroke_, color, x, y, font_size, glyphs, font,
@@ -137,12 +203,13 @@ std::expected<void, VarnicError> Surface::end_optional_content() {
 }
 
 bool Surface::has_complex_fill_or_stroke() const {
-    // Gradients with translucent stops join the test when gradient paints exist.
-    return stroke_ && stroke_->opacity != 1.0f;
+    return (stroke_ && stroke_->opacity != 1.0f) || (stroke_ && has_translucent_stop(stroke_->paint)) ||
+           (fill_ && has_translucent_stop(fill_->paint));
 }
 
 std::array<std::uint8_t, 3> Surface::context_color() const {
     auto from = [](const Paint& p) -> std::optional<std::array<std::uint8_t, 3>> {
+        if (!std::holds_alternative<Color>(p)) return std::nullopt;
         const Color& c = std::get<Color>(p);
         if (c.kind == RegularColor::Kind::Rgb) return c.rgb;
         if (c.kind == RegularColor::Kind::Luma) {

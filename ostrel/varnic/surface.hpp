@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ostrel/varnic/content.hpp"
+#include "ostrel/varnic/mask.hpp"
 #include "ostrel/varnic/error.hpp"
 #include "ostrel/varnic/optional_content.hpp"
 #include "ostrel/varnic/paint.hpp"
@@ -36,6 +37,9 @@ public:
     // that readers treat differently.
     std::expected<void, VarnicError> push_clip_path(const Path& path, FillRule rule);
     void push_blend_mode(BlendMode m);
+    // What is drawn until the matching pop goes through the soft mask, or into a group.
+    void push_mask(Mask m);
+    void push_group(bool isolated, bool knockout);
     void pop();
 
     // Non-finite geometry is refused: it cannot be written as PDF numbers.
@@ -61,7 +65,13 @@ public:
     ChunkContainer& chunks() { return cc_; }
 
 private:
-    enum class Push : std::uint8_t { Transform, ClipPath, BlendMode };
+    enum class Push : std::uint8_t { Transform, ClipPath, BlendMode, Mask, Group };
+    struct PushData {
+        Mask mask;
+        bool isolated = false, knockout = false;
+    };
+    std::vector<PushData> push_data_;
+    std::expected<void, VarnicError> check_paints() const;
     SerializeContext& ctx_;
     ChunkContainer& cc_;
     ContentBuilder root_;

@@ -240,6 +240,7 @@ void ContentBuilder::draw_glyphs(const std::optional<Fill>& fill, const std::opt
     std::optional<Rect> bounds;
     if (!plain || exact_stroke_bounds_) bounds = glyphs_bbox(glyphs, font, x, y, font_size);
     begin_isolated(bounds, ExtGState(), ctx, cc);
+    paint_bounds_ = glyphs_bbox(glyphs, font, x, y, font_size);
     bool reversed = glyphs.size() >= 2;
     for (std::size_t i = 0; reversed && i + 1 < glyphs.size(); ++i)
         reversed = glyphs[i].text_start >= glyphs[i + 1].text_end;
