@@ -199,10 +199,8 @@ std::expected<ChunkContainer::Assembled, VarnicError> ChunkContainer::finish(Ser
         rest.begin_dict();
         rest.key("Marked");
         rest.boolean(true);
-        if (s.pdf_version == PdfVersion::Pdf16 || s.pdf_version == PdfVersion::Pdf17) {
-            rest.key("Suspects");
-            rest.boolean(false);
-        }
+        // "Suspects" false is the default; written out, Debian's poppler reports it as
+        // a syntax error, so it is left to its default.
         rest.end_dict();
     }
     bool ua = s.validators.ua.has_value();

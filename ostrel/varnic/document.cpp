@@ -5,6 +5,7 @@
 #include "ostrel/varnic/font_writer.hpp"
 #include "ostrel/varnic/link_writer.hpp"
 #include "ostrel/varnic/outline_writer.hpp"
+#include "ostrel/varnic/tag_writer.hpp"
 
 namespace ostrel::varnic {
 
@@ -83,6 +84,8 @@ std::expected<void, VarnicError> Document::write_globals() {
     tree.end_obj();
     cc.page_tree = Slot{ctx.page_tree_ref(), std::move(tree)};
     if (auto ok = serialize_xyz_destinations(ctx, cc); !ok) return ok;
+    if (auto tree = ctx.globals.tag_tree.take()) return serialize_tag_tree(*tree, ctx, cc);
+    ctx.globals.struct_parents.take();
     ctx.report(ValidationKind::MissingTagging);
     return {};
 }

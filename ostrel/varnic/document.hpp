@@ -29,6 +29,7 @@ public:
     std::shared_ptr<const Stream> draw_stream(const std::function<void(Surface&)>& draw);
     void set_metadata(Metadata m) { cc_->metadata = std::move(m); }
     void set_outline(Outline o) { ctx_->globals.outline.get() = std::move(o); }
+    void set_tag_tree(TagTree t) { ctx_->globals.tag_tree.get() = std::move(t); }
     void set_show_layers_panel(bool on) { ctx_->optional_content.show_layers_panel = on; }
     const SerializeSettings& settings() const { return ctx_->settings(); }
 

@@ -39,8 +39,14 @@ Page::~Page() {
 }
 
 Surface Page::surface() {
+    std::optional<std::size_t> tagged;
+    if (ctx_.settings().enable_tagging) tagged = index_;
     return Surface(ctx_, cc_, Transform::row(1, 0, 0, -1, 0, settings_.height), !settings_.media_box,
-                   [this](Stream s, std::uint32_t) { stream_ = std::move(s); });
+                   [this](Stream st, std::uint32_t mcids) {
+                       stream_ = std::move(st);
+                       mcids_ = mcids;
+                   },
+                   tagged);
 }
 
 void Page::finish() {
@@ -51,6 +57,21 @@ void Page::finish() {
     InternalPage ip;
     ip.annotations = std::move(annotations_);
     ip.settings = std::exchange(settings_, PageSettings{});
+    if (ctx_.settings().enable_tagging) {
+        auto& parents = ctx_.globals.struct_parents.get();
+        auto key = [&]() {
+            VARNIC_CHECK(parents.size() <= 2'147'483'647u, "struct parent key out of range");
+            return static_cast<std::int32_t>(parents.size());
+        };
+        if (mcids_ > 0) {
+            ip.struct_parent = key();
+            parents.push_back({true, index_, mcids_, 0});
+        }
+        for (std::size_t i = 0; i < ip.annotations.size(); ++i) {
+            ip.annotations[i].struct_parent = key();
+            parents.push_back({false, index_, 0, i});
+        }
+    }
     Stream stream = std::exchange(stream_, Stream::empty());
     for (auto& e : stream.validation_errors) ctx_.register_validation_error(e);
     ip.content_ref = ctx_.new_ref();

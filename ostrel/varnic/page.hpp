@@ -35,6 +35,7 @@ private:
     std::size_t index_;
     Stream stream_;
     std::vector<Annotation> annotations_;
+    std::uint32_t mcids_ = 0;
     bool finished_ = false;
 };
 

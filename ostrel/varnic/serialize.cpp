@@ -42,6 +42,8 @@ void GlobalObjects::assert_all_taken() const {
     VARNIC_CHECK(outline.is_taken(), "assertion failed: self.outline.is_taken()");
     VARNIC_CHECK(embedded_files.is_taken(), "assertion failed: self.embedded_files.is_taken()");
     VARNIC_CHECK(font_map.is_taken(), "assertion failed: self.font_map.is_taken()");
+    VARNIC_CHECK(tag_tree.is_taken(), "assertion failed: self.tag_tree.is_taken()");
+    VARNIC_CHECK(struct_parents.is_taken(), "assertion failed: self.struct_parents.is_taken()");
 }
 
 StableHasher cache_hasher(CacheKind k) {

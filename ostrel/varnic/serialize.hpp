@@ -24,6 +24,7 @@
 #include "ostrel/varnic/optional_content.hpp"
 #include "ostrel/varnic/outline.hpp"
 #include "ostrel/varnic/page_types.hpp"
+#include "ostrel/varnic/tagging.hpp"
 #include "ostrel/varnic/validation.hpp"
 
 namespace ostrel::varnic {
@@ -75,6 +76,15 @@ struct GlobalObjects {
     Global<std::optional<Outline>> outline;
     Global<std::map<std::string, Ref>> embedded_files;
     Global<FontMap> font_map;
+    Global<std::optional<TagTree>> tag_tree;
+    // One entry per struct-parent key: a page with its marked-content count, or an annotation.
+    struct StructParent {
+        bool page = true;
+        std::size_t page_index = 0;
+        std::uint32_t count = 0;        // page: marked-content identifiers used
+        std::size_t annot_index = 0;  // annotation
+    };
+    Global<std::vector<StructParent>> struct_parents;
     void assert_all_taken() const;
 };
 

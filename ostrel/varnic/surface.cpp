@@ -10,8 +10,10 @@
 
 namespace ostrel::varnic {
 
-Surface::Surface(SerializeContext& ctx, ChunkContainer& cc, Transform root, bool exact_bounds, FinishHook hook)
-    : ctx_(ctx), cc_(cc), root_(root, exact_bounds, ctx.settings().pretty_print), hook_(std::move(hook)) {}
+Surface::Surface(SerializeContext& ctx, ChunkContainer& cc, Transform root, bool exact_bounds, FinishHook hook,
+                 std::optional<std::size_t> tagged_page)
+    : ctx_(ctx), cc_(cc), root_(root, exact_bounds, ctx.settings().pretty_print), hook_(std::move(hook)),
+      tagged_page_(tagged_page) {}
 
 Surface::~Surface() {
     if (finished_ || std::uncaught_exceptions() > 0) return;
@@ -188,6 +190,21 @@ std::expected<void, VarnicError> Surface::draw_glyphs(float x, float y, float fo
     return {};
 }
 
+std::optional<PageTagIdentifier> Surface::start_tagged(std::string_view tag) {
+    if (!tagged_page_) return std::nullopt;
+    std::string props = "<</MCID " + std::to_string(mcid_) + ">>";
+    current().operation({Operand::name(tag), Operand::raw(props)}, "BDC");
+    ++open_tags_;
+    return PageTagIdentifier{*tagged_page_, mcid_++};
+}
+
+void Surface::end_tagged() {
+    if (!tagged_page_) return;
+    VARNIC_CHECK(open_tags_ > 0, "end_tagged without start_tagged");
+    --open_tags_;
+    current().operation({}, "EMC");
+}
+
 std::expected<void, VarnicError> Surface::start_optional_content(OcgId group) {
     const auto& groups = ctx_.optional_content.groups;
     if (group >= groups.size())
@@ -233,7 +250,8 @@ void Surface::finish() {
     VARNIC_CHECK(sub_.empty(), "a surface was finished with an open mask or group");
     VARNIC_CHECK(pushes_.empty(), "a surface was finished with unbalanced pushes");
     Stream s = std::move(root).finish(ctx_);
-    if (hook_) hook_(std::move(s), 0);
+    VARNIC_CHECK(open_tags_ == 0, "a surface was finished with open tagged content");
+    if (hook_) hook_(std::move(s), tagged_page_ ? mcid_ : 0);
 }
 
 }  // namespace ostrel::varnic

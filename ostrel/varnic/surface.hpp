@@ -14,6 +14,7 @@
 #include "ostrel/varnic/error.hpp"
 #include "ostrel/varnic/optional_content.hpp"
 #include "ostrel/varnic/paint.hpp"
+#include "ostrel/varnic/tagging.hpp"
 
 namespace ostrel::varnic {
 
@@ -23,7 +24,8 @@ class ChunkContainer;
 class Surface {
 public:
     using FinishHook = std::function<void(Stream, std::uint32_t)>;
-    Surface(SerializeContext& ctx, ChunkContainer& cc, Transform root, bool exact_bounds, FinishHook hook);
+    Surface(SerializeContext& ctx, ChunkContainer& cc, Transform root, bool exact_bounds, FinishHook hook,
+            std::optional<std::size_t> tagged_page = std::nullopt);
     ~Surface();
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
@@ -50,6 +52,11 @@ public:
     std::expected<void, VarnicError> draw_glyphs(float x, float y, float font_size,
                                                  std::span<const VarnicGlyph> glyphs, const Font& font,
                                                  std::string_view text);
+
+    // Marked content for the structure tree: the identifier a tag tree leaf names, or
+    // none when the document is not tagged. Each start needs its end_tagged.
+    std::optional<PageTagIdentifier> start_tagged(std::string_view tag);
+    void end_tagged();
 
     std::expected<void, VarnicError> start_optional_content(OcgId group);
     std::expected<void, VarnicError> end_optional_content();
@@ -80,6 +87,9 @@ private:
     std::optional<Fill> fill_;
     std::optional<Stroke> stroke_;
     FinishHook hook_;
+    std::optional<std::size_t> tagged_page_;
+    std::uint32_t mcid_ = 0;
+    std::uint32_t open_tags_ = 0;
     bool finished_ = false;
 };
 
