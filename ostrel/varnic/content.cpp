@@ -269,6 +269,15 @@ void ContentBuilder::draw_path(const Path& path, const std::optional<Fill>& fill
     }
 }
 
+void ContentBuilder::draw_image(Ref image, float w, float h, SerializeContext& ctx, ChunkContainer& cc) {
+    states_.save();
+    states_.transform(Transform::row(w, 0, 0, -h, 0, h));
+    isolated(Rect{0, 0, 1, 1}, ExtGState(), ctx, cc, [&] {
+        operation({Operand::name(resources_.register_resource(ResourceKind::XObject, image))}, "Do");
+    });
+    states_.restore();
+}
+
 void ContentBuilder::draw_shading(Ref shading, SerializeContext& ctx, ChunkContainer& cc) {
     isolated(std::nullopt, ExtGState(), ctx, cc, [&] {
         operation({Operand::name(resources_.register_resource(ResourceKind::Shading, shading))}, "sh");

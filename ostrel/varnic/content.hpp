@@ -67,6 +67,8 @@ public:
                      std::span<const VarnicGlyph> glyphs, const Font& font, std::string_view text,
                      bool invisible, SerializeContext& ctx, ChunkContainer& cc);
 
+    // Paints a registered image into (0, 0)-(w, h) of the current user space.
+    void draw_image(Ref image, float w, float h, SerializeContext& ctx, ChunkContainer& cc);
     // Paints a registered shading over the current clip.
     void draw_shading(Ref shading, SerializeContext& ctx, ChunkContainer& cc);
     // Places a finished stream as a form XObject, with `params` merged for the placement.

@@ -197,6 +197,7 @@ const FontInfo& Font::info() const { return repr_->info; }
 const Hash128& Font::identity() const { return repr_->identity; }
 std::span<const std::uint8_t> Font::data() const { return *repr_->data; }
 hb_face_t* Font::hb_face() const { return repr_->face; }
+hb_font_t* Font::hb_font() const { return repr_->font; }
 
 std::span<const std::uint8_t> Font::table(const char t[4]) const {
     return table_of(repr_->face, HB_TAG(t[0], t[1], t[2], t[3]));

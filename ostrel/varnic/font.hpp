@@ -60,6 +60,7 @@ public:
     // A table of the face, empty when absent.
     std::span<const std::uint8_t> table(const char tag[4]) const;
     hb_face_t* hb_face() const;
+    hb_font_t* hb_font() const;
 
     bool operator==(const Font& o) const { return repr_ == o.repr_ || identity() == o.identity(); }
 

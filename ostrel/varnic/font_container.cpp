@@ -82,14 +82,11 @@ bool should_outline(const Font& font, std::uint32_t glyph) {
     if (!info.has_glyf) return false;
     if (font.table("SVG ").size() >= 8) return false;
     if (hb_ot_color_glyph_get_layers(font.hb_face(), glyph, 0, nullptr, nullptr) > 0) return false;
-    hb_blob_t* png = nullptr;
     bool bitmap = false;
     if (hb_ot_color_has_png(font.hb_face())) {
-        hb_font_t* f = hb_font_create(font.hb_face());
-        png = hb_ot_color_glyph_reference_png(f, glyph);
+        hb_blob_t* png = hb_ot_color_glyph_reference_png(font.hb_font(), glyph);
         bitmap = hb_blob_get_length(png) > 0;
         hb_blob_destroy(png);
-        hb_font_destroy(f);
     }
     return !bitmap;
 }

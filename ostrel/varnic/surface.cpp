@@ -190,6 +190,10 @@ std::expected<void, VarnicError> Surface::draw_glyphs(float x, float y, float fo
     return {};
 }
 
+void Surface::draw_image(const Image& image, float w, float h) {
+    current().draw_image(register_image(image, ctx_, cc_), w, h, ctx_, cc_);
+}
+
 std::optional<PageTagIdentifier> Surface::start_tagged(std::string_view tag) {
     if (!tagged_page_) return std::nullopt;
     std::string props = "<</MCID " + std::to_string(mcid_) + ">>";

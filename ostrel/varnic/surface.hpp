@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ostrel/varnic/content.hpp"
+#include "ostrel/varnic/image.hpp"
 #include "ostrel/varnic/mask.hpp"
 #include "ostrel/varnic/error.hpp"
 #include "ostrel/varnic/optional_content.hpp"
@@ -46,6 +47,9 @@ public:
 
     // Non-finite geometry is refused: it cannot be written as PDF numbers.
     std::expected<void, VarnicError> draw_path(const Path& path);
+
+    // An image into (0, 0)-(w, h) of the current space, its top row at y = 0.
+    void draw_image(const Image& image, float w, float h);
 
     // A run of shaped glyphs with the current fill and stroke; (x, y) is the pen start in
     // surface space. Glyph text ranges must lie on character boundaries of `text`.

@@ -58,3 +58,37 @@ TEST(ColorGlyph, ColrGlyphsFillType3FontsOf256) {
 
 }  // namespace
 }  // namespace ostrel::varnic
+
+namespace ostrel::varnic {
+namespace {
+
+TEST(ColorGlyph, BitmapGlyphIsAnImageInAType3Font) {
+    auto font = varnic_test::load_font(std::string(QV_FIXTURE_DIR) + "/bitmap.ttf");
+    ASSERT_TRUE(font);
+    std::string text = "\xE2\x80\xA2 \xE2\x80\xA2";
+    Document d;
+    {
+        Page p = d.start_page(PageSettings::with_size(200, 100));
+        Surface s = p.surface();
+        s.set_fill(Fill{});
+        auto run = varnic_test::shape(*font, text);
+        ASSERT_TRUE(s.draw_glyphs(20, 70, 48, run, *font, text));
+    }
+    auto r = std::move(d).finish();
+    ASSERT_TRUE(r) << r.error().message();
+    std::string path = varnic_test::write_pdf("bitmap_glyph", *r);
+    EXPECT_EQ(varnic_test::check_pdf(path), "");
+    auto fonts = varnic_test::run("pdffonts '" + path + "'");
+    EXPECT_NE(fonts.output.find("Type 3"), std::string::npos) << fonts.output;
+    EXPECT_NE(r->find("/Subtype /Image"), std::string::npos);
+    EXPECT_NE(r->find("/SMask"), std::string::npos);  // the disc's transparent corners
+    auto page = varnic_test::run("pdftoppm -r 72 -singlefile -x 28 -y 40 -W 1 -H 1 '" + path + "' " + path + "_dot && tail -c 3 " + path + "_dot.ppm | od -An -tu1");
+    std::istringstream rgb(page.output);
+    int red = 0, green = 0, blue = 0;
+    rgb >> red >> green >> blue;
+    EXPECT_GT(red, 150) << page.output;
+    EXPECT_LT(green, 80);
+}
+
+}  // namespace
+}  // namespace ostrel::varnic

@@ -82,6 +82,10 @@ TEST(Text, TranslucentFillWithStrokeIsDrawnOnceWithAnInvisibleTextLayer) {
     EXPECT_NE(text.output.find("Hello, world"), std::string::npos) << text.output;
 }
 
+TEST(Text, SameTextDocumentTwiceGivesSameBytes) {
+    EXPECT_EQ(write_lines({}, Fill{}, std::nullopt), write_lines({}, Fill{}, std::nullopt));
+}
+
 TEST(Text, RangesOffCharacterBoundariesAreRefused) {
     auto font = varnic_test::load_font(lines()[0].font);
     ASSERT_TRUE(font);
