@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "dravix/types/text.hpp"
+
 namespace dravix {
 namespace {
 
@@ -10,15 +12,6 @@ R named(std::string name) {
     R r;
     r.name = std::move(name);
     return r;
-}
-
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
 }
 
 constexpr std::string_view MODEL_SPACE = "*Model_Space";
