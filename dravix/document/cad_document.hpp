@@ -178,6 +178,14 @@ public:
 
     // ---- Repairs.
     void ensure_model_layout();
+    bool has_stale_table_keys() const;
+    bool has_null_table_entries() const;
+    // Re-keys renamed records in all ten tables and carries the renames of
+    // layers, line types and text styles over; gives the number re-keyed.
+    std::size_t resync_table_keys();
+    void apply_table_renames(const std::vector<std::pair<std::string, std::string>>& layer_renames,
+                             const std::vector<std::pair<std::string, std::string>>& line_type_renames,
+                             const std::vector<std::pair<std::string, std::string>>& text_style_renames);
 
     // Recorders registered for this document on the calling thread.
     static void register_change_recorder(const CadDocument& doc, std::shared_ptr<EntityChangeRecorder> r);

@@ -95,14 +95,27 @@ public:
     Record& record_at(std::size_t i) { return entries_[i].record; }
     const Record& record_at(std::size_t i) const { return entries_[i].record; }
 
-    // Puts a new key on the entry at position i in place; the caller has checked
-    // that the key is free. Used by key repair.
-    void rekey_at(std::size_t i, std::string key) {
-        index_.erase(entries_[i].key);
-        index_.emplace(key, i);
-        entries_[i].key = std::move(key);
+    // Gives every record whose key is stale a current key at its own position, in
+    // table order, and lists (old key, current name) for each. A taken name gets
+    // the derived key name, NUL, handle in hexadecimal (then "-" and a counter).
+    std::vector<std::pair<std::string, std::string>> resync_keys() {
+        std::vector<std::pair<std::string, std::string>> renames;
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            auto& e = entries_[i];
+            std::string upper = table_key(e.record.name);
+            if (key_is_current(e.key, upper)) continue;
+            index_.erase(e.key);
+            std::string key = upper;
+            if (index_.contains(key)) {
+                std::string base = upper + '\0' + fmt::format("{:X}", e.record.handle.value);
+                key = base;
+                for (std::uint64_t counter = 1; index_.contains(key); ++counter) key = fmt::format("{}-{}", base, counter);
+            }
+            index_.emplace(key, i);
+            renames.emplace_back(std::exchange(e.key, std::move(key)), e.record.name);
+        }
+        return renames;
     }
-    bool has_key(const std::string& key) const { return index_.contains(key); }
 
 private:
     void append(std::string key, Record record) {
