@@ -176,7 +176,14 @@ public:
     const XRecord* xrecord(Handle owner, std::string_view name) const;
     Handle ensure_xrecord(Handle owner, std::string_view name);
 
-    // ---- Repairs.
+    // ---- Finishing passes and repairs after a read.
+    void resolve_xrecord_names();
+    void resolve_xrecord_backed_properties();
+    void resolve_book_colors();
+    // Makes a document read from DXF fit for a DWG write: handles for every record,
+    // colliding handles separated, references to moved objects rewritten, owners
+    // and spaces set. Gives one diagnostic per duplicate handle it had to split.
+    std::vector<ReadDiagnostic> resolve_references();
     void ensure_model_layout();
     bool has_stale_table_keys() const;
     bool has_null_table_entries() const;
@@ -197,6 +204,11 @@ private:
     void unindex_entity(Handle h);
     void place_new_entity(EntityType& e);
     void record_all_entities() const;
+    void move_acad_application_first();
+    void assign_entity_owners_and_spaces();
+    void fill_image_file_names();
+    void split_duplicate_handles(std::vector<ReadDiagnostic>& diagnostics);
+    void remap_moved_objects(const std::map<std::uint64_t, Handle>& moves);
     Handle smallest_free_handle() const;
 
     EntityList entities_;
