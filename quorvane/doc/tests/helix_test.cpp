@@ -167,7 +167,9 @@ TEST(HelixModel, Spline3SegmentCounts) {
         h.height = -6;
         h.turns = c.turns;
         const HelixSpline s = h.spline3();
-        EXPECT_EQ(s.spline.fit.size(), c.segments + 1) << c.turns;
+        // Points that are not finite cannot be fitted: the curve then runs
+        // through none of them and keeps none as fit points.
+        EXPECT_EQ(s.spline.fit.size(), std::isfinite(c.turns) ? c.segments + 1 : 0) << c.turns;
         EXPECT_EQ(record::write_text(h.spline()), record::write_text(s.spline)) << c.turns;
         ASSERT_EQ(s.heights.size(), s.spline.control.size()) << c.turns;
         for (double z : s.heights) {
