@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "quorvane/base/utf8.hpp"
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/extents_detail.hpp"
 #include "quorvane/doc/names.hpp"
@@ -68,10 +68,10 @@ std::array<geom::Vec2, 4> corners(const geom::Bounds2& b) {
 }
 
 // Only the outermost copies of a grid are looked at: the others lie between
-// them. Counts come from files unbounded, hence the cap.
+// them. So the work is the same for any count, and the full count is measured.
 geom::Bounds2 with_grid(const geom::Bounds2& b, const Insert& ins, const Placement& place) {
     if (ins.cols < 2 && ins.rows < 2) return b;
-    auto last = [](std::uint32_t n) { return n == 0 ? 0.0 : static_cast<double>(std::min(n, MAX_GRID_COUNT) - 1); };
+    auto last = [](std::uint32_t n) { return n == 0 ? 0.0 : static_cast<double>(n - 1); };
     const geom::Vec2 dc = place.turn({last(ins.cols) * ins.col_spacing, 0.0});
     const geom::Vec2 dr = place.turn({0.0, last(ins.rows) * ins.row_spacing});
     geom::Bounds2 copies;
@@ -140,7 +140,7 @@ geom::Bounds2 attribute_boxes(const Pass& pass, const Insert& ins, const Block* 
         if (const auto mt = a.multiline_text())
             out = unite(out, mtext_box(*mt));
         else
-            out = unite(out, text_box(a.text, utf8_length(a.text.value)));
+            out = unite(out, text_box(a.text, ostrel::base::utf8_length(a.text.value)));
     }
     return out;
 }
