@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <expected>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/dxf/codepage.hpp"
 #include "ostrel/dxf/version.hpp"
 #include "ostrel/dxf/writer.hpp"
@@ -56,9 +56,7 @@ inline std::vector<std::string> dxf_files() {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return out;
     for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
-        std::string ext = e.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (e.is_regular_file() && ext == ".dxf") out.push_back(e.path().lexically_relative(dir).generic_string());
+        if (e.is_regular_file() && ostrel::base::equals_ascii_nocase(e.path().extension().string(), ".dxf")) out.push_back(e.path().lexically_relative(dir).generic_string());
     }
     std::sort(out.begin(), out.end());
     return out;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/dxf/dxf_error.hpp"
 #include "ostrel/dxf/reader.hpp"
 #include "ostrel/dxf/slices.hpp"
@@ -47,9 +48,7 @@ std::optional<std::string> first(const RecordRef& r, std::int32_t code, std::siz
 
 // Names match ignoring ASCII case, as a file's readers match them.
 std::string name_of(const RecordRef& r, std::int32_t code, std::size_t from = 0) {
-    std::string s = first(r, code, from).value_or("");
-    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
+    return ostrel::base::to_ascii_upper(first(r, code, from).value_or(""));
 }
 
 // The blocks of the second and further paper spaces are numbered by the
@@ -57,7 +56,7 @@ std::string name_of(const RecordRef& r, std::int32_t code, std::size_t from = 0)
 bool layout_block(std::string_view upper_name) {
     constexpr std::string_view paper = "*PAPER_SPACE";
     if (!upper_name.starts_with(paper) || upper_name.size() == paper.size()) return false;
-    return std::ranges::all_of(upper_name.substr(paper.size()), [](char c) { return c >= '0' && c <= '9'; });
+    return std::ranges::all_of(upper_name.substr(paper.size()), ostrel::base::is_ascii_digit);
 }
 
 std::size_t subclass_at(const RecordRef& r, std::string_view marker) {
@@ -104,8 +103,11 @@ std::expected<Census, std::string> census(const std::string& bytes) {
                 const auto kind = table_kinds().find(r.name);
                 if (kind != table_kinds().end()) add_name(c, kind->second, name_of(r, 2));
             } else if (section.name == "BLOCKS") {
-                if (r.name == "BLOCK" && !layout_block(name_of(r, 2))) add_name(c, "blocks", name_of(r, 2));
-                else if (r.name != "ENDBLK") count_entity(c, r);
+                if (r.name == "BLOCK") {
+                    if (!layout_block(name_of(r, 2))) add_name(c, "blocks", name_of(r, 2));
+                } else if (r.name != "ENDBLK") {
+                    count_entity(c, r);
+                }
             } else if (section.name == "ENTITIES") {
                 count_entity(c, r);
             } else if (section.name == "OBJECTS" && r.name == "LAYOUT") {
@@ -193,9 +195,6 @@ const std::vector<Known>& known() {
     static constexpr std::string_view kBits =
         "hatch pattern offsets and clip points come back a unit in the last place off: bit-exact numbers "
         "there are a writer mend still open";
-    static constexpr std::string_view kBlockInEntities =
-        "a layout whose block definition the file lacks gets a BLOCK record among its entities: a writer "
-        "fault still open";
     static const std::vector<Known> list{
         {"features/Minimal_DXF_AC1006.dxf", "second save", "", kHeaderOrder},
         {"features/Minimal_DXF_AC1009.dxf", "second save", "", kHeaderOrder},
@@ -238,14 +237,12 @@ const std::vector<Known>& known() {
         {"misc/acad_table_with_blk_ref.dxf", "reference INSERT -> B1", "", kTableBlock},
         {"misc/acad_table_with_blk_ref.dxf", "second save", "", kHandles},
         {"misc/bin_dxf_r12.dxf", "second save", "", kDimText},
-        {"misc/cc_dxflib.dxf", "entities BLOCK", "", kBlockInEntities},
         {"misc/cc_dxflib.dxf", "second save", "", kHandles},
         {"misc/duplicate_handles.dxf", "entities ", "", kDimBlocks},
         {"misc/duplicate_handles.dxf", "reference DIMENSION", "", kDimBlocks},
         {"misc/duplicate_handles.dxf", "second save", "", kHandles},
         {"misc/empty_handles.dxf", "second save", "", kHeaderOrder},
         {"misc/issue1106.dxf", "second save", "", kDimText},
-        {"misc/layout_missing_block_definition.dxf", "entities BLOCK", "", kBlockInEntities},
         {"misc/mtext_columns_R2007.dxf", "entities MTEXT", "", kLinked},
         {"misc/mtext_framed_columns.dxf", "entities MTEXT", "", kLinked},
         {"misc/recover01.dxf", "second save", "", kHeaderOrder},
