@@ -5,11 +5,12 @@
 #include <limits>
 #include <string>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/number_grammar.hpp"
 #include "ostrel/base/saturate.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/decimal_text.hpp"
 #include "quorvane/doc/dimension.hpp"
 #include "quorvane/doc/drawing.hpp"
 
@@ -38,18 +39,18 @@ bool equal_folded(std::string_view a, std::string_view b) {
 bool is_lineweight_key(std::string_view key) { return key == "dimLineweight" || key == "extLineweight"; }
 
 bool truthy_text(std::string_view text) {
-    const std::string t = folded(text);
+    const std::string t = ostrel::base::to_ascii_lower(text);
     return t == "1" || t == "on" || t == "yes" || t == "true";
 }
 
 json number_from_text(std::string_view key, std::string_view text) {
     if (is_lineweight_key(key)) {
-        const std::string word = folded(ostrel::base::trim_unicode(text));
+        const std::string word = ostrel::base::to_ascii_lower(ostrel::base::trim_unicode(text));
         if (word == "bylayer") return -1;
         if (word == "byblock") return -2;
         if (word == "default") return -3;
     }
-    const auto v = parse_decimal(text);
+    const auto v = ostrel::base::parse_real_trimmed(text);
     if (!v) return std::string{text};
     if (!std::isfinite(*v)) return nullptr;
     return *v;
@@ -272,7 +273,7 @@ const DimStyle* current_dim_style(const Drawing& d) {
     const std::string* name = v ? v->get_str() : nullptr;
     const std::string_view wanted = name ? std::string_view{*name} : std::string_view{"Standard"};
     for (const DimStyle& s : d.dim_styles) {
-        if (equal_folded(s.name, wanted)) return &s;
+        if (ostrel::base::equals_ascii_nocase(s.name, wanted)) return &s;
     }
     return nullptr;
 }

@@ -1,4 +1,4 @@
-// Errors of operations on a drawing.
+// Errors of operations on a drawing and of the program's own data files.
 //
 // The engine turns these into its own error and shows message() to the user.
 #pragma once

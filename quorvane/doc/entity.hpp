@@ -129,7 +129,7 @@ template <class T>
 bool kind_is(const EntityKindBase& k) {
     return std::holds_alternative<KindSlot<T>>(k);
 }
-// The kind's data as a T; std::bad_variant_access when it holds another kind.
+// The kind's data as a T. Callers know the kind already: another kind is a bug.
 template <class T>
 T& kind_get(EntityKindBase& k) {
     return unboxed(std::get<KindSlot<T>>(k));

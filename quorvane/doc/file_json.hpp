@@ -16,6 +16,7 @@
 
 #include "quorvane/base/record_errors.hpp"
 #include "quorvane/base/record_json.hpp"
+#include "quorvane/doc/doc_error.hpp"
 
 namespace quorvane::doc {
 

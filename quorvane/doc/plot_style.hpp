@@ -27,6 +27,7 @@
 #include "quorvane/base/record.hpp"
 #include "quorvane/base/record_errors.hpp"
 #include "quorvane/color/color.hpp"
+#include "quorvane/doc/doc_error.hpp"
 
 namespace quorvane::doc::plotstyle {
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "quorvane/base/record.hpp"
+#include "quorvane/doc/doc_error.hpp"
 
 namespace quorvane::doc::plotter {
 

@@ -2,11 +2,12 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 
-#include "ostrel/dxf/lin_pat.hpp"
+#include "ostrel/linpat/lin_pat.hpp"
 
-namespace ostrel::dxf::lin_pat {
+namespace ostrel::linpat {
 namespace {
 
 std::vector<double> lengths(const LinDefinition& d) {
@@ -165,7 +166,7 @@ TEST(DxfLinFile, Header) {
     ASSERT_TRUE(h);
     EXPECT_EQ(h->first, "NAME");
     EXPECT_EQ(h->second, "description");
-    EXPECT_EQ(header(std::string(300, 'n') + "x").error(),
+    EXPECT_EQ(header(std::string(300, 'n') + "x").error().message(),
               "a definition name that is too long or has control characters");
     EXPECT_EQ(header("N," + std::string(300, 'd'))->second.size(), 255u);
     EXPECT_EQ(header("N")->second, "");
@@ -235,5 +236,19 @@ TEST(DxfPatFile, Limits) {
                                                     "line 8195: more than 4096 patterns; P4097 skipped"}));
 }
 
+// Random text from the characters both grammars care about never stops either
+// parser, and the warnings stay within their bound.
+TEST(LinPatRobustness, RandomText) {
+    std::mt19937 rng(777);
+    const std::string alphabet = "*;,[]\"=AaRrSsXxYy0123456789.-+eE \t\r\n\\{}^/#UMP\x82\xA0\xC3";
+    for (int k = 0; k < 2000; ++k) {
+        std::string s;
+        const std::size_t n = rng() % 80;
+        for (std::size_t i = 0; i < n; ++i) s += alphabet[rng() % alphabet.size()];
+        EXPECT_LE(parse_lin(s).warnings.size(), kMaxWarnings + 1);
+        EXPECT_LE(parse_pat(s).warnings.size(), kMaxWarnings + 1);
+    }
+}
+
 }  // namespace
-}  // namespace ostrel::dxf::lin_pat
+}  // namespace ostrel::linpat

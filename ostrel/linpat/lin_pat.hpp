@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace ostrel::dxf::lin_pat {
+namespace ostrel::linpat {
 
 inline constexpr std::size_t kMaxWarnings = 100;
 inline constexpr std::size_t kMaxLineChars = 4096;
@@ -24,6 +24,17 @@ inline constexpr std::size_t kMaxFamilies = 1024;
 inline constexpr std::size_t kMaxDashes = 256;
 inline constexpr double kMaxNumber = 1'000'000.0;
 inline constexpr double kMaxAngle = 100'000.0;
+
+// Why a line or an element cannot be used. Its message() is the system's
+// display text, a fragment that the warning "line N: ..." carries.
+struct LinPatError {
+    std::string text;
+
+    explicit LinPatError(std::string t) : text(std::move(t)) {}
+    explicit LinPatError(const char* t) : text(t) {}
+    const std::string& message() const { return text; }
+    bool operator==(const LinPatError&) const = default;
+};
 
 template <class Definition>
 struct Parsed {
@@ -77,7 +88,7 @@ Parsed<PatDefinition> parse_pat(std::string_view text);
 
 // The name and description of a definition line (the text after its "*"), or
 // the reason it cannot be used.
-std::expected<std::pair<std::string, std::string>, std::string> header(std::string_view rest);
+std::expected<std::pair<std::string, std::string>, LinPatError> header(std::string_view rest);
 // A decimal real, trimmed, finite and of magnitude at most 1,000,000.
 std::optional<double> number(std::string_view text);
 // An angle in radians from degrees (default or "d"), grads ("g") or radians ("r").
@@ -85,4 +96,4 @@ std::optional<double> angle(std::string_view text);
 // Ends the pattern being built: keeps it, or records why not.
 void finish_pat(std::optional<PatDefinition>& building, Parsed<PatDefinition>& out);
 
-}  // namespace ostrel::dxf::lin_pat
+}  // namespace ostrel::linpat

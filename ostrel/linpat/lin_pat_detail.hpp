@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ostrel::dxf::lin_pat::detail {
+namespace ostrel::linpat::detail {
 
 struct Line {
     std::size_t number = 0;  // from 1
@@ -17,6 +17,5 @@ struct Line {
 std::vector<Line> split_lines(std::string_view text);
 bool is_control(char32_t c);
 bool has_control(std::string_view s);
-bool iequals_ascii(std::string_view a, std::string_view b);
 
-}  // namespace ostrel::dxf::lin_pat::detail
+}  // namespace ostrel::linpat::detail

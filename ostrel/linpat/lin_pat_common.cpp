@@ -3,21 +3,18 @@
 
 #include <fmt/format.h>
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/base/number_grammar.hpp"
 #include "ostrel/base/utf8.hpp"
 #include "ostrel/base/white_space.hpp"
-#include "ostrel/dxf/lin_pat.hpp"
-#include "ostrel/dxf/lin_pat_detail.hpp"
+#include "ostrel/linpat/lin_pat.hpp"
+#include "ostrel/linpat/lin_pat_detail.hpp"
 
-namespace ostrel::dxf::lin_pat {
+namespace ostrel::linpat {
 
 namespace detail {
 
 bool is_control(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
-
-namespace {
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
 
 std::vector<Line> split_lines(std::string_view text) {
     while (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -44,13 +41,6 @@ bool has_control(std::string_view s) {
     return false;
 }
 
-bool iequals_ascii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
-
 }  // namespace detail
 
 template <class Definition>
@@ -64,13 +54,13 @@ void Parsed<Definition>::warn(std::size_t line, std::string_view message) {
 template struct Parsed<LinDefinition>;
 template struct Parsed<PatDefinition>;
 
-std::expected<std::pair<std::string, std::string>, std::string> header(std::string_view rest) {
+std::expected<std::pair<std::string, std::string>, LinPatError> header(std::string_view rest) {
     const auto comma = rest.find(',');
     const auto name = base::trim_unicode(rest.substr(0, comma));
     const auto desc = comma == std::string_view::npos ? std::string_view{} : base::trim_unicode(rest.substr(comma + 1));
-    if (name.empty()) return std::unexpected(std::string("a definition without a name"));
+    if (name.empty()) return std::unexpected(LinPatError("a definition without a name"));
     if (base::utf8_length(name) >= 256 || detail::has_control(name))
-        return std::unexpected(std::string("a definition name that is too long or has control characters"));
+        return std::unexpected(LinPatError("a definition name that is too long or has control characters"));
     std::string description;
     std::size_t kept = 0;
     for (std::size_t pos = 0; pos < desc.size() && kept < 255;) {
@@ -91,9 +81,7 @@ std::optional<double> number(std::string_view text) {
 }
 
 std::optional<double> angle(std::string_view text) {
-    std::string t(base::trim_unicode(text));
-    for (char& c : t)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::string t = base::to_ascii_lower(base::trim_unicode(text));
     char unit = 'd';
     if (!t.empty() && (t.back() == 'd' || t.back() == 'g' || t.back() == 'r')) {
         unit = t.back();
@@ -106,4 +94,4 @@ std::optional<double> angle(std::string_view text) {
     return *x;
 }
 
-}  // namespace ostrel::dxf::lin_pat
+}  // namespace ostrel::linpat

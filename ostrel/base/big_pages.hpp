@@ -1,7 +1,7 @@
-// An allocator for the tag array of a large file. A 100 MB drawing holds about
-// ten million tags, so its array is well over 100 MB, and touching it the first
-// time costs one page fault per 4 KiB page: on virtual machines that was most of
-// the parse time. Arrays of 2 MiB and more are aligned to 2 MiB and advised as
+// An allocator for the large arrays of a large drawing (its tag array, its
+// entity chunks and index). A 100 MB drawing holds about ten million tags, so
+// its tag array is well over 100 MB, and touching it the first time costs one
+// page fault per 4 KiB page: on virtual machines that was most of the parse time. Arrays of 2 MiB and more are aligned to 2 MiB and advised as
 // huge pages, which cuts the faults about 500-fold where the kernel allows it;
 // arrays from 64 KiB share huge-page regions; smaller ones use the ordinary
 // allocator.
@@ -11,7 +11,7 @@
 #include <new>
 #include <vector>
 
-namespace ostrel::dxf {
+namespace ostrel::base {
 
 namespace big_pages {
 inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
@@ -53,4 +53,4 @@ struct BigPageAllocator {
 template <class T>
 using BigVector = std::vector<T, BigPageAllocator<T>>;
 
-}  // namespace ostrel::dxf
+}  // namespace ostrel::base

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace ostrel::dxf::mtext_tokens {
+namespace quorvane::fonts::mtext_tokens {
 
 struct Token {
     enum class Kind { Char, Open, Close, Flag, Code, Stack, Escaped };
@@ -41,4 +41,4 @@ struct Stack {
 
 Stack split_stack(std::string_view arg);
 
-}  // namespace ostrel::dxf::mtext_tokens
+}  // namespace quorvane::fonts::mtext_tokens

@@ -1,15 +1,12 @@
-#include "quorvane/doc/entity_arena.hpp"
+#include "ostrel/base/shared_arena.hpp"
 
 #include <algorithm>
 #include <new>
 
-#include "ostrel/dxf/big_pages.hpp"
+#include "ostrel/base/big_pages.hpp"
+#include "ostrel/base/check.hpp"
 
-namespace quorvane::doc {
-
-namespace big_pages = ostrel::dxf::big_pages;
-
-namespace arena_detail {
+namespace ostrel::base::arena_detail {
 
 namespace {
 constexpr std::size_t kAlign = alignof(std::max_align_t);
@@ -20,7 +17,7 @@ Block* Block::create(std::size_t bytes) { return ::new (big_pages::allocate(byte
 
 void* Block::take(std::size_t bytes, std::size_t align) {
     const std::size_t start = (used_ + align - 1) / align * align;
-    if (start > size_ || size_ - start < bytes) throw std::bad_alloc();
+    OSTREL_CHECK(start <= size_ && size_ - start >= bytes, "an arena slot larger than the room its arena made");
     used_ = start + bytes;
     return reinterpret_cast<std::byte*>(this) + start;
 }
@@ -32,18 +29,12 @@ void Block::release() noexcept {
     big_pages::deallocate(this, size);
 }
 
-}  // namespace arena_detail
-
-EntityArena::~EntityArena() {
-    if (current_ != nullptr) current_->release();
+Block* block_with_room(Block* current, std::size_t slot, std::size_t& next_size) {
+    if (current != nullptr && current->free_bytes() >= slot) return current;
+    Block* next = Block::create(std::max(next_size, slot));
+    if (current != nullptr) current->release();
+    next_size = std::min(next_size * 2, big_pages::kHugePage);
+    return next;
 }
 
-void EntityArena::reserve_slot() {
-    if (current_ != nullptr && current_->free_bytes() >= kSlot) return;
-    auto* next = arena_detail::Block::create(next_size_);
-    if (current_ != nullptr) current_->release();
-    current_ = next;
-    next_size_ = std::min(next_size_ * 2, big_pages::kHugePage);
-}
-
-}  // namespace quorvane::doc
+}  // namespace ostrel::base::arena_detail

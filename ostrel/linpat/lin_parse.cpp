@@ -3,20 +3,21 @@
 
 #include <fmt/format.h>
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/base/utf8.hpp"
 #include "ostrel/base/white_space.hpp"
-#include "ostrel/dxf/lin_pat.hpp"
-#include "ostrel/dxf/lin_pat_detail.hpp"
+#include "ostrel/linpat/lin_pat.hpp"
+#include "ostrel/linpat/lin_pat_detail.hpp"
 
-namespace ostrel::dxf::lin_pat {
+namespace ostrel::linpat {
 
 namespace {
 
-using Error = std::unexpected<std::string>;
+using Error = std::unexpected<LinPatError>;
 constexpr std::size_t kMaxFields = 2 * kMaxElements;
 
 // Splits a pattern line at the commas outside quotes and brackets.
-std::expected<std::vector<std::string_view>, std::string> split_fields(std::string_view line) {
+std::expected<std::vector<std::string_view>, LinPatError> split_fields(std::string_view line) {
     std::vector<std::string_view> fields;
     bool in_text = false;
     int depth = 0;
@@ -43,12 +44,10 @@ std::expected<std::vector<std::string_view>, std::string> split_fields(std::stri
     return fields;
 }
 
-std::expected<void, std::string> apply_option(std::string_view part, LinDashElement& e) {
+std::expected<void, LinPatError> apply_option(std::string_view part, LinDashElement& e) {
     const auto eq = part.find('=');
     if (eq == std::string_view::npos) return Error(fmt::format("text element: `{}` is not key=value", part));
-    std::string key(base::trim_unicode(part.substr(0, eq)));
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const std::string key = base::to_ascii_upper(base::trim_unicode(part.substr(0, eq)));
     const auto value = part.substr(eq + 1);
     if (key == "A" || key == "R" || key == "U") {
         const auto a = angle(value);
@@ -74,7 +73,7 @@ std::expected<void, std::string> apply_option(std::string_view part, LinDashElem
 }
 
 // A bracketed text element: "text",STYLE,options.
-std::expected<LinDashElement, std::string> text_element(std::string_view inner) {
+std::expected<LinDashElement, LinPatError> text_element(std::string_view inner) {
     const auto close = inner.find('"', 1);
     if (close == std::string_view::npos) return Error("unclosed text quote");
     const auto text = inner.substr(1, close - 1);
@@ -111,10 +110,10 @@ public:
     PatternLine(Parsed<LinDefinition>& out, std::size_t line, std::string_view name)
         : out_(out), line_(line), name_(name) {}
 
-    std::expected<std::vector<LinDashElement>, std::string> parse(std::string_view text);
+    std::expected<std::vector<LinDashElement>, LinPatError> parse(std::string_view text);
 
 private:
-    std::expected<void, std::string> element(std::string_view field);
+    std::expected<void, LinPatError> element(std::string_view field);
 
     Parsed<LinDefinition>& out_;
     std::size_t line_;
@@ -122,7 +121,7 @@ private:
     std::vector<LinDashElement> elements_;
 };
 
-std::expected<void, std::string> PatternLine::element(std::string_view field) {
+std::expected<void, LinPatError> PatternLine::element(std::string_view field) {
     if (!field.starts_with('[')) {
         const auto len = number(field);
         if (!len) return Error(fmt::format("`{}` is not a dash length", field));
@@ -155,7 +154,7 @@ std::expected<void, std::string> PatternLine::element(std::string_view field) {
     return {};
 }
 
-std::expected<std::vector<LinDashElement>, std::string> PatternLine::parse(std::string_view text) {
+std::expected<std::vector<LinDashElement>, LinPatError> PatternLine::parse(std::string_view text) {
     auto fields = split_fields(text);
     if (!fields) return Error(fields.error());
     auto first = fields->begin();
@@ -202,7 +201,7 @@ Parsed<LinDefinition> parse_lin(std::string_view text) {
             waiting.reset();
             auto h = header(line.substr(1));
             if (!h) {
-                out.warn(raw.number, fmt::format("{}; skipped", h.error()));
+                out.warn(raw.number, fmt::format("{}; skipped", h.error().message()));
                 continue;
             }
             waiting = Waiting{std::move(h->first), std::move(h->second), raw.number};
@@ -219,14 +218,14 @@ Parsed<LinDefinition> parse_lin(std::string_view text) {
             return out;
         }
         const bool twice = std::any_of(out.definitions.begin(), out.definitions.end(),
-                                       [&](const LinDefinition& d) { return detail::iequals_ascii(d.name, def.name); });
+                                       [&](const LinDefinition& d) { return base::equals_ascii_nocase(d.name, def.name); });
         if (twice) {
             out.warn(raw.number, fmt::format("linetype {} is defined twice; the first definition is kept", def.name));
             continue;
         }
         auto elements = PatternLine(out, raw.number, def.name).parse(line);
         if (!elements) {
-            out.warn(raw.number, fmt::format("linetype {}: {}; skipped", def.name, elements.error()));
+            out.warn(raw.number, fmt::format("linetype {}: {}; skipped", def.name, elements.error().message()));
             continue;
         }
         out.definitions.push_back({def.name, def.description, std::move(*elements)});
@@ -235,4 +234,4 @@ Parsed<LinDefinition> parse_lin(std::string_view text) {
     return out;
 }
 
-}  // namespace ostrel::dxf::lin_pat
+}  // namespace ostrel::linpat

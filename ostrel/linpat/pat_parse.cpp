@@ -3,21 +3,22 @@
 
 #include <fmt/format.h>
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/base/utf8.hpp"
 #include "ostrel/base/white_space.hpp"
-#include "ostrel/dxf/lin_pat.hpp"
-#include "ostrel/dxf/lin_pat_detail.hpp"
+#include "ostrel/linpat/lin_pat.hpp"
+#include "ostrel/linpat/lin_pat_detail.hpp"
 
-namespace ostrel::dxf::lin_pat {
+namespace ostrel::linpat {
 
 namespace {
 
-using Error = std::unexpected<std::string>;
+using Error = std::unexpected<LinPatError>;
 // Angle, base point, offsets, then the dashes.
 constexpr std::size_t kFixedNumbers = 5;
 constexpr double kMinSpacing = 1e-9;
 
-std::expected<PatLineFamily, std::string> family(std::string_view line) {
+std::expected<PatLineFamily, LinPatError> family(std::string_view line) {
     std::vector<double> numbers;
     std::size_t pos = 0;
     while (true) {
@@ -40,13 +41,6 @@ std::expected<PatLineFamily, std::string> family(std::string_view line) {
     return f;
 }
 
-std::string upper_ascii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 }  // namespace
 
 void finish_pat(std::optional<PatDefinition>& building, Parsed<PatDefinition>& out) {
@@ -63,7 +57,7 @@ void finish_pat(std::optional<PatDefinition>& building, Parsed<PatDefinition>& o
         return;
     }
     const bool twice = std::any_of(out.definitions.begin(), out.definitions.end(),
-                                   [&](const PatDefinition& d) { return detail::iequals_ascii(d.name, pat.name); });
+                                   [&](const PatDefinition& d) { return base::equals_ascii_nocase(d.name, pat.name); });
     if (twice) {
         out.warn(pat.line, fmt::format("pattern {} is defined twice; the first definition is kept", pat.name));
         return;
@@ -85,10 +79,10 @@ Parsed<PatDefinition> parse_pat(std::string_view text) {
             finish_pat(building, out);
             auto h = header(line.substr(1));
             if (!h) {
-                out.warn(raw.number, fmt::format("{}; skipped", h.error()));
+                out.warn(raw.number, fmt::format("{}; skipped", h.error().message()));
                 continue;
             }
-            building = PatDefinition{upper_ascii(h->first), std::move(h->second), {}, raw.number, false};
+            building = PatDefinition{base::to_ascii_upper(h->first), std::move(h->second), {}, raw.number, false};
             continue;
         }
         if (!building) {
@@ -104,7 +98,7 @@ Parsed<PatDefinition> parse_pat(std::string_view text) {
         }
         auto f = family(line);
         if (!f) {
-            out.warn(raw.number, fmt::format("pattern {}: {}; skipped", building->name, f.error()));
+            out.warn(raw.number, fmt::format("pattern {}: {}; skipped", building->name, f.error().message()));
             building->skip = true;
             continue;
         }
@@ -114,4 +108,4 @@ Parsed<PatDefinition> parse_pat(std::string_view text) {
     return out;
 }
 
-}  // namespace ostrel::dxf::lin_pat
+}  // namespace ostrel::linpat

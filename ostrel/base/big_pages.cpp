@@ -1,4 +1,4 @@
-#include "ostrel/dxf/big_pages.hpp"
+#include "ostrel/base/big_pages.hpp"
 
 #include <cstdint>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 
 #include <sys/mman.h>
 
-namespace ostrel::dxf::big_pages {
+namespace ostrel::base::big_pages {
 
 namespace {
 
@@ -144,4 +144,4 @@ void advise(void* p, std::size_t bytes) noexcept {
 
 std::size_t regions_held() { return medium_pool().regions(); }
 
-}  // namespace ostrel::dxf::big_pages
+}  // namespace ostrel::base::big_pages
