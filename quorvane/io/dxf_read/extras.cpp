@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/fonts/mtext_parse.hpp"
 #include "quorvane/io/dxf_ext.hpp"

@@ -6,6 +6,9 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_cplx_tags.hpp"
 #include "quorvane/io/dxf_ext.hpp"
@@ -50,7 +53,7 @@ std::vector<std::string> arrow_candidates(const doc::Drawing& drawing, const std
     for (const doc::Entity* e : all) {
         const auto* dim = doc::kind_if<doc::Dimension>(e->kind);
         if (dim == nullptr) continue;
-        for (const auto& [key, value] : dim->overrides) {
+        for (const auto& [key, value] : dim->overrides.map()) {
             const std::optional<std::string_view> field = doc::DimStyle::field_name(key);
             if (!field || !(field->starts_with("arrowBlock") || *field == "leaderArrowBlock")) continue;
             const std::optional<nlohmann::json> canonical = dxf_ext::canonical(*field, value);

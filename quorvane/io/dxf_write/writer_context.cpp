@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/base/check.hpp"
 
