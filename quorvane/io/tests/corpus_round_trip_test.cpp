@@ -260,7 +260,7 @@ doc::Drawing as_written(const doc::Drawing& read, const doc::Drawing& back, cons
     return d;
 }
 
-std::expected<dxf_read::DxfRead, dxf_read::IoError> read_bytes(const std::string& bytes) {
+std::expected<dxf_read::DxfRead, IoError> read_bytes(const std::string& bytes) {
     return dxf_read::read_budgeted(std::as_bytes(std::span{bytes.data(), bytes.size()}));
 }
 
