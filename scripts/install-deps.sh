@@ -12,6 +12,11 @@ packages=(
   libharfbuzz-dev libicu-dev python3-fonttools python3-ezdxf
   fonts-noto-core fonts-nanum fonts-morisawa-bizud-gothic fonts-morisawa-bizud-mincho
   fonts-ipaexfont-mincho fonts-thai-tlwg fonts-dejavu-core fonts-liberation2
+  zlib1g-dev      # deflate for PDF streams
+  libpng-dev      # PNG bitmap glyphs placed as PDF images
+  qpdf            # structural check of the PDFs the tests write
+  poppler-utils   # pdfinfo, pdffonts, pdftotext, pdftoppm over test PDFs
+  mupdf-tools     # mutool: a second reader of test PDFs
 )
 
 # The benchmarks compare the DXF reader with GDAL's ogrinfo; only `make bench` asks for it.

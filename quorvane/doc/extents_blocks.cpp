@@ -69,10 +69,10 @@ std::array<geom::Vec2, 4> corners(const geom::Bounds2& b) {
 }
 
 // Only the outermost copies of a grid are looked at: the others lie between
-// them. Counts come from files unbounded, hence the cap.
+// them. So the work is the same for any count, and the full count is measured.
 geom::Bounds2 with_grid(const geom::Bounds2& b, const Insert& ins, const Placement& place) {
     if (ins.cols < 2 && ins.rows < 2) return b;
-    auto last = [](std::uint32_t n) { return n == 0 ? 0.0 : static_cast<double>(std::min(n, MAX_GRID_COUNT) - 1); };
+    auto last = [](std::uint32_t n) { return n == 0 ? 0.0 : static_cast<double>(n - 1); };
     const geom::Vec2 dc = place.turn({last(ins.cols) * ins.col_spacing, 0.0});
     const geom::Vec2 dr = place.turn({0.0, last(ins.rows) * ins.row_spacing});
     geom::Bounds2 copies;

@@ -74,11 +74,16 @@ TEST(CurveTransformTest, CirclesAndArcsStayCircularUnderStretch) {
 }
 
 TEST(CurveTransformTest, Ellipses) {
-    // The major axis follows the matrix, the ratio is kept.
+    // Stretched along its major axis, the ellipse grows longer, not wider.
     const Ellipse stretched = transformed(Ellipse{{1, 0, 3}, {1, 0, 5}, 0.5, 0, 2 * PI}, STRETCH);
     EXPECT_EQ(stretched.center, (Vec3{2, 0, 3}));
     EXPECT_EQ(stretched.major, (Vec3{2, 0, 0}));
-    EXPECT_EQ(stretched.ratio, 0.5);
+    EXPECT_EQ(stretched.ratio, 0.25);
+    // Stretched across it, the minor axis can become the major one.
+    const Ellipse swapped = transformed(Ellipse{{0, 0, 0}, {1, 0, 0}, 0.5, 0, 2 * PI}, Mat3::scale(1.0, 4.0));
+    EXPECT_NEAR(std::fabs(swapped.major.y), 2.0, EPS);
+    EXPECT_NEAR(swapped.major.x, 0.0, EPS);
+    EXPECT_NEAR(swapped.ratio, 0.5, EPS);
     EXPECT_EQ(stretched.start, 0.0);
     EXPECT_EQ(stretched.end, 2 * PI);
 
@@ -97,6 +102,36 @@ TEST(CurveTransformTest, Ellipses) {
     const Ellipse mirrored = transformed(arc, MIRROR_X);
     EXPECT_NEAR(mirrored.start, 3 * PI / 2, EPS);
     EXPECT_NEAR(mirrored.end, 0.0, EPS);
+}
+
+// Under any affine matrix the entity is the image of the old curve: every
+// mapped point lies on it and the arc ends are the mapped ends. Before, a
+// non-uniform matrix kept the old ratio and drew another ellipse.
+TEST(CurveTransformTest, EllipseIsTheImageOfTheOldCurve) {
+    const Mat3 shear{{1.0, 0.0, 0.8, 1.0, 0.0, 0.0}};
+    const std::vector<std::pair<const char*, Mat3>> matrices{
+        {"stretch", STRETCH},
+        {"squash", Mat3::scale(1.0, 0.1)},
+        {"shear", shear},
+        {"mirror and stretch", Mat3::then_before(MIRROR_X, Mat3::scale(3.0, 1.0))},
+        {"turn then stretch", Mat3::then_before(Mat3::scale(0.5, 2.0), Mat3::rotate(0.6))},
+    };
+    const Ellipse in{{1, 2, 0}, {2, 1, 0}, 0.4, 0.3, 4.0};
+    const geom::Ellipse old = in.curve();
+    for (const auto& [name, m] : matrices) {
+        SCOPED_TRACE(name);
+        const Ellipse out = transformed(in, m);
+        const geom::Ellipse now = out.curve();
+        EXPECT_LE(out.ratio, 1.0);
+        // A mirror reverses the direction of travel, so the ends trade places.
+        const bool mirror = m.det() < 0.0;
+        expect_near(now.point_at(out.start), m.apply(old.point_at(mirror ? in.end : in.start)), 1e-9);
+        expect_near(now.point_at(out.end), m.apply(old.point_at(mirror ? in.start : in.end)), 1e-9);
+        for (int i = 1; i < 8; ++i) {
+            const Vec2 q = m.apply(old.point_at(in.start + (in.end - in.start) * i / 8.0));
+            expect_near(now.point_at(now.param_of(q)), q, 1e-9);
+        }
+    }
 }
 
 TEST(CurveTransformTest, LinesPointsAndRays) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane/base/tests/read_cases.hpp"
+
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -36,11 +38,7 @@ Helix unit_helix() {
 }
 
 TEST(HelixJson, Read) {
-    struct Case {
-        std::string_view text;
-        std::optional<Helix> want;
-        std::string_view error;
-    };
+    using Case = json_cases::ReadCase<Helix>;
     Helix minimal{{1, 2, 3}, 4, 5, 6, 7};
     Helix full = minimal;
     full.start_angle = 0.5;
@@ -77,17 +75,7 @@ TEST(HelixJson, Read) {
          "duplicate field `turns`"},
         {R"({"center":[1,2,3],"baseRadius":null,"topRadius":5,"height":6,"turns":7})", std::nullopt, "expected"},
     };
-    for (const Case& c : cases) {
-        const auto got = record::read_text<Helix>(c.text);
-        if (c.want) {
-            ASSERT_TRUE(got) << c.text << ": " << got.error().message();
-            EXPECT_EQ(*got, *c.want) << c.text;
-        } else {
-            ASSERT_FALSE(got) << c.text;
-            EXPECT_NE(got.error().message().find(c.error), std::string::npos)
-                << c.text << ": " << got.error().message();
-        }
-    }
+    json_cases::expect_reads(cases);
 }
 
 TEST(HelixJson, Write) {
@@ -165,7 +153,9 @@ TEST(HelixModel, Spline3SegmentCounts) {
         h.height = -6;
         h.turns = c.turns;
         const HelixSpline s = h.spline3();
-        EXPECT_EQ(s.spline.fit.size(), c.segments + 1) << c.turns;
+        // Points that are not finite cannot be fitted: the curve then runs
+        // through none of them and keeps none as fit points.
+        EXPECT_EQ(s.spline.fit.size(), std::isfinite(c.turns) ? c.segments + 1 : 0) << c.turns;
         EXPECT_EQ(record::write_text(h.spline()), record::write_text(s.spline)) << c.turns;
         ASSERT_EQ(s.heights.size(), s.spline.control.size()) << c.turns;
         for (double z : s.heights) {

@@ -414,8 +414,8 @@ TEST(InsertOpsTest, HugeGridsStayBounded) {
         bool empty;
         geom::Vec2 max;
     };
-    // Extents measure the grid as at most 10000 by 10000, and a count of 0 as 1.
-    const double far = (10'000 - 1.0) * 10.0;
+    // Extents measure the whole grid by its corner copies, and a count of 0 as 1.
+    const double far = (MAX_COUNT - 1.0) * 10.0;
     const std::vector<Case> cases{
         {MAX_COUNT, MAX_COUNT, false, {far + 1, far + 1}},
         {MAX_COUNT, 1, false, {far + 1, 1}},

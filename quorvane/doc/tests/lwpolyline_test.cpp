@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane/base/tests/read_cases.hpp"
+
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -32,11 +34,7 @@ LwPolyline square(bool closed) {
 }
 
 TEST(LwPolylineJson, Read) {
-    struct Case {
-        std::string_view text;
-        std::optional<LwPolyline> want;
-        std::string_view error;  // a part of the message when refused
-    };
+    using Case = json_cases::ReadCase<LwPolyline>;
     const LwPolyline one{{PolyVertex{{1, 2}}}, true, 0.0, 0.0, false};
     const std::vector<Case> cases{
         {R"({"vertices":[{"p":{"x":1,"y":2}}],"closed":true})", one, ""},
@@ -56,17 +54,7 @@ TEST(LwPolylineJson, Read) {
         {R"([[]])", std::nullopt, "invalid length"},
         {R"("polyline")", std::nullopt, "expected"},
     };
-    for (const Case& c : cases) {
-        const auto got = record::read_text<LwPolyline>(c.text);
-        if (c.want) {
-            ASSERT_TRUE(got) << c.text << ": " << got.error().message();
-            EXPECT_EQ(*got, *c.want) << c.text;
-        } else {
-            ASSERT_FALSE(got) << c.text;
-            EXPECT_NE(got.error().message().find(c.error), std::string::npos)
-                << c.text << ": " << got.error().message();
-        }
-    }
+    json_cases::expect_reads(cases);
 }
 
 TEST(LwPolylineJson, WritesEveryKeyInOrder) {
