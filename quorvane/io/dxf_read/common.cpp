@@ -59,14 +59,6 @@ color::Color rgb_color(std::int64_t v) {
                                     static_cast<std::uint8_t>(u & 0xFF));
 }
 
-doc::Lineweight lineweight(std::int64_t v) {
-    const auto n = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(v) & 0xFFFF));
-    if (n == -3) return doc::Lineweight::Default;
-    if (n == -2) return doc::Lineweight::ByBlock;
-    if (n >= 0 && n <= 211) return doc::Lineweight::mm100(static_cast<std::uint16_t>(n));
-    return doc::Lineweight::ByLayer;
-}
-
 doc::Transparency transparency(std::int64_t v) {
     const auto u = static_cast<std::uint64_t>(v);
     const auto kind = (u >> 24) & 0xFF;
@@ -99,6 +91,14 @@ const geom::PolyVertex* next_of(std::span<const geom::PolyVertex> vs, std::size_
 }
 
 }  // namespace
+
+doc::Lineweight lineweight(std::int64_t v) {
+    const auto n = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(v) & 0xFFFF));
+    if (n == -3) return doc::Lineweight::Default;
+    if (n == -2) return doc::Lineweight::ByBlock;
+    if (n >= 0 && n <= 211) return doc::Lineweight::mm100(static_cast<std::uint16_t>(n));
+    return doc::Lineweight::ByLayer;
+}
 
 const Tag* T::first(std::int32_t code) const { return ostrel::dxf::first_tag(tags_, code); }
 

@@ -60,6 +60,10 @@ private:
     Tags tags_;
 };
 
+// A group 370 value, taken as a signed 16-bit number as files store it: -3
+// Default, -2 ByBlock, 0 to 211 hundredths of a millimetre, else ByLayer.
+doc::Lineweight lineweight(std::int64_t group370);
+
 // Layer, colour, linetype, lineweight, linetype scale, visibility, transparency,
 // thickness and extrusion. The rest of `Common` keeps its defaults.
 doc::Common common(const T& t);

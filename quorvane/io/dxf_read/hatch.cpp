@@ -195,8 +195,11 @@ private:
             k += 2;
             if (is(k, 42)) weights.push_back(t_[k++].f64());
         }
+        // Fit data came with release 2010. Before it, a 97 after the control
+        // points is the path's source count, so a count is taken as the
+        // edge's own only when fit points follow it.
         std::int64_t nfit = 0;
-        if (is(k, 97)) nfit = clamped(t_[k++].value.as_i64(), kMaxSplineItems);
+        if (is(k, 97) && is(k + 1, 11)) nfit = clamped(t_[k++].value.as_i64(), kMaxSplineItems);
         std::vector<geom::Vec2> fit;
         while (static_cast<std::int64_t>(fit.size()) < nfit && is(k, 11)) {
             fit.push_back({t_[k].f64(), real_at(k + 1)});

@@ -168,7 +168,8 @@ std::optional<PolylineEntity> polyline_entity(std::span<const ostrel::dxf::Recor
         mesh.vertices = points_of(c);
         for (const doc::MeshFace& f : c.faces)
             if (mesh.face3d(f)) mesh.faces.push_back(f);
-        if (mesh.faces.empty()) return std::nullopt;
+        // A mesh of vertices alone is still the file's record: it is kept
+        // and written back as it came.
         out.kind = doc::EntityKind{std::move(mesh)};
         return out;
     }

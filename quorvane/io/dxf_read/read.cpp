@@ -11,6 +11,7 @@
 #include "quorvane/io/dxf_read/blocks.hpp"
 #include "quorvane/io/dxf_read/extras.hpp"
 #include "quorvane/io/dxf_read/layouts.hpp"
+#include "quorvane/io/dxf_read/linked_columns.hpp"
 #include "quorvane/io/dxf_read/objects.hpp"
 #include "quorvane/io/dxf_read/tables.hpp"
 
@@ -95,6 +96,7 @@ std::expected<DxfRead, IoError> read_whole(std::span<const std::byte> bytes) {
     seed_from_file(d, own_seed);
     default_layer(d);
     dxf_raw::read(sections, d);
+    linked_columns::join(d);
     dxf_clip::read(d);
 
     if (auto w = hatch_warning(rx.hatch_budget.coarse)) out.warnings.push_back(std::move(*w));

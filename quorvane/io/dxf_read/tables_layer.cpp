@@ -28,13 +28,11 @@ color::Color layer_color(const T& t) {
     return color::Color::index(static_cast<std::uint8_t>(std::clamp<std::uint64_t>(mag, 1, 255)));
 }
 
+// A layer without a lineweight has the Default one; a value reads as an
+// entity's does.
 doc::Lineweight layer_lineweight(const T& t) {
     const auto n = t.i(370);
-    if (!n) return doc::Lineweight::Default;
-    if (*n == -3) return doc::Lineweight::Default;
-    if (*n == -2) return doc::Lineweight::ByBlock;
-    if (*n >= 0 && *n <= 211) return doc::Lineweight::mm100(static_cast<std::uint16_t>(*n));
-    return doc::Lineweight::ByLayer;
+    return n ? lineweight(*n) : doc::Lineweight::Default;
 }
 
 std::uint8_t layer_transparency(Tags record) {

@@ -131,7 +131,10 @@ AttribCommon attrib_common(const doc::Drawing& drawing, const doc::Entity& refer
         }
     }
     doc::Common effective = attrib.props.over(base);
-    if (effective.layer == "0") effective.layer = reference.common.layer;
+    // An attribute that takes layer "0" from its definition goes on the
+    // reference's layer; one that names layer "0" itself keeps it, or the
+    // file read back would move it onto the reference's layer for good.
+    if (effective.layer == "0" && !attrib.props.layer) effective.layer = reference.common.layer;
     return AttribCommon{std::move(effective), std::move(base)};
 }
 

@@ -151,12 +151,7 @@ private:
             a.text.insert = written(a.text, &a, true);
         }
         if (auto* i = doc::kind_if<doc::Insert>(e.kind)) {
-            for (doc::Attrib& a : i->attribs) {
-                a.text.insert = written(a.text, &a, false);
-                // An attribute on layer "0" is written on its block
-                // reference's layer, so it comes back with no layer of its own.
-                if (a.props.layer == "0") a.props.layer.reset();
-            }
+            for (doc::Attrib& a : i->attribs) a.text.insert = written(a.text, &a, false);
             const auto* b = back != nullptr ? doc::kind_if<doc::Insert>(back->kind) : nullptr;
             if (i->clip && b != nullptr && b->clip) settle(*i->clip, *b->clip);
         }
