@@ -62,4 +62,25 @@ std::string_view utf8_prefix_bytes(std::string_view s, std::size_t max_bytes) {
     return s.substr(0, i);
 }
 
+bool utf8_valid(std::string_view s) {
+    for (std::size_t pos = 0; pos < s.size();) {
+        const Utf8Char c = utf8_at(s, pos);
+        if (c.cp == 0xFFFD && c.len == 1) return false;  // a stray byte, not an encoded U+FFFD
+        pos += c.len;
+    }
+    return true;
+}
+
+std::string utf8_lossy(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t pos = 0; pos < s.size();) {
+        const Utf8Char c = utf8_at(s, pos);
+        if (c.cp == 0xFFFD && c.len == 1) append_utf8(out, c.cp);
+        else out.append(s.substr(pos, c.len));
+        pos += c.len;
+    }
+    return out;
+}
+
 }  // namespace quorvane

@@ -28,4 +28,10 @@ std::string_view utf8_prefix(std::string_view s, std::size_t n);
 // The longest prefix of s of at most max_bytes bytes that ends on a character boundary.
 std::string_view utf8_prefix_bytes(std::string_view s, std::size_t max_bytes);
 
+// Whether every byte of s belongs to a valid UTF-8 sequence.
+bool utf8_valid(std::string_view s);
+
+// s with every byte outside a valid sequence replaced by U+FFFD.
+std::string utf8_lossy(std::string_view s);
+
 }  // namespace quorvane
