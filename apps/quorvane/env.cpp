@@ -6,7 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "quorvane/base/utf8.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/utf8_lossy.hpp"
+#include "ostrel/base/white_space.hpp"
 
 namespace quorvane::env {
 namespace {
@@ -25,7 +27,7 @@ constexpr std::pair<std::string_view, std::string_view> VARIABLES[] = {
     {"QUORVANE_FONTFALLBACK", "the fonts tried, in order, for characters a font lacks"},
 };
 
-bool valid_utf8(std::string_view s) { return utf8_valid(s); }
+bool valid_utf8(std::string_view s) { return ostrel::base::is_valid_utf8(s); }
 
 std::optional<std::string> text_var(const VarReader& var, const char* name) {
     auto v = var(name);
@@ -36,16 +38,12 @@ std::optional<std::string> text_var(const VarReader& var, const char* name) {
 ui::Switch switch_var(const VarReader& var, const char* name) {
     auto v = var(name);
     if (!v) return ui::Switch::Unset;
-    return ui::parse_switch(name, valid_utf8(*v) ? *v : utf8_lossy(*v));
+    return ui::parse_switch(name, valid_utf8(*v) ? *v : ostrel::base::utf8_lossy(*v));
 }
 
 }  // namespace
 
-bool is_blank(std::string_view s) {
-    for (char c : s)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') return false;
-    return true;
-}
+bool is_blank(std::string_view s) { return ostrel::base::trim_unicode(s).empty(); }
 
 std::optional<std::string> process_var(const char* name) {
     const char* v = std::getenv(name);

@@ -5,7 +5,8 @@
 #include <sstream>
 
 #include "apps/quorvane/env.hpp"
-#include "quorvane/base/utf8.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/engine/process_values.hpp"
 
 namespace quorvane::launch_args {
@@ -13,19 +14,13 @@ namespace {
 
 constexpr const char* PORT_VARIABLE = "QUORVANE_CONTROL_PORT";
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
 // Old macOS launchers pass a process serial number; it is no file to open.
 std::vector<std::string> without_serial_numbers(const std::vector<std::string>& args) {
     std::vector<std::string> kept;
     bool rest = false;
     for (const auto& a : args) {
         if (a == "--") rest = true;
-        if (!rest && a.size() > 4 && a.starts_with("-psn_") && utf8_valid(a)) continue;
+        if (!rest && a.size() > 4 && a.starts_with("-psn_") && ostrel::base::is_valid_utf8(a)) continue;
         kept.push_back(a);
     }
     return kept;
@@ -48,12 +43,12 @@ struct Parser {
                              ->group("LaunchArgs")
                              ->check(CLI::Validator(
                                  [](std::string& v) {
-                                     if (!utf8_valid(v)) return std::string("invalid UTF-8");
+                                     if (!ostrel::base::is_valid_utf8(v)) return std::string("invalid UTF-8");
                                      return control_port(v) ? std::string() : std::string(NOT_A_PORT);
                                  },
                                  "PORT"));
         // A blank variable counts as unset: the option then simply is not given.
-        if (auto v = env::process_var(PORT_VARIABLE); !(v && utf8_valid(*v) && env::is_blank(*v)))
+        if (auto v = env::process_var(PORT_VARIABLE); !(v && ostrel::base::is_valid_utf8(*v) && env::is_blank(*v)))
             control_option->envname(PORT_VARIABLE);
         app.add_flag("--sample", sample, "Open with the sample drawing")->group("LaunchArgs");
         app.add_flag("--new-window", new_window,
@@ -66,7 +61,7 @@ struct Parser {
 }  // namespace
 
 std::optional<std::uint16_t> control_port(std::string_view text) {
-    text = trim(text);
+    text = ostrel::base::trim_unicode(text);
     if (text.starts_with('+')) text.remove_prefix(1);
     if (text.empty() || text.size() > 5) return std::nullopt;
     unsigned value = 0;

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
+
 #include <cctype>
 #include <cerrno>
 #include <optional>
@@ -15,15 +18,8 @@
 namespace quorvane::logging {
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
 std::optional<log::Level> level_named(std::string_view s) {
-    std::string low(s);
-    for (char& c : low) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string low = ostrel::base::to_ascii_lower(s);
     static constexpr std::pair<std::string_view, log::Level> names[] = {
         {"off", log::Level::Off},   {"error", log::Level::Error}, {"warn", log::Level::Warn},
         {"info", log::Level::Info}, {"debug", log::Level::Debug}, {"trace", log::Level::Trace}};
@@ -70,12 +66,12 @@ Filter Filter::parse(std::string_view text) {
     while (start <= text.size()) {
         std::size_t end = text.find(',', start);
         if (end == std::string_view::npos) end = text.size();
-        const std::string_view part = trim(text.substr(start, end - start));
+        const std::string_view part = ostrel::base::trim_ascii(text.substr(start, end - start));
         start = end + 1;
         if (part.empty()) continue;
         if (const auto eq = part.find('='); eq != std::string_view::npos) {
-            const std::string_view pattern = trim(part.substr(0, eq));
-            const auto level = level_named(trim(part.substr(eq + 1)));
+            const std::string_view pattern = ostrel::base::trim_ascii(part.substr(0, eq));
+            const auto level = level_named(ostrel::base::trim_ascii(part.substr(eq + 1)));
             if (!pattern.empty() && level) f.directives.emplace_back(std::string(pattern), *level);
         } else if (const auto level = level_named(part)) {
             f.default_level = *level;
@@ -212,7 +208,7 @@ void AppLogger::stderr_only() {
 
 AppLogger* install() {
     const char* text = std::getenv(FILTER_VARIABLE);
-    std::string_view filter = text != nullptr ? trim(text) : std::string_view{};
+    std::string_view filter = text != nullptr ? ostrel::base::trim_ascii(text) : std::string_view{};
     if (filter.empty()) filter = DEFAULT_FILTER;
     static AppLogger* logger = new AppLogger(Filter::parse(filter));  // lives as long as the process
     return log::install(logger) ? logger : nullptr;

@@ -5,7 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "quorvane/base/utf8.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 
 namespace quorvane::control_server {
 namespace {
@@ -13,29 +14,6 @@ namespace {
 using nlohmann::json;
 
 bool json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// White space as Unicode counts it, for trimming the line.
-bool unicode_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
-
-std::string_view trim_unicode(std::string_view s) {
-    while (!s.empty()) {
-        const Utf8Char c = utf8_at(s, 0);
-        if (!unicode_space(c.cp)) break;
-        s.remove_prefix(c.len);
-    }
-    while (!s.empty()) {
-        std::size_t start = s.size() - 1;
-        while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
-        const Utf8Char c = utf8_at(s, start);
-        if (start + c.len != s.size() || !unicode_space(c.cp)) break;
-        s.remove_suffix(c.len);
-    }
-    return s;
-}
 
 // The end of the string that starts at `pos` (a quote), past its closing quote.
 std::size_t string_end(std::string_view s, std::size_t pos) {
@@ -152,8 +130,8 @@ bool same_token(std::string_view given, std::string_view expected) {
 }
 
 LineOutcome parse_line(std::string_view raw, std::string_view token) {
-    if (!utf8_valid(raw)) return line_error("not a control request (invalid UTF-8); closing the connection");
-    const std::string_view line = trim_unicode(raw);
+    if (!ostrel::base::is_valid_utf8(raw)) return line_error("not a control request (invalid UTF-8); closing the connection");
+    const std::string_view line = ostrel::base::trim_unicode(raw);
     if (line.empty()) return Skip{};
     if (looks_like_http(line))
         return line_error("HTTP is not served here: this port takes JSON lines; closing the connection");

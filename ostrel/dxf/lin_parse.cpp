@@ -3,9 +3,10 @@
 
 #include <fmt/format.h>
 
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "ostrel/dxf/lin_pat.hpp"
 #include "ostrel/dxf/lin_pat_detail.hpp"
-#include "ostrel/dxf/text_scan.hpp"
 
 namespace ostrel::dxf::lin_pat {
 
@@ -33,19 +34,19 @@ std::expected<std::vector<std::string_view>, std::string> split_fields(std::stri
             --depth;
         } else if (c == ',' && depth == 0) {
             if (fields.size() == kMaxFields) return Error(fmt::format("more than {} elements", kMaxElements));
-            fields.push_back(trim_unicode(line.substr(start, i - start)));
+            fields.push_back(base::trim_unicode(line.substr(start, i - start)));
             start = i + 1;
         }
     }
     if (depth != 0 || in_text) return Error("an unclosed [ or \"");
-    fields.push_back(trim_unicode(line.substr(start)));
+    fields.push_back(base::trim_unicode(line.substr(start)));
     return fields;
 }
 
 std::expected<void, std::string> apply_option(std::string_view part, LinDashElement& e) {
     const auto eq = part.find('=');
     if (eq == std::string_view::npos) return Error(fmt::format("text element: `{}` is not key=value", part));
-    std::string key(trim_unicode(part.substr(0, eq)));
+    std::string key(base::trim_unicode(part.substr(0, eq)));
     for (char& c : key)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     const auto value = part.substr(eq + 1);
@@ -77,13 +78,13 @@ std::expected<LinDashElement, std::string> text_element(std::string_view inner) 
     const auto close = inner.find('"', 1);
     if (close == std::string_view::npos) return Error("unclosed text quote");
     const auto text = inner.substr(1, close - 1);
-    if (utf8_length(text) >= 256 || detail::has_control(text))
+    if (base::utf8_length(text) >= 256 || detail::has_control(text))
         return Error("embedded text that is too long or has control characters");
     LinDashElement e;
     e.text = std::string(text);
     const auto after = inner.substr(close + 1);
     const auto comma = after.find(',');
-    if (!trim_unicode(after.substr(0, comma)).empty())
+    if (!base::trim_unicode(after.substr(0, comma)).empty())
         return Error("text element: expected a comma after the text");
     if (comma == std::string_view::npos) return Error("text element: the text style is missing");
 
@@ -91,7 +92,7 @@ std::expected<LinDashElement, std::string> text_element(std::string_view inner) 
     auto rest = after.substr(comma + 1);
     while (true) {
         const auto c = rest.find(',');
-        parts.push_back(trim_unicode(rest.substr(0, c)));
+        parts.push_back(base::trim_unicode(rest.substr(0, c)));
         if (c == std::string_view::npos) break;
         rest.remove_prefix(c + 1);
     }
@@ -130,12 +131,12 @@ std::expected<void, std::string> PatternLine::element(std::string_view field) {
         elements_.push_back(std::move(dash));
         return {};
     }
-    if (!field.ends_with(']') || utf8_length(field) <= 1)
+    if (!field.ends_with(']') || base::utf8_length(field) <= 1)
         return Error(fmt::format("`{}` is not a complete [ ] element", field));
-    const auto inner = trim_unicode(field.substr(1, field.size() - 2));
+    const auto inner = base::trim_unicode(field.substr(1, field.size() - 2));
     if (inner.empty()) return Error(fmt::format("`{}` is not a dash length", field));
     if (!inner.starts_with('"')) {
-        const auto shape = trim_unicode(inner.substr(0, inner.find(',')));
+        const auto shape = base::trim_unicode(inner.substr(0, inner.find(',')));
         out_.warn(line_, fmt::format("linetype {}: shape {} needs an SHX shape file, which is not supported here; "
                                      "left out",
                                      name_, shape));
@@ -190,9 +191,9 @@ Parsed<LinDefinition> parse_lin(std::string_view text) {
         out.warn(w.line, fmt::format("linetype {} has no pattern line; skipped", w.name));
     };
     for (const auto& raw : detail::split_lines(text)) {
-        const auto line = trim_unicode(raw.text);
+        const auto line = base::trim_unicode(raw.text);
         if (line.empty() || line.starts_with(';')) continue;
-        if (utf8_length(line) > kMaxLineChars) {
+        if (base::utf8_length(line) > kMaxLineChars) {
             out.warn(raw.number, "line too long; skipped");
             continue;
         }

@@ -1,11 +1,13 @@
 #include <cmath>
+#include <numbers>
 
 #include <fmt/format.h>
 
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "ostrel/dxf/lin_pat.hpp"
 #include "ostrel/dxf/lin_pat_detail.hpp"
-#include "ostrel/dxf/text_scan.hpp"
-#include "quorvane/base/numeric.hpp"
 
 namespace ostrel::dxf::lin_pat {
 
@@ -35,7 +37,7 @@ std::vector<Line> split_lines(std::string_view text) {
 
 bool has_control(std::string_view s) {
     for (std::size_t pos = 0; pos < s.size();) {
-        const auto ch = utf8_at(s, pos);
+        const auto ch = base::utf8_at(s, pos);
         if (is_control(ch.cp)) return true;
         pos += ch.len;
     }
@@ -64,17 +66,17 @@ template struct Parsed<PatDefinition>;
 
 std::expected<std::pair<std::string, std::string>, std::string> header(std::string_view rest) {
     const auto comma = rest.find(',');
-    const auto name = trim_unicode(rest.substr(0, comma));
-    const auto desc = comma == std::string_view::npos ? std::string_view{} : trim_unicode(rest.substr(comma + 1));
+    const auto name = base::trim_unicode(rest.substr(0, comma));
+    const auto desc = comma == std::string_view::npos ? std::string_view{} : base::trim_unicode(rest.substr(comma + 1));
     if (name.empty()) return std::unexpected(std::string("a definition without a name"));
-    if (utf8_length(name) >= 256 || detail::has_control(name))
+    if (base::utf8_length(name) >= 256 || detail::has_control(name))
         return std::unexpected(std::string("a definition name that is too long or has control characters"));
     std::string description;
     std::size_t kept = 0;
     for (std::size_t pos = 0; pos < desc.size() && kept < 255;) {
-        const auto ch = utf8_at(desc, pos);
+        const auto ch = base::utf8_at(desc, pos);
         if (!detail::is_control(ch.cp)) {
-            append_utf8(description, ch.cp);
+            base::append_utf8(description, ch.cp);
             ++kept;
         }
         pos += ch.len;
@@ -83,13 +85,13 @@ std::expected<std::pair<std::string, std::string>, std::string> header(std::stri
 }
 
 std::optional<double> number(std::string_view text) {
-    const auto x = parse_real(trim_unicode(text));
+    const auto x = base::parse_real(base::trim_unicode(text));
     if (!x || !std::isfinite(*x) || std::fabs(*x) > kMaxNumber) return std::nullopt;
     return *x;
 }
 
 std::optional<double> angle(std::string_view text) {
-    std::string t(trim_unicode(text));
+    std::string t(base::trim_unicode(text));
     for (char& c : t)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     char unit = 'd';
@@ -97,10 +99,10 @@ std::optional<double> angle(std::string_view text) {
         unit = t.back();
         t.pop_back();
     }
-    const auto x = parse_real(trim_unicode(t));
+    const auto x = base::parse_real(base::trim_unicode(t));
     if (!x || !std::isfinite(*x) || std::fabs(*x) > kMaxAngle) return std::nullopt;
-    if (unit == 'd') return *x * quorvane::PI / 180.0;
-    if (unit == 'g') return *x * quorvane::PI / 200.0;
+    if (unit == 'd') return *x * std::numbers::pi / 180.0;
+    if (unit == 'g') return *x * std::numbers::pi / 200.0;
     return *x;
 }
 

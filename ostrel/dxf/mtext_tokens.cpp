@@ -1,6 +1,6 @@
 #include "ostrel/dxf/mtext_tokens.hpp"
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/utf8.hpp"
 
 namespace ostrel::dxf::mtext_tokens {
 
@@ -21,7 +21,7 @@ std::string_view Tokens::argument(bool escapes) {
             return arg;
         }
         if (escapes && c == '\\' && pos + 1 < text.size()) {
-            pos += 1 + utf8_at(text, pos + 1).len;
+            pos += 1 + base::utf8_at(text, pos + 1).len;
             continue;
         }
         ++pos;
@@ -31,13 +31,13 @@ std::string_view Tokens::argument(bool escapes) {
 
 std::optional<Token> Tokens::next() {
     if (pos >= text.size()) return std::nullopt;
-    const auto first = utf8_at(text, pos);
+    const auto first = base::utf8_at(text, pos);
     pos += first.len;
     if (first.cp == '{') return Token{Token::Kind::Open, 0, {}};
     if (first.cp == '}') return Token{Token::Kind::Close, 0, {}};
     if (first.cp != '\\') return Token{Token::Kind::Char, first.cp, {}};
     if (pos >= text.size()) return std::nullopt;
-    const auto second = utf8_at(text, pos);
+    const auto second = base::utf8_at(text, pos);
     pos += second.len;
     const char32_t c = second.cp;
     if (c < 'A' || c > '~') return Token{Token::Kind::Escaped, c, {}};
@@ -53,11 +53,11 @@ Stack split_stack(std::string_view arg) {
     std::string* part = &s.upper;
     std::size_t pos = 0;
     while (pos < arg.size()) {
-        const auto ch = utf8_at(arg, pos);
+        const auto ch = base::utf8_at(arg, pos);
         if (ch.cp == '\\') {
             pos += 1;
             if (pos >= arg.size()) break;  // a trailing backslash is dropped
-            const auto escaped = utf8_at(arg, pos);
+            const auto escaped = base::utf8_at(arg, pos);
             part->append(arg.substr(pos, escaped.len));
             pos += escaped.len;
             continue;

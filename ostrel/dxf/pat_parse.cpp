@@ -3,9 +3,10 @@
 
 #include <fmt/format.h>
 
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "ostrel/dxf/lin_pat.hpp"
 #include "ostrel/dxf/lin_pat_detail.hpp"
-#include "ostrel/dxf/text_scan.hpp"
 
 namespace ostrel::dxf::lin_pat {
 
@@ -21,7 +22,7 @@ std::expected<PatLineFamily, std::string> family(std::string_view line) {
     std::size_t pos = 0;
     while (true) {
         const auto comma = line.find(',', pos);
-        const auto field = trim_unicode(line.substr(pos, comma == std::string_view::npos ? comma : comma - pos));
+        const auto field = base::trim_unicode(line.substr(pos, comma == std::string_view::npos ? comma : comma - pos));
         if (numbers.size() >= kFixedNumbers + kMaxDashes)
             return Error(fmt::format("more than {} dashes in a line family", kMaxDashes));
         if (!(field.empty() && numbers.size() >= kFixedNumbers)) {
@@ -74,9 +75,9 @@ Parsed<PatDefinition> parse_pat(std::string_view text) {
     Parsed<PatDefinition> out;
     std::optional<PatDefinition> building;
     for (const auto& raw : detail::split_lines(text)) {
-        const auto line = trim_unicode(raw.text.substr(0, raw.text.find(';')));
+        const auto line = base::trim_unicode(raw.text.substr(0, raw.text.find(';')));
         if (line.empty()) continue;
-        if (utf8_length(line) > kMaxLineChars) {
+        if (base::utf8_length(line) > kMaxLineChars) {
             out.warn(raw.number, "line too long; skipped");
             continue;
         }

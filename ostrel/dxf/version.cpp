@@ -3,7 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/white_space.hpp"
 
 namespace ostrel::dxf::version {
 
@@ -27,12 +28,12 @@ std::optional<Version> by_code(std::string_view t) {
 }  // namespace
 
 std::optional<Version> for_acadver(std::string_view text) {
-    const auto t = trim_unicode(text);
+    const auto t = base::trim_unicode(text);
     if (auto v = by_code(t)) return v;
     if (t.size() < 3 || upper(t[0]) != 'A' || upper(t[1]) != 'C') return std::nullopt;
     const auto digits = t.substr(2);
     if (digits.front() == '+') return std::nullopt;  // digits only, no sign
-    const auto n = parse_u64(digits);
+    const auto n = base::parse_u64(digits);
     if (!n || *n > 0xFFFFFFFFu) return std::nullopt;
     if (*n <= 1017) return Version::R2000;
     if (*n <= 1020) return Version::R2004;
@@ -43,7 +44,7 @@ std::optional<Version> for_acadver(std::string_view text) {
 }
 
 std::optional<Version> parse(std::string_view text) {
-    const auto t = trim_unicode(text);
+    const auto t = base::trim_unicode(text);
     if (t.empty()) return std::nullopt;
     const auto year = (t.front() == 'R' || t.front() == 'r') ? t.substr(1) : t;
     for (std::size_t i = 0; i < kYears.size(); ++i)

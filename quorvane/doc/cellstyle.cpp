@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/names.hpp"
 
 namespace quorvane::doc {
@@ -74,8 +74,8 @@ CellStyle CellStyle::sanitized() const {
     s.margin_v = clean_margin(margin_v);
     if (s.align == 0 || s.align > 9) s.align = 4;
     s.precision = std::min(s.precision, MAX_PRECISION);
-    s.name = first_chars(trim_unicode_space(name), MAX_NAME_CHARS);
-    if (trim_unicode_space(text_style).empty()) s.text_style = "Standard";
+    s.name = first_chars(ostrel::base::trim_unicode(name), MAX_NAME_CHARS);
+    if (ostrel::base::trim_unicode(text_style).empty()) s.text_style = "Standard";
     return s;
 }
 

@@ -1,6 +1,6 @@
 #include "quorvane/doc/common.hpp"
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/decimal_text.hpp"
 #include "quorvane/doc/names.hpp"
 
@@ -11,7 +11,7 @@ bool Common::matches_layout_orientation() const {
     constexpr std::int32_t INT16 = 1070;
     auto it = xdata.begin();
     for (; it != xdata.end(); ++it)
-        if (it->code == APP && names_equal(trim_unicode_space(it->value), "ACADANNOPO")) break;
+        if (it->code == APP && names_equal(ostrel::base::trim_unicode(it->value), "ACADANNOPO")) break;
     if (it == xdata.end()) return false;
     for (++it; it != xdata.end(); ++it) {
         if (it->code == APP) return false;

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 
 namespace quorvane::doc {
 
@@ -82,7 +82,7 @@ double out_of_range_value(std::string_view s, std::size_t mantissa_end) {
 }  // namespace
 
 std::optional<double> parse_decimal(std::string_view text) {
-    std::string_view s = trim_unicode_space(text);
+    std::string_view s = ostrel::base::trim_unicode(text);
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
         negative = s.front() == '-';
@@ -107,7 +107,7 @@ std::optional<double> parse_decimal(std::string_view text) {
 }
 
 std::optional<std::int64_t> parse_integer(std::string_view text) {
-    std::string_view s = trim_unicode_space(text);
+    std::string_view s = ostrel::base::trim_unicode(text);
     // from_chars takes a '-' but not a '+'; keep the sign handling here.
     if (!s.empty() && s.front() == '+') {
         s.remove_prefix(1);

@@ -5,9 +5,10 @@
 #include <limits>
 #include <string>
 
+#include "ostrel/base/saturate.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/base/unicode_space.hpp"
 #include "quorvane/doc/decimal_text.hpp"
 #include "quorvane/doc/dimension.hpp"
 #include "quorvane/doc/drawing.hpp"
@@ -43,7 +44,7 @@ bool truthy_text(std::string_view text) {
 
 json number_from_text(std::string_view key, std::string_view text) {
     if (is_lineweight_key(key)) {
-        const std::string word = folded(trim_unicode_space(text));
+        const std::string word = folded(ostrel::base::trim_unicode(text));
         if (word == "bylayer") return -1;
         if (word == "byblock") return -2;
         if (word == "default") return -3;
@@ -100,7 +101,7 @@ bool apply_number_rules(std::string_view key, const json& current, json& value) 
     if (is_lineweight_key(key)) {
         if (value.is_number_float()) {
             const double x = value.get<double>();
-            if (std::isfinite(x)) value = sat_cast<std::int64_t>(std::round(x));
+            if (std::isfinite(x)) value = ostrel::base::sat_cast<std::int64_t>(std::round(x));
         }
         return true;
     }

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "quorvane/base/utf8.hpp"
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/extents_detail.hpp"
 #include "quorvane/doc/names.hpp"
@@ -140,7 +140,7 @@ geom::Bounds2 attribute_boxes(const Pass& pass, const Insert& ins, const Block* 
         if (const auto mt = a.multiline_text())
             out = unite(out, mtext_box(*mt));
         else
-            out = unite(out, text_box(a.text, utf8_length(a.text.value)));
+            out = unite(out, text_box(a.text, ostrel::base::utf8_length(a.text.value)));
     }
     return out;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/decimal_text.hpp"
 #include "quorvane/doc/names.hpp"
 
@@ -34,7 +34,7 @@ bool class_names_kind(const std::vector<RawTag>& class_record, std::string_view 
                        [&](const RawTag& t) { return t.code == NAME && names_equal(t.value, kind); });
 }
 
-std::string_view trimmed(const std::string& s) { return trim_unicode_space(s); }
+std::string_view trimmed(const std::string& s) { return ostrel::base::trim_unicode(s); }
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "quorvane/doc/gdt_frame.hpp"
 
-#include "quorvane/base/unicode_space.hpp"
-#include "quorvane/base/utf8.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 
 namespace quorvane::doc::gdt {
 
@@ -12,7 +12,7 @@ constexpr std::size_t MAX_FONT_STACK = 64;
 std::vector<char32_t> decode(std::string_view text, std::size_t max_chars) {
     std::vector<char32_t> out;
     for (std::size_t pos = 0; pos < text.size() && out.size() < max_chars;) {
-        const Utf8Char c = utf8_at(text, pos);
+        const ostrel::base::Utf8Char c = ostrel::base::utf8_at(text, pos);
         out.push_back(c.cp);
         pos += c.len;
     }
@@ -23,7 +23,7 @@ char32_t ascii_lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'
 
 std::string utf8(char32_t c) {
     std::string s;
-    append_utf8(s, c);
+    ostrel::base::append_utf8(s, c);
     return s;
 }
 
@@ -152,8 +152,8 @@ private:
         while (name_end < *end && c_[name_end] != U'|') ++name_end;
         std::size_t b = i_ + 2;
         std::size_t e = name_end;
-        while (b < e && is_unicode_space(c_[b])) ++b;
-        while (e > b && is_unicode_space(c_[e - 1])) --e;
+        while (b < e && ostrel::base::is_unicode_space(c_[b])) ++b;
+        while (e > b && ostrel::base::is_unicode_space(c_[e - 1])) --e;
         std::u32string name;
         for (std::size_t k = b; k < e; ++k) name.push_back(ascii_lower(c_[k]));
         frame_font_ = name.size() >= 3 && name.starts_with(U"gdt");
@@ -168,7 +168,7 @@ private:
     std::vector<bool> stack_;
 };
 
-std::string_view trim(std::string_view s) { return trim_unicode_space(s); }
+std::string_view trim(std::string_view s) { return ostrel::base::trim_unicode(s); }
 
 std::string mark(GdtSymbol s) { return std::string("{\\Fgdt;") + symbol_letter(s) + "}"; }
 
@@ -216,7 +216,7 @@ std::string escape(std::string_view text) {
     std::string out;
     std::size_t count = 0;
     for (std::size_t pos = 0; pos < text.size() && count < ESCAPE_MAX_CHARS; ++count) {
-        const Utf8Char c = utf8_at(text, pos);
+        const ostrel::base::Utf8Char c = ostrel::base::utf8_at(text, pos);
         switch (c.cp) {
             case U'\n': case U'\r': case U'^': out += ' '; break;
             case U'%': out += "%%%"; break;

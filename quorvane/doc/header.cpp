@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ostrel/base/saturate.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/base/record_json.hpp"
 #include "quorvane/doc/decimal_text.hpp"
@@ -19,7 +20,7 @@ std::optional<std::int64_t> HVal::as_i64() const {
     if (const auto* i = get_int()) return *i;
     if (const auto* r = get_real()) {
         if (!std::isfinite(*r)) return std::nullopt;
-        return sat_cast<std::int64_t>(std::round(*r));
+        return ostrel::base::sat_cast<std::int64_t>(std::round(*r));
     }
     if (const auto* s = get_str()) return parse_integer(*s);
     return std::nullopt;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/decimal_text.hpp"
 
 namespace quorvane::doc {
@@ -108,7 +108,7 @@ std::optional<Header> collect_header(const std::vector<RawTag>& tags) {
     bool ok = true;
     for_each_plain_tag(tags, [&](std::size_t i, const RawTag& t) {
         if (t.code != BINARY) return true;
-        const std::string_view digits = trim_unicode_space(t.value);
+        const std::string_view digits = ostrel::base::trim_unicode(t.value);
         const bool ascii = std::all_of(digits.begin(), digits.end(), [](char c) { return (c & 0x80) == 0; });
         if (digits.size() % 2 != 0 || !ascii) {
             ok = false;

@@ -4,6 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 #include <cmath>
 
 #include "quorvane/doc/drawing.hpp"
@@ -13,14 +16,8 @@
 namespace quorvane::engine {
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 std::optional<double> number(std::string_view s) {
-    s = trim(s);
+    s = ostrel::base::trim_ascii(s);
     double v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
@@ -40,17 +37,10 @@ std::optional<geom::Vec2> typed_point(std::string_view text, std::optional<geom:
     return p;
 }
 
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return out;
-}
-
 }  // namespace
 
 Done Session::command_line(std::string_view raw) {
-    const std::string_view line = trim(raw);
+    const std::string_view line = ostrel::base::trim_ascii(raw);
     if (line_) {
         echo(fmt::format("{} {}", prompt_text(), line));
         if (line.empty()) {
@@ -76,7 +66,7 @@ Done Session::command_line(std::string_view raw) {
     }
     if (line.empty()) return {};
     echo(fmt::format("Command: {}", line));
-    const std::string word = upper(line);
+    const std::string word = ostrel::base::to_ascii_upper(line);
     if (word == "LINE" || word == "L") {
         if (auto d = drawing_for("line"); !d) {
             echo(d.error().message());

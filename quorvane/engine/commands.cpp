@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "ostrel/base/ascii.hpp"
+
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/entity.hpp"
 #include "quorvane/base/record_json.hpp"
@@ -15,15 +17,6 @@ using nlohmann::json;
 
 // A point list longer than this is refused before anything is drawn.
 constexpr std::size_t MAX_POINTS = 100'000;
-
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 std::optional<geom::Vec2> point_of(const json& v) {
     double x = NAN, y = NAN;
@@ -157,7 +150,7 @@ const std::vector<CommandSpec>& command_specs() {
 
 const CommandSpec* find_command(std::string_view name) {
     for (const auto& row : command_specs())
-        if (ascii_iequal(row.id, name)) return &row;
+        if (ostrel::base::equals_ascii_nocase(row.id, name)) return &row;
     return nullptr;
 }
 

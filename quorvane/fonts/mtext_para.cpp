@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/fonts/mtext_num.hpp"
 
 namespace quorvane::fonts::mtext::para {
@@ -16,7 +16,7 @@ namespace {
 // Distances beyond this are treated as garbage rather than as a layout request.
 constexpr double MAX_DISTANCE = 10000.0;
 
-std::string_view trim(std::string_view s) { return ostrel::dxf::trim_unicode(s); }
+std::string_view trim(std::string_view s) { return ostrel::base::trim_unicode(s); }
 
 // A distance or tab position: "*" stands for 0.
 std::optional<double> distance(std::string_view value) {

@@ -4,9 +4,11 @@
 #include <limits>
 #include <optional>
 
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "ostrel/dxf/mtext.hpp"
 #include "ostrel/dxf/mtext_tokens.hpp"
-#include "ostrel/dxf/text_scan.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/fonts/mtext_num.hpp"
 #include "quorvane/fonts/ttf_match.hpp"
@@ -22,7 +24,7 @@ using Kind = Token::Kind;
 constexpr double DEG = 0.017453292519943295;
 constexpr char32_t NBSP = 0x00A0;
 
-std::string_view trim(std::string_view s) { return ostrel::dxf::trim_unicode(s); }
+std::string_view trim(std::string_view s) { return ostrel::base::trim_unicode(s); }
 
 // A number with an optional relative suffix ("2x", "0.5X").
 struct Scaled {
@@ -39,7 +41,7 @@ std::optional<Scaled> scaled_number(std::string_view arg) {
 }
 
 std::optional<std::uint64_t> unsigned_value(std::string_view arg, std::uint64_t max) {
-    const auto v = ostrel::dxf::parse_u64(arg);
+    const auto v = ostrel::base::parse_u64(arg);
     if (!v || *v > max) return std::nullopt;
     return v;
 }
@@ -220,12 +222,12 @@ private:
     void append(char32_t c) {
         if (!word_.empty() && word_.back().fmt == cur_) {
             if (auto* run = std::get_if<TextRun>(&word_.back().seg)) {
-                ostrel::dxf::append_utf8(run->text, c);
+                ostrel::base::append_utf8(run->text, c);
                 return;
             }
         }
         TextRun run;
-        ostrel::dxf::append_utf8(run.text, c);
+        ostrel::base::append_utf8(run.text, c);
         word_.push_back(WordSeg{std::move(run), cur_});
     }
 
@@ -258,10 +260,10 @@ bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 void plain_token(std::string& out, const Token& t) {
     switch (t.kind) {
         case Kind::Char:
-            if (t.ch != '\r') ostrel::dxf::append_utf8(out, t.ch);
+            if (t.ch != '\r') ostrel::base::append_utf8(out, t.ch);
             break;
         case Kind::Flag:
-            if (t.ch == '\\' || t.ch == '{' || t.ch == '}') ostrel::dxf::append_utf8(out, t.ch);
+            if (t.ch == '\\' || t.ch == '{' || t.ch == '}') ostrel::base::append_utf8(out, t.ch);
             if (t.ch == 'P' || t.ch == 'N') out += '\n';
             if (t.ch == '~') out += ' ';
             break;
@@ -273,7 +275,7 @@ void plain_token(std::string& out, const Token& t) {
         }
         case Kind::Escaped:
             out += '\\';
-            if (t.ch != '\r') ostrel::dxf::append_utf8(out, t.ch);
+            if (t.ch != '\r') ostrel::base::append_utf8(out, t.ch);
             break;
         default: break;  // braces and codes with arguments show nothing
     }
@@ -297,7 +299,7 @@ std::string seg_text(const Seg& seg) {
         s.reserve(run->text.size());
         std::size_t pos = 0;
         while (pos < run->text.size()) {
-            const auto ch = ostrel::dxf::utf8_at(run->text, pos);
+            const auto ch = ostrel::base::utf8_at(run->text, pos);
             if (ch.cp == NBSP) {
                 s += ' ';
             } else {

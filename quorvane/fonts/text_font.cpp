@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/utf8.hpp"
 
 namespace quorvane::fonts {
 
@@ -41,8 +41,6 @@ void Shaped::extend(Shaped other) {
 
 namespace {
 
-std::vector<char32_t> code_points(std::string_view text) { return ostrel::dxf::code_points(text); }
-
 bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 int hex_digit(char32_t c) {
@@ -72,7 +70,7 @@ std::optional<char32_t> unicode_escape(const std::vector<char32_t>& s, std::size
 }  // namespace
 
 std::vector<DecodedChar> decode_controls(std::string_view text) {
-    std::vector<char32_t> s = code_points(text);
+    std::vector<char32_t> s = ostrel::base::code_points(text);
     std::vector<DecodedChar> out;
     out.reserve(s.size());
     bool under = false, over = false;
@@ -136,7 +134,7 @@ std::vector<Polyline> decorations(std::span<const DecoSpan> spans, double height
 
 bool needs_complex(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        auto c = ostrel::dxf::utf8_at(text, i);
+        auto c = ostrel::base::utf8_at(text, i);
         i += std::max<std::size_t>(c.len, 1);
         if (c.cp >= 0x0E00 && c.cp <= 0x0E7F) return true;
         switch (u_charDirection(static_cast<UChar32>(c.cp))) {

@@ -1,7 +1,7 @@
 // Turning a text style's font names into a font.
 #include <memory>
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "ostrel/shx/table.hpp"
 #include "quorvane/fonts/fallback.hpp"
 #include "quorvane/fonts/shx_text.hpp"
@@ -35,8 +35,8 @@ AltFont alternative() {
     auto comma = alt.find(',');
     if (comma == std::string::npos) return {alt, {}};
     std::string_view s = alt;
-    return {std::string(ostrel::dxf::trim_unicode(s.substr(0, comma))),
-            std::string(ostrel::dxf::trim_unicode(s.substr(comma + 1)))};
+    return {std::string(ostrel::base::trim_unicode(s.substr(0, comma))),
+            std::string(ostrel::base::trim_unicode(s.substr(comma + 1)))};
 }
 
 ShxPtr find_shx(std::string_view name) {
@@ -48,8 +48,8 @@ ShxPtr find_shx(std::string_view name) {
 
 TextFont TextFont::resolve_style(std::string_view font, std::string_view big_font, bool vertical) {
     if (auto face = ttf::find(font)) return {Ttf{std::move(*face)}};
-    std::string_view f = ostrel::dxf::trim_unicode(font);
-    std::string_view b = ostrel::dxf::trim_unicode(big_font);
+    std::string_view f = ostrel::base::trim_unicode(font);
+    std::string_view b = ostrel::base::trim_unicode(big_font);
     bool stroke = names_stroke_font(f);
     AltFont alt = alternative();
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/white_space.hpp"
 
 namespace quorvane::fonts::windows {
 
@@ -23,7 +23,7 @@ constexpr std::array<std::pair<std::string_view, Files>, 7> FAMILIES = {{
 // Trimmed, file name only, lower-cased, ".ttf" dropped, separators removed; none when
 // another extension is left.
 std::optional<std::string> normalise(std::string_view name) {
-    name = ostrel::dxf::trim_unicode(name);
+    name = ostrel::base::trim_unicode(name);
     if (auto slash = name.find_last_of("/\\"); slash != std::string_view::npos) name.remove_prefix(slash + 1);
     std::string s;
     for (char c : name) s.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);

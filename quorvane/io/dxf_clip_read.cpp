@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ostrel/base/saturate.hpp"
 #include "quorvane/base/cow.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/io/dxf_clip.hpp"
@@ -49,7 +50,7 @@ std::optional<doc::Handle> xdictionary(std::span<const doc::RawTag> tags) {
 std::optional<std::int64_t> count_of(std::span<const doc::RawTag> tags) {
     const auto n = number(tags, 70);
     if (!n) return std::nullopt;
-    return sat_cast<std::int64_t>(std::trunc(*n));
+    return ostrel::base::sat_cast<std::int64_t>(std::trunc(*n));
 }
 
 bool close(double p, double q) { return std::abs(p - q) <= 1e-9 * (std::max(std::abs(p), std::abs(q)) + 1.0); }

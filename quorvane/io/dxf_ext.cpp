@@ -1,6 +1,6 @@
 #include "quorvane/io/dxf_ext.hpp"
 
-#include "quorvane/base/utf8.hpp"
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/io/dxf_ext_detail.hpp"
 
 namespace quorvane::io::dxf_ext {
@@ -87,7 +87,7 @@ std::size_t written_length(char32_t cp) {
 std::size_t written_length(std::string_view text) {
     std::size_t n = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        const Utf8Char c = utf8_at(text, pos);
+        const ostrel::base::Utf8Char c = ostrel::base::utf8_at(text, pos);
         n += written_length(c.cp);
         pos += c.len;
     }
@@ -98,7 +98,7 @@ std::vector<std::string> written_pieces(std::string_view text, std::size_t limit
     std::vector<std::string> out;
     std::size_t begin = 0, measure = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        const Utf8Char c = utf8_at(text, pos);
+        const ostrel::base::Utf8Char c = ostrel::base::utf8_at(text, pos);
         const std::size_t w = written_length(c.cp);
         // A piece always takes its first character, so no piece is ever empty.
         if (measure > 0 && measure + w > limit) {
@@ -116,7 +116,7 @@ std::vector<std::string> written_pieces(std::string_view text, std::size_t limit
 std::string_view fit_written(std::string_view text, std::size_t limit) {
     std::size_t measure = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        const Utf8Char c = utf8_at(text, pos);
+        const ostrel::base::Utf8Char c = ostrel::base::utf8_at(text, pos);
         measure += written_length(c.cp);
         if (measure > limit) return text.substr(0, pos);
         pos += c.len;

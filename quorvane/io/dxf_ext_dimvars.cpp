@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/base/utf8.hpp"
 #include "quorvane/color/color.hpp"
 #include "quorvane/io/dxf_ext_detail.hpp"
 
@@ -128,7 +128,7 @@ std::optional<nlohmann::json> decode_char(std::int64_t n) {
     const bool scalar = n >= 32 && n <= 0x10FFFF && !(n >= 0xD800 && n <= 0xDFFF);
     if (!scalar || (n >= 127 && n <= 159)) return std::nullopt;
     std::string s;
-    append_utf8(s, static_cast<char32_t>(n));
+    ostrel::base::append_utf8(s, static_cast<char32_t>(n));
     return nlohmann::json(s);
 }
 
@@ -231,7 +231,7 @@ std::optional<DimValue> encode(DimVarKind kind, const nlohmann::json& v, const D
         case K::Character: {
             if (!v.is_string()) return std::nullopt;
             const auto& s = v.get_ref<const std::string&>();
-            return int_value(s.empty() ? 46 : static_cast<std::int64_t>(utf8_at(s, 0).cp));
+            return int_value(s.empty() ? 46 : static_cast<std::int64_t>(ostrel::base::utf8_at(s, 0).cp));
         }
         case K::TextStyle:
             if (!v.is_string()) return std::nullopt;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/base/cow.hpp"
-#include "quorvane/base/utf8.hpp"
 
 namespace quorvane::io::dxf_mline {
 
@@ -122,7 +122,7 @@ TagList entity_tags(const doc::MLine& m, std::string_view style_handle) {
     const auto dirs = m.directions();
     const auto miters = m.miters();
     const auto offsets = m.offsets();
-    put_str(out, 2, utf8_prefix(m.style, 32));
+    put_str(out, 2, ostrel::base::utf8_prefix(m.style, 32));
     put_str(out, 340, style_handle);
     put_real(out, 40, m.scale);
     put_int(out, 70, m.justification == doc::MLineJust::Top ? 0 : m.justification == doc::MLineJust::Zero ? 1 : 2);

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/base/utf8.hpp"
 #include "quorvane/io/dxf_cplx_tags.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 
@@ -127,7 +127,7 @@ std::vector<std::string> chunks(std::string_view text) {
     std::string cur;
     std::size_t cur_len = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        const Utf8Char c = utf8_at(text, pos);
+        const ostrel::base::Utf8Char c = ostrel::base::utf8_at(text, pos);
         const std::size_t w = written_bytes(c.cp);
         if (!cur.empty() && cur_len + w > PIECE_LIMIT) {
             pieces.push_back(std::move(cur));
@@ -267,7 +267,7 @@ void read_group(Tags g, Tags head, std::string_view name, doc::TableStyle& style
     (void)style.set_cell_style(s);
 }
 
-std::string cut_chars(std::string_view s, std::size_t n) { return std::string(utf8_prefix(s, n)); }
+std::string cut_chars(std::string_view s, std::size_t n) { return std::string(ostrel::base::utf8_prefix(s, n)); }
 
 void apply_cell_styles(Tags tags, doc::TableStyle& style) {
     auto text = payload(tags, "CELLSTYLES");
@@ -321,7 +321,7 @@ void read_table_xdata(Tags tags, doc::Table& table) {
         if (e.row >= rows || e.col >= table.cells[e.row].size()) continue;
         doc::TableCell& cell = table.cells[e.row][e.col];
         cell.style = cut_chars(e.style, MAX_NAME_CHARS);
-        if (e.formula && utf8_length(*e.formula) <= MAX_FORMULA_CHARS) cell.formula = std::move(e.formula);
+        if (e.formula && ostrel::base::utf8_length(*e.formula) <= MAX_FORMULA_CHARS) cell.formula = std::move(e.formula);
         else cell.formula.reset();
     }
     table.breaks = std::move(d->breaks);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "ostrel/dxf/lin_pat.hpp"
-#include "quorvane/base/numeric.hpp"
 
 namespace ostrel::dxf::lin_pat {
 namespace {
@@ -61,7 +61,7 @@ TEST(DxfLinFile, TextElements) {
     ASSERT_EQ(f.size(), 3u);
     EXPECT_EQ(f[0].text, "a,b");
     EXPECT_EQ(f[0].length, 0.0);
-    EXPECT_DOUBLE_EQ(f[0].rotation, quorvane::PI / 2);
+    EXPECT_DOUBLE_EQ(f[0].rotation, std::numbers::pi / 2);
     EXPECT_TRUE(f[0].absolute_rotation);
     EXPECT_EQ(f[1].text, "c");
     EXPECT_EQ(f[1].style, "S2");
@@ -71,10 +71,10 @@ TEST(DxfLinFile, TextElements) {
 }
 
 TEST(DxfLinFile, Angles) {
-    EXPECT_DOUBLE_EQ(*angle("100g"), quorvane::PI / 2);
+    EXPECT_DOUBLE_EQ(*angle("100g"), std::numbers::pi / 2);
     EXPECT_EQ(*angle(" 1.5R "), 1.5);
-    EXPECT_DOUBLE_EQ(*angle("90"), quorvane::PI / 2);
-    EXPECT_DOUBLE_EQ(*angle("90 d"), quorvane::PI / 2);
+    EXPECT_DOUBLE_EQ(*angle("90"), std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(*angle("90 d"), std::numbers::pi / 2);
     EXPECT_EQ(angle("100001"), std::nullopt);
     EXPECT_EQ(angle("x"), std::nullopt);
     EXPECT_EQ(angle("inf"), std::nullopt);

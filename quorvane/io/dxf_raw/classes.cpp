@@ -5,7 +5,7 @@
 #include <map>
 #include <system_error>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/unknown.hpp"
 #include "quorvane/io/dxf_raw/tags.hpp"
 
@@ -17,7 +17,7 @@ using ostrel::dxf::Tag;
 
 // An optional sign, then digits only, within 64 bits.
 std::optional<std::int64_t> strict_integer(std::string_view s) {
-    s = trim_unicode_space(s);
+    s = ostrel::base::trim_unicode(s);
     if (s.starts_with('+')) {
         s.remove_prefix(1);
         if (s.starts_with('-')) return std::nullopt;
@@ -53,7 +53,7 @@ std::optional<std::int64_t> proxy_class_number(std::span<const doc::RawTag> tags
     for (const doc::RawTag& t : tags) {
         if (t.code >= 1000) break;
         if (t.code == 102) {
-            in_group = trim_unicode_space(t.value).starts_with('{');
+            in_group = ostrel::base::trim_unicode(t.value).starts_with('{');
             continue;
         }
         if (t.code == 91 && !in_group) return strict_integer(t.value);
@@ -152,10 +152,10 @@ std::optional<std::string> source_version(const Source& src) {
         for (std::size_t i = 0; i < s.tags.size(); ++i) {
             if (s.tags[i].code != 9) continue;
             const std::string name = s.tags[i].str();
-            if (!ascii_iequal(trim_unicode_space(name), "$ACADVER")) continue;
+            if (!ascii_iequal(ostrel::base::trim_unicode(name), "$ACADVER")) continue;
             if (i + 1 >= s.tags.size() || s.tags[i + 1].code == 9) return std::nullopt;
             const std::string value = s.tags[i + 1].str();
-            const std::string_view v = trim_unicode_space(value);
+            const std::string_view v = ostrel::base::trim_unicode(value);
             if (v.empty()) return std::nullopt;
             return std::string(v);
         }

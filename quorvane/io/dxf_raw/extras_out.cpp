@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/decimal_text.hpp"
 #include "quorvane/io/dxf_raw/identity.hpp"
 #include "quorvane/io/dxf_raw/tags.hpp"
@@ -33,7 +33,7 @@ std::optional<std::size_t> class_number_index(std::span<const T> tags) {
         const std::int32_t code = code_of(tags[i]);
         if (code >= kFirstXdataCode) return std::nullopt;
         if (code == 102) {
-            in_group = trim_unicode_space(text_of(tags[i])).starts_with('{');
+            in_group = ostrel::base::trim_unicode(text_of(tags[i])).starts_with('{');
         } else if (code == kClassNumber && !in_group) {
             return i;
         }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/handle.hpp"
 
 namespace quorvane::io::dxf_raw {
@@ -68,7 +68,7 @@ std::optional<double> parse_real(std::string_view s) {
 }
 
 Value typed(std::int32_t code, std::string_view value) {
-    const std::string_view t = trim_unicode_space(value);
+    const std::string_view t = ostrel::base::trim_unicode(value);
     switch (kind_of(code)) {
         case Kind::Real:
             if (const auto r = parse_real(t)) return Value::real(*r);
@@ -91,7 +91,7 @@ Value typed(std::int32_t code, std::string_view value) {
 
 std::string norm(std::string_view text) {
     if (const auto h = doc::Handle::parse_hex(text)) return h->hex();
-    std::string out(trim_unicode_space(text));
+    std::string out(ostrel::base::trim_unicode(text));
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
@@ -104,7 +104,7 @@ Head head(std::span<const Tag> body) {
         if (t.code >= kFirstXdataCode) break;
         if (t.code == kAppGroup) {
             const std::string text = t.str();
-            const std::string_view name = trim_unicode_space(text);
+            const std::string_view name = ostrel::base::trim_unicode(text);
             if (name.starts_with('{')) {
                 group = std::string(name.substr(1));
                 if (*group == kReactors) h.has_reactors = true;

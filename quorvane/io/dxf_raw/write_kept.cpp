@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_raw/identity.hpp"
 
 namespace quorvane::io::dxf_raw {
@@ -16,7 +16,7 @@ using ostrel::dxf::ValueKind;
 constexpr std::int32_t kAppGroup = 102;
 constexpr std::int32_t kApp = 1001;
 
-std::string_view trimmed(std::string_view s) { return trim_unicode_space(s); }
+std::string_view trimmed(std::string_view s) { return ostrel::base::trim_unicode(s); }
 
 bool is_dictionary(std::string_view type) { return type == "DICTIONARY" || type == "ACDBDICTIONARYWDFLT"; }
 

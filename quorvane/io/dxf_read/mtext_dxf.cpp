@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "ostrel/base/saturate.hpp"
 #include "quorvane/base/numeric.hpp"
 
 namespace quorvane::io::dxf_read::mtext_dxf {
@@ -131,7 +132,7 @@ std::optional<std::pair<doc::MTextColumns, double>> embedded_form(Tags tags) {
             count = *n;
         } else {
             const double w = e.fd(44, 0.0), g = e.fd(45, 0.0), t = e.fd(42, 0.0);
-            if (w + g > 0.0 && t > 0.0) count = sat_cast<std::int64_t>(std::round((t + g) / (w + g)));
+            if (w + g > 0.0 && t > 0.0) count = ostrel::base::sat_cast<std::int64_t>(std::round((t + g) / (w + g)));
         }
     }
     c.count = clamp_count(count);

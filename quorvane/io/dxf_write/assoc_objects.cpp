@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_write/objects.hpp"
 
 namespace quorvane::io::dxf_write::sections::assoc_objects {
@@ -69,7 +69,7 @@ void saved_layer(W& w, const doc::Layer& l, const ctx::Ctx& c, bool named_styles
     if (l.name.find('|') != std::string::npos) w.i(93, 0);
     if (const std::string* lt = lookup(c.linetypes, ascii_upper(l.linetype), "CONTINUOUS")) w.s(331, *lt);
     if (named_styles) {
-        const std::string key = ascii_upper(trim_unicode_space(l.plot_style));
+        const std::string key = ascii_upper(ostrel::base::trim_unicode(l.plot_style));
         if (const std::string* ps = lookup(w.plot_styles, key, "NORMAL")) w.s(390, *ps);
     } else {
         w.s(1, fmt::format("Color_{}", index));

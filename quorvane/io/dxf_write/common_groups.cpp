@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "quorvane/base/unicode_space.hpp"
-#include "quorvane/base/utf8.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/color/color.hpp"
 #include "quorvane/doc/dimstyle.hpp"
 #include "quorvane/io/dxf_ext.hpp"
@@ -74,7 +74,7 @@ void transparency(W& w, const doc::Transparency& t) {
 }
 
 void plot_style(W& w, std::string_view name) {
-    const std::string_view trimmed = trim_unicode_space(name);
+    const std::string_view trimmed = ostrel::base::trim_unicode(name);
     if (iequals_ascii(trimmed, "BYBLOCK")) w.i(380, 1);
     if (auto it = w.plot_styles.find(ascii_upper(trimmed)); it != w.plot_styles.end()) w.s(390, it->second);
 }
@@ -174,7 +174,7 @@ std::vector<std::string> text_pieces(std::string_view text, std::size_t size) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = pos;
-        for (std::size_t n = 0; n < size && end < text.size(); ++n) end += utf8_at(text, end).len;
+        for (std::size_t n = 0; n < size && end < text.size(); ++n) end += ostrel::base::utf8_at(text, end).len;
         out.emplace_back(text.substr(pos, end - pos));
         pos = end;
     }

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <optional>
 
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/base/check.hpp"
-#include "quorvane/base/unicode_space.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 
 namespace quorvane::io::dxf_write::sections {
@@ -15,7 +15,7 @@ namespace quorvane::io::dxf_write::sections {
 namespace layout {
 
 std::string device_text(std::string_view device) {
-    const std::string_view t = trim_unicode_space(device);
+    const std::string_view t = ostrel::base::trim_unicode(device);
     if (t.empty() || ascii_upper(t) == "NONE") return "none_device";
     return std::string(t);
 }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 #include "quorvane/io/dxf_write/writer_context.hpp"
 
@@ -116,7 +116,7 @@ void texts(doc::PageSetup& ps, Tags plot) {
     }
     if (const Tag* device = first(plot, 2)) {
         const std::string text = device->str();
-        const std::string_view trimmed = trim_unicode_space(text);
+        const std::string_view trimmed = ostrel::base::trim_unicode(text);
         ps.device = trimmed.empty() || io::dxf_write::ascii_upper(trimmed) == "NONE_DEVICE" ? std::string("None")
                                                                                              : std::string(trimmed);
     }

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_cplx_tags.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 #include "quorvane/io/dxf_ext_anno.hpp"
@@ -65,7 +65,7 @@ void arrow_blocks(WritePlan& plan, W& w, ctx::Ctx& c, const doc::Drawing& drawin
     // Generated arrowhead blocks by upper-case block name -> record handle.
     NameHandles generated;
     for (const std::string& candidate : arrow_candidates(drawing, all)) {
-        const std::string_view trimmed = trim_unicode_space(candidate);
+        const std::string_view trimmed = ostrel::base::trim_unicode(candidate);
         std::string key = ascii_upper(trimmed);
         if (c.arrow_blocks.contains(key)) continue;
         if (const auto user = c.blocks.find(key); user != c.blocks.end()) {

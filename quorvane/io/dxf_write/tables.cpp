@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "quorvane/base/utf8.hpp"
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/io/dxf_write/dimstyle_table.hpp"
 #include "quorvane/io/dxf_write/tables_detail.hpp"
 #include "quorvane/io/dxf_write/vport.hpp"
@@ -62,7 +62,7 @@ double reduce_angle(double radians) {
     return t >= kTurn ? 0.0 : t;
 }
 
-std::string_view cut_1000(std::string_view text) { return utf8_prefix_bytes(text, 255); }
+std::string_view cut_1000(std::string_view text) { return ostrel::base::utf8_prefix_bytes(text, 255); }
 
 namespace {
 

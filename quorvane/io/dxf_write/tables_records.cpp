@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <variant>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/library_linetypes.hpp"
 #include "quorvane/io/dxf_write/tables.hpp"
 #include "quorvane/io/dxf_write/tables_detail.hpp"
@@ -86,7 +86,7 @@ std::int64_t lineweight_code(const doc::Lineweight& lw) {
 }
 
 std::optional<std::string> plot_style_handle(const W& w, std::string_view name) {
-    auto it = w.plot_styles.find(ascii_upper(trim_unicode_space(name)));
+    auto it = w.plot_styles.find(ascii_upper(ostrel::base::trim_unicode(name)));
     if (it == w.plot_styles.end()) it = w.plot_styles.find("NORMAL");
     if (it == w.plot_styles.end()) return std::nullopt;
     return it->second;
@@ -133,7 +133,7 @@ std::vector<std::string> shape_files(const doc::Drawing& d, const std::vector<St
     std::vector<std::string> files;
     for (const StyleFixup& f : fixups) {
         if (!f.shape || !f.style) continue;
-        const std::string_view name = trim_unicode_space(*f.style);
+        const std::string_view name = ostrel::base::trim_unicode(*f.style);
         if (name.empty()) continue;
         const auto same = [&](std::string_view other) { return iequal(other, name); };
         if (std::ranges::any_of(d.text_styles, same, &doc::TextStyle::name)) continue;
@@ -197,7 +197,7 @@ void fix_styles(W& w, const doc::Drawing& d, const ctx::Ctx& c, const std::vecto
     for (const StyleFixup& f : fixups) {
         std::optional<std::string> handle;
         if (f.style) {
-            const std::string_view name = trim_unicode_space(*f.style);
+            const std::string_view name = ostrel::base::trim_unicode(*f.style);
             if (f.shape) {
                 const auto it = shape_styles.find(ascii_upper(name));
                 if (it != shape_styles.end()) handle = it->second;

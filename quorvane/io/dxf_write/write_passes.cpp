@@ -2,8 +2,8 @@
 // with other writers.
 #include <unordered_map>
 
+#include "ostrel/base/white_space.hpp"
 #include "ostrel/dxf/writer.hpp"
-#include "quorvane/base/unicode_space.hpp"
 #include "quorvane/doc/viewport.hpp"
 #include "quorvane/io/dxf_write/write.hpp"
 #include "quorvane/io/dxf_write/write_sections.hpp"
@@ -26,7 +26,7 @@ void exact_spellings(TagList& tags) {
     static constexpr std::string_view lookup = "AcDbBlockLookupParameter";
     sections::rebuild(tags, [](const Tag& t, TagList& out) {
         if (!t.value.is_text() || (t.code != 0 && t.code != 100)) return false;
-        const std::string_view text = trim_unicode_space(t.value.text());
+        const std::string_view text = ostrel::base::trim_unicode(t.value.text());
         const auto exact = [&](std::string_view name) {
             if (!iequals_ascii(text, name)) return false;
             out.push_str(t.code, name);

@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/base/check.hpp"
-#include "quorvane/base/unicode_space.hpp"
 
 namespace quorvane::io::dxf_write {
 
@@ -134,11 +134,11 @@ std::string Ctx::named(std::span<const std::pair<std::string, std::string>> pair
 }
 
 std::optional<std::string> Ctx::arrow_block(std::string_view name) const {
-    return find(arrow_blocks, ascii_upper(trim_unicode_space(name)));
+    return find(arrow_blocks, ascii_upper(ostrel::base::trim_unicode(name)));
 }
 
 std::optional<std::string> Ctx::linetype(std::string_view name) const {
-    return find(linetypes, ascii_upper(trim_unicode_space(name)));
+    return find(linetypes, ascii_upper(ostrel::base::trim_unicode(name)));
 }
 
 dxf_ext::DimLookups Ctx::lookups() const {

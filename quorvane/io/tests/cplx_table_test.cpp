@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ostrel/base/utf8.hpp"
 #include "ostrel/dxf/slices.hpp"
-#include "quorvane/base/utf8.hpp"
 #include "quorvane/io/dxf_table.hpp"
 #include "quorvane/io/tests/cplx_support.hpp"
 
@@ -300,8 +300,8 @@ TEST(CplxTableXdata, ReadingBoundsEveryValue) {
          [](const Table& t) { EXPECT_EQ(t.cells[0][0].formula, std::nullopt); }},
         {"long name", R"({"v":1,"rows":[")" + long_name + R"("],"cells":[[0,0,")" + long_name + R"(",null]]})",
          [](const Table& t) {
-             EXPECT_EQ(quorvane::utf8_length(t.row_styles.at(0)), 255u);
-             EXPECT_EQ(quorvane::utf8_length(t.cells[0][0].style), 255u);
+             EXPECT_EQ(ostrel::base::utf8_length(t.row_styles.at(0)), 255u);
+             EXPECT_EQ(ostrel::base::utf8_length(t.cells[0][0].style), 255u);
          }},
         {"blank link", R"({"v":1,"link":{"path":"   ","startRow":2}})",
          [](const Table& t) { EXPECT_EQ(t.data_link, std::nullopt); }},

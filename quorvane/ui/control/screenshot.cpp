@@ -16,7 +16,7 @@
 
 #include "ostrel/image_codecs/png_encode.hpp"
 #include "quorvane/base/atomic_write.hpp"
-#include "quorvane/base/utf8.hpp"
+#include "ostrel/base/utf8_lossy.hpp"
 #include "quorvane/engine/file_guard.hpp"
 
 namespace quorvane::ui::control {
@@ -39,7 +39,7 @@ json failure(std::string_view text, std::uint64_t sequence) {
 json success(const fs::path& path, std::uint32_t w, std::uint32_t h, std::uint64_t sequence) {
     return json{{"ok", true},
                 {"request", sequence},
-                {"result", {{"height", h}, {"path", utf8_lossy(path.native())}, {"width", w}}}};
+                {"result", {{"height", h}, {"path", ostrel::base::utf8_lossy(path.native())}, {"width", w}}}};
 }
 
 bool is_private_dir(const fs::path& p) {

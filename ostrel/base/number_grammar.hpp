@@ -1,43 +1,15 @@
-// Locale-free scanning of the texts inside DXF files and the files around them:
-// UTF-8 walking, white-space trimming (Unicode White_Space and the ASCII set), and
-// the number grammars every DXF value is read with. The grammars are exact: no
-// leading or trailing blanks, no locale, no hexadecimal; a caller trims first.
+// The number grammars that texts from files and from the user are read with.
+// They are exact: no leading or trailing blanks, no locale, no hexadecimal, so
+// that text such as "0x10", "1,5" or "nan(abc)" never turns into a number by
+// accident; a caller trims first where its format allows blanks.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
-namespace ostrel::dxf {
-
-// One code point read from UTF-8, with the number of bytes it took. An invalid
-// or truncated sequence reads as U+FFFD taking one byte.
-struct Utf8Char {
-    char32_t cp = 0;
-    std::size_t len = 0;
-};
-Utf8Char utf8_at(std::string_view s, std::size_t pos);
-void append_utf8(std::string& out, char32_t cp);
-bool is_valid_utf8(std::string_view s);
-bool is_ascii(std::string_view s);
-std::string_view as_chars(std::span<const std::byte> bytes);
-
-// The first n code points of s (invalid bytes count one each).
-std::string_view utf8_prefix(std::string_view s, std::size_t n);
-std::size_t utf8_length(std::string_view s);
-// Every code point of s, invalid bytes decoded as utf8_at decodes them.
-std::vector<char32_t> code_points(std::string_view s);
-
-bool is_unicode_space(char32_t cp);
-std::string_view trim_unicode(std::string_view s);
-std::string_view trim_end_unicode(std::string_view s);
-// Space, TAB, LF, FF and CR.
-bool is_ascii_space(char c);
-std::string_view trim_ascii(std::string_view s);
+namespace ostrel::base {
 
 // Decimal integer with an optional "+" or "-"; none on any other character, a
 // lone sign, an empty text or overflow.
@@ -79,7 +51,4 @@ inline std::optional<double> parse_plain_decimal(std::string_view s) {
     return negative ? -v : v;
 }
 
-bool is_hex_digit(char c);
-int hex_value(char c);
-
-}  // namespace ostrel::dxf
+}  // namespace ostrel::base

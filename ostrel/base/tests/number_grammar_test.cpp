@@ -7,14 +7,15 @@
 #include <random>
 #include <string>
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/white_space.hpp"
 
-namespace ostrel::dxf {
+namespace ostrel::base {
 namespace {
 
 // Short decimals take a quick path; it must give the very bits a full decimal
 // conversion gives, signs and trailing zeros included.
-TEST(DxfTextScan, RealsAgreeWithFullConversion) {
+TEST(NumberGrammar, RealsAgreeWithFullConversion) {
     std::mt19937_64 rng(7);
     std::uniform_int_distribution<int> len(1, 20), digit(0, 9), point(0, 21);
     for (int n = 0; n < 200000; ++n) {
@@ -25,7 +26,7 @@ TEST(DxfTextScan, RealsAgreeWithFullConversion) {
             if (i == dot) s += '.';
             s += static_cast<char>('0' + digit(rng));
         }
-        const auto got = parse_real(s);
+        const auto got = base::parse_real(s);
         ASSERT_TRUE(got) << s;
         const std::string_view body = s.front() == '-' ? std::string_view(s).substr(1) : std::string_view(s);
         double want = 0.0;
@@ -37,7 +38,7 @@ TEST(DxfTextScan, RealsAgreeWithFullConversion) {
 
 // The quick form is a sign, digits and a point only; everything else is left to
 // the full grammar, which must still read it.
-TEST(DxfTextScan, PlainDecimalForms) {
+TEST(NumberGrammar, PlainDecimalForms) {
     struct Case {
         std::string_view in;
         std::optional<double> plain, real;
@@ -57,13 +58,13 @@ TEST(DxfTextScan, PlainDecimalForms) {
         {"1.2.3", std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(parse_plain_decimal(c.in), c.plain) << c.in;
-        EXPECT_EQ(parse_real(c.in), c.real) << c.in;
+        EXPECT_EQ(base::parse_plain_decimal(c.in), c.plain) << c.in;
+        EXPECT_EQ(base::parse_real(c.in), c.real) << c.in;
     }
-    EXPECT_TRUE(std::signbit(*parse_plain_decimal("-0.0")));
+    EXPECT_TRUE(std::signbit(*base::parse_plain_decimal("-0.0")));
 }
 
-TEST(DxfTextScan, TrimAndGroupCodes) {
+TEST(NumberGrammar, TrimAndGroupCodes) {
     struct Case {
         std::string in, trimmed;
     };
@@ -72,15 +73,15 @@ TEST(DxfTextScan, TrimAndGroupCodes) {
         {" \r\n", ""},           {"\u3000 x \u00A0", "x"},   {"\u2003", ""},
         {"a\u2009", "a"},        {"\u00E9", "\u00E9"},        {" \u0E01 ", "\u0E01"},
     };
-    for (const auto& c : cases) EXPECT_EQ(trim_unicode(c.in), c.trimmed) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(base::trim_unicode(c.in), c.trimmed) << c.in;
 
-    EXPECT_EQ(parse_i32("999999999"), 999999999);
-    EXPECT_EQ(parse_i32("2147483647"), 2147483647);
-    EXPECT_EQ(parse_i32("2147483648"), std::nullopt);
-    EXPECT_EQ(parse_i32("-5"), -5);
-    EXPECT_EQ(parse_i32("5x"), std::nullopt);
-    EXPECT_EQ(parse_i32("0010"), 10);
+    EXPECT_EQ(base::parse_i32("999999999"), 999999999);
+    EXPECT_EQ(base::parse_i32("2147483647"), 2147483647);
+    EXPECT_EQ(base::parse_i32("2147483648"), std::nullopt);
+    EXPECT_EQ(base::parse_i32("-5"), -5);
+    EXPECT_EQ(base::parse_i32("5x"), std::nullopt);
+    EXPECT_EQ(base::parse_i32("0010"), 10);
 }
 
 }  // namespace
-}  // namespace ostrel::dxf
+}  // namespace ostrel::base
