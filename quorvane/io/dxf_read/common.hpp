@@ -89,9 +89,6 @@ double reduced(double a);
 // Degrees to radians.
 inline constexpr double kDegToRad = 0.017453292519943295;
 
-// ASCII upper case of a text; trimmed and upper-cased for handle texts.
-std::string upper(std::string_view s);
 std::string handle_key(std::string_view s);
-std::string_view trim(std::string_view s);
 
 }  // namespace quorvane::io::dxf_read

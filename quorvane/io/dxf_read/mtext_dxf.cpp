@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/base/saturate.hpp"
 #include "quorvane/base/numeric.hpp"
 
@@ -231,8 +232,8 @@ std::string decode(std::string_view s, bool newline) {
 
 std::string decode_line(std::string_view value) { return decode(value, false); }
 
-void map_text_groups(std::string_view type, std::vector<Tag>& groups, ostrel::dxf::TextArena& store, LineFn fn) {
-    const std::string name = upper(type);
+void map_text_groups(std::string_view type, std::vector<Tag>& groups, ostrel::base::TextArena& store, LineFn fn) {
+    const std::string name = ostrel::base::to_ascii_upper(type);
     if (name != "TEXT" && name != "ATTRIB" && name != "ATTDEF" && name != "DIMENSION") return;
     const bool prompt = name == "ATTDEF";
     for (Tag& t : groups) {

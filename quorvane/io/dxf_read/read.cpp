@@ -1,5 +1,6 @@
 #include "quorvane/io/dxf_read/read.hpp"
 
+#include <new>
 #include <utility>
 
 #include "ostrel/dxf/reader.hpp"
@@ -67,9 +68,7 @@ void default_layer(doc::Drawing& d) {
     d.layers.insert(d.layers.begin(), doc::Layer{});
 }
 
-}  // namespace
-
-std::expected<DxfRead, IoError> read_budgeted(std::span<const std::byte> bytes) {
+std::expected<DxfRead, IoError> read_whole(std::span<const std::byte> bytes) {
     auto tags = ostrel::dxf::parse_with_limit(bytes, ostrel::dxf::max_tags());
     if (!tags) return std::unexpected(IoError{tags.error().message()});
     const auto sections = ostrel::dxf::section_slices(*tags);
@@ -106,6 +105,18 @@ std::expected<DxfRead, IoError> read_budgeted(std::span<const std::byte> bytes) 
     d.skipped = out.skipped;
     d.taken_handles.clear();
     return out;
+}
+
+}  // namespace
+
+std::expected<DxfRead, IoError> read_budgeted(std::span<const std::byte> bytes) {
+    // The tag codec turns a failed allocation into its own error; the stages
+    // after it allocate as they build, so the same holds at this boundary.
+    try {
+        return read_whole(bytes);
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(IoError::out_of_memory());
+    }
 }
 
 }  // namespace quorvane::io::dxf_read
