@@ -1,13 +1,15 @@
 #include "quorvane/io/dxf_read/linked_columns.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/base/cow.hpp"
 #include "quorvane/io/dxf_read/common.hpp"
 
@@ -24,18 +26,11 @@ constexpr std::string_view kInfo = "ACAD_MTEXT_COLUMN_INFO";
 constexpr std::string_view kLinks = "ACAD_MTEXT_COLUMNS";
 constexpr std::string_view kDefined = "ACAD_MTEXT_DEFINED_HEIGHT";
 
-std::int64_t integer(const doc::RawTag& t) {
-    const std::string_view s = trim(t.value);
-    std::int64_t v = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc{} ? v : 0;
-}
+std::int64_t integer(const doc::RawTag& t) { return ostrel::base::parse_i64_trimmed(t.value).value_or(0); }
 
 double real(const doc::RawTag& t) {
-    const std::string s(trim(t.value));
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    return end != s.c_str() && std::isfinite(v) ? v : 0.0;
+    const auto v = ostrel::base::parse_real_trimmed(t.value);
+    return v && std::isfinite(*v) ? *v : 0.0;
 }
 
 double positive(double v) { return v > 0.0 ? v : 0.0; }
@@ -48,7 +43,7 @@ struct Span {
 
 Span acad_group(const Raw& x) {
     for (std::size_t k = 0; k < x.size(); ++k) {
-        if (x[k].code != 1001 || upper(trim(x[k].value)) != "ACAD") continue;
+        if (x[k].code != 1001 || ostrel::base::to_ascii_upper(ostrel::base::trim_ascii(x[k].value)) != "ACAD") continue;
         std::size_t end = k + 1;
         while (end < x.size() && x[end].code != 1001) ++end;
         return {k, end};
@@ -135,7 +130,7 @@ std::vector<doc::Handle> links(const Raw& x, Span group) {
     if (!p) return out;
     for (std::size_t k = p->inner.first; k < p->inner.last; ++k)
         if (x[k].code == 1005)
-            if (auto h = doc::Handle::parse_hex(trim(x[k].value))) out.push_back(*h);
+            if (auto h = doc::Handle::parse_hex(ostrel::base::trim_ascii(x[k].value))) out.push_back(*h);
     return out;
 }
 

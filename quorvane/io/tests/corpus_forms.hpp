@@ -71,7 +71,7 @@ inline std::string file_bytes(const std::filesystem::path& path) {
 
 inline std::span<const std::byte> as_bytes(const std::string& s) { return std::as_bytes(std::span{s.data(), s.size()}); }
 
-inline std::expected<quorvane::io::dxf_read::DxfRead, quorvane::io::dxf_read::IoError> read(const std::string& bytes) {
+inline std::expected<quorvane::io::dxf_read::DxfRead, quorvane::io::IoError> read(const std::string& bytes) {
     return quorvane::io::dxf_read::read_budgeted(as_bytes(bytes));
 }
 
