@@ -1,7 +1,6 @@
 #include "quorvane/io/dxf_read/linked_columns.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -9,8 +8,10 @@
 #include <vector>
 
 #include "ostrel/base/ascii.hpp"
+#include "ostrel/base/number_grammar.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/base/cow.hpp"
+#include "quorvane/io/dxf_read/common.hpp"
 
 namespace quorvane::io::dxf_read::linked_columns {
 
@@ -25,18 +26,11 @@ constexpr std::string_view kInfo = "ACAD_MTEXT_COLUMN_INFO";
 constexpr std::string_view kLinks = "ACAD_MTEXT_COLUMNS";
 constexpr std::string_view kDefined = "ACAD_MTEXT_DEFINED_HEIGHT";
 
-std::int64_t integer(const doc::RawTag& t) {
-    const std::string_view s = ostrel::base::trim_ascii(t.value);
-    std::int64_t v = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc{} ? v : 0;
-}
+std::int64_t integer(const doc::RawTag& t) { return ostrel::base::parse_i64_trimmed(t.value).value_or(0); }
 
 double real(const doc::RawTag& t) {
-    const std::string s(ostrel::base::trim_ascii(t.value));
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    return end != s.c_str() && std::isfinite(v) ? v : 0.0;
+    const auto v = ostrel::base::parse_real_trimmed(t.value);
+    return v && std::isfinite(*v) ? *v : 0.0;
 }
 
 double positive(double v) { return v > 0.0 ? v : 0.0; }
@@ -49,7 +43,7 @@ struct Span {
 
 Span acad_group(const Raw& x) {
     for (std::size_t k = 0; k < x.size(); ++k) {
-        if (x[k].code != 1001 || !ostrel::base::equals_ascii_nocase(ostrel::base::trim_ascii(x[k].value), "ACAD")) continue;
+        if (x[k].code != 1001 || ostrel::base::to_ascii_upper(ostrel::base::trim_ascii(x[k].value)) != "ACAD") continue;
         std::size_t end = k + 1;
         while (end < x.size() && x[end].code != 1001) ++end;
         return {k, end};

@@ -6,6 +6,7 @@
 
 #include "ostrel/base/ascii.hpp"
 #include "ostrel/base/saturate.hpp"
+#include "ostrel/dxf/tag.hpp"
 #include "quorvane/base/numeric.hpp"
 
 namespace quorvane::io::dxf_read::mtext_dxf {
@@ -64,8 +65,7 @@ std::uint16_t clamp_count(std::int64_t n) { return static_cast<std::uint16_t>(st
 // count, flow, automatic height, width, gutter, then the height count and
 // the heights, all 50.
 Tags column_run(Tags groups) {
-    std::size_t at = 0;
-    while (at < groups.size() && groups[at].code != 75) ++at;
+    const std::size_t at = ostrel::dxf::first_index(groups, 75);
     std::size_t end = at;
     const auto column_code = [](std::int32_t c) {
         return c == 75 || c == 76 || c == 78 || c == 79 || c == 48 || c == 49 || c == 50;
