@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/base/utf8.hpp"
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/extents_detail.hpp"
@@ -108,23 +109,17 @@ public:
     std::string_view of(const Attrib& a) {
         if (a.props.layer) return *a.props.layer;
         if (!tags_) gather();
-        const auto it = tags_->find(folded(a.tag));
+        const auto it = tags_->find(ostrel::base::to_ascii_lower(a.tag));
         return it == tags_->end() ? std::string_view{"0"} : it->second;
     }
 
 private:
-    static std::string folded(std::string_view s) {
-        std::string out(s);
-        for (char& c : out) c = ascii_lower(c);
-        return out;
-    }
-
     void gather() {
         tags_.emplace();
         if (def_ == nullptr) return;
         for (const Entity& member : def_->entities)
             if (const auto* def = doc::kind_if<Attrib>(member.kind))
-                tags_->emplace(folded(def->tag), member.common.layer);  // the first one stays
+                tags_->emplace(ostrel::base::to_ascii_lower(def->tag), member.common.layer);  // the first one stays
     }
 
     const Block* def_;

@@ -4,11 +4,14 @@
 #include <limits>
 #include <vector>
 
+#include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/base/record_json.hpp"
 #include "quorvane/doc/entity.hpp"
 
 namespace quorvane::doc {
 namespace {
+
+using ostrel::base::testing::expect_near;
 
 using geom::Mat3;
 using nlohmann::json;
@@ -20,17 +23,6 @@ constexpr double EPS = 1e-12;
 const double ROOT2 = std::sqrt(2.0);
 const Mat3 MIRROR_X = Mat3::scale(1.0, -1.0);  // about the x axis
 const Mat3 STRETCH = Mat3::scale(2.0, 1.0);
-
-void expect_near(Vec2 got, Vec2 want, double eps = EPS) {
-    EXPECT_NEAR(got.x, want.x, eps);
-    EXPECT_NEAR(got.y, want.y, eps);
-}
-
-void expect_near(Vec3 got, Vec3 want) {
-    EXPECT_NEAR(got.x, want.x, EPS);
-    EXPECT_NEAR(got.y, want.y, EPS);
-    EXPECT_EQ(got.z, want.z);
-}
 
 template <class K>
 K transformed(K k, const Mat3& m) {
@@ -54,7 +46,7 @@ TEST(XformTest, DerivedQuantities) {
 
 TEST(CurveTransformTest, CirclesAndArcsStayCircularUnderStretch) {
     const Circle c = transformed(Circle{{1, 1, 7}, 1.0}, STRETCH);
-    expect_near(c.center, {2, 1, 7});
+    expect_near(c.center, {2, 1, 7}, EPS);
     EXPECT_DOUBLE_EQ(c.radius, ROOT2);
 
     struct Case {
@@ -74,7 +66,7 @@ TEST(CurveTransformTest, CirclesAndArcsStayCircularUnderStretch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Arc got = transformed(c.in, c.m);
-        expect_near(got.center, c.want.center);
+        expect_near(got.center, c.want.center, EPS);
         EXPECT_NEAR(got.radius, c.want.radius, EPS);
         EXPECT_NEAR(got.start, c.want.start, EPS);
         EXPECT_NEAR(got.end, c.want.end, EPS);
@@ -146,14 +138,14 @@ TEST(CurveTransformTest, LinesPointsAndRays) {
     const Line line = transformed(Line{{1, 0, 7}, {2, 0, -7}}, Mat3::translate({10, 20}));
     EXPECT_EQ(line, (Line{{11, 20, 7}, {12, 20, -7}}));
     const Point point = transformed(Point{{1, 1, 2}, 0.5}, Mat3::rotate(PI / 2));
-    expect_near(point.p, {-1, 1, 2});
+    expect_near(point.p, {-1, 1, 2}, EPS);
     EXPECT_EQ(point.angle, 0.5);
 
     EntityKind ray{std::in_place_index<EntityKind::RayKind>, RayLine{{1, 0, 4}, {3, 0, 5}}};
     ray.transform(Mat3::rotate(PI / 2));
     const RayLine& r = std::get<EntityKind::RayKind>(ray);
-    expect_near(r.base, {0, 1, 4});
-    expect_near(r.dir, {0, 1, 0});
+    expect_near(r.base, {0, 1, 4}, EPS);
+    expect_near(r.dir, {0, 1, 0}, EPS);
     EXPECT_EQ(ray.index(), EntityKind::RayKind);
 
     EntityKind tiny{std::in_place_index<EntityKind::XLineKind>, RayLine{{0, 0, 0}, {1, 0, 5}}};
@@ -202,7 +194,7 @@ TEST(CurveGripsTest, GripsOfEachKind) {
         SCOPED_TRACE(c.name);
         const auto got = c.kind.grips();
         ASSERT_EQ(got.size(), c.want.size());
-        for (std::size_t i = 0; i < got.size(); ++i) expect_near(got[i], c.want[i]);
+        for (std::size_t i = 0; i < got.size(); ++i) expect_near(got[i], c.want[i], EPS);
     }
     // The midpoint grip does not overflow near the largest double.
     const double big = std::numeric_limits<double>::max();

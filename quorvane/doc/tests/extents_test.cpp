@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/geom/angle.hpp"
 

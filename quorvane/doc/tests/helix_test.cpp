@@ -9,12 +9,15 @@
 #include <optional>
 #include <string>
 
+#include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/base/record_json.hpp"
 #include "quorvane/doc/entity_ops.hpp"
 
 namespace quorvane::doc {
 namespace {
+
+using ostrel::base::testing::expect_near;
 
 using geom::Mat3;
 using geom::Vec2;
@@ -32,11 +35,6 @@ Helix unit_helix() {
     h.height = 8;
     h.turns = 1;
     return h;
-}
-
-void expect_near(Vec2 got, Vec2 want, const std::string& what) {
-    EXPECT_NEAR(got.x, want.x, EPS) << what;
-    EXPECT_NEAR(got.y, want.y, EPS) << what;
 }
 
 TEST(HelixJson, Read) {
@@ -227,7 +225,7 @@ TEST(HelixOps, MirroredGripsFollowTheMatrix) {
     grips(h, after);
     ASSERT_EQ(before.size(), 3u);
     ASSERT_EQ(after.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) expect_near(after[i], m.apply(before[i]), std::to_string(i));
+    for (std::size_t i = 0; i < 3; ++i) expect_near(after[i], m.apply(before[i]), EPS, std::to_string(i));
 }
 
 TEST(HelixOps, GripsHeightsPrims) {
@@ -238,13 +236,13 @@ TEST(HelixOps, GripsHeightsPrims) {
     std::vector<Vec2> g;
     grips(h, g);
     ASSERT_EQ(g.size(), 3u);
-    expect_near(g[0], {1, 2}, "center");
-    expect_near(g[1], {2, 2}, "start");
-    expect_near(g[2], {1, 4}, "end ccw");
+    expect_near(g[0], {1, 2}, EPS, "center");
+    expect_near(g[1], {2, 2}, EPS, "start");
+    expect_near(g[2], {1, 4}, EPS, "end ccw");
     h.ccw = false;
     g.clear();
     grips(h, g);
-    expect_near(g[2], {1, 0}, "end cw");
+    expect_near(g[2], {1, 0}, EPS, "end cw");
 
     scale_heights(h, ZScale{1, 2});
     EXPECT_EQ(h.center.z, 5.0);

@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/render/dim_geometry.hpp"
 
 namespace quorvane::render {
 namespace {
+
+using ostrel::base::testing::expect_near;
 
 using geom::Vec2;
 using geom::Vec3;
@@ -31,11 +34,6 @@ doc::Dimension dimension(doc::DimKind kind, Vec3 defpt, Vec3 p13, Vec3 p14, Vec3
     d.text_mid = {1.0, 1.0, 0.0};
     d.measurement = measurement;
     return d;
-}
-
-void expect_near(Vec2 got, Vec2 want, const std::string& what) {
-    EXPECT_NEAR(got.x, want.x, EPS) << what;
-    EXPECT_NEAR(got.y, want.y, EPS) << what;
 }
 
 // Radius, diameter, aligned and ordinate dimensions: which lines are drawn, in
@@ -95,13 +93,13 @@ TEST(RenderDimension, RadialAlignedAndOrdinateGeometry) {
         EXPECT_EQ(g.roles, c.roles);
         for (std::size_t i = 0; i < c.lines.size(); ++i) {
             ASSERT_EQ(g.lines[i].size(), c.lines[i].size()) << i;
-            for (std::size_t k = 0; k < c.lines[i].size(); ++k) expect_near(g.lines[i][k], c.lines[i][k], "line");
+            for (std::size_t k = 0; k < c.lines[i].size(); ++k) expect_near(g.lines[i][k], c.lines[i][k], EPS, "line");
         }
         ASSERT_EQ(g.fills.size(), c.arrows.size());
         for (std::size_t i = 0; i < c.arrows.size(); ++i) {
             ASSERT_EQ(g.fills[i].size(), 3u);
-            expect_near(g.fills[i][0], c.arrows[i].tip, "arrow tip");
-            expect_near((g.fills[i][1] + g.fills[i][2]) * 0.5, c.arrows[i].back, "arrow back");
+            expect_near(g.fills[i][0], c.arrows[i].tip, EPS, "arrow tip");
+            expect_near((g.fills[i][1] + g.fills[i][2]) * 0.5, c.arrows[i].back, EPS, "arrow back");
         }
         EXPECT_EQ(g.mtext_contents(), c.text);
         EXPECT_NEAR(g.text_height, c.style.empty() ? a : 2 * a, EPS);

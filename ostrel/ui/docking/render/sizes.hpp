@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ostrel/ui/docking/layout.hpp"
+#include "ostrel/ui/docking/render/rows.hpp"
 #include "ostrel/ui/docking/render/style.hpp"
 #include "ostrel/ui/docking/resize.hpp"
 #include "ostrel/ui/layout/split_rect.hpp"
@@ -24,13 +25,6 @@ template <class P>
 struct SizingContent {
     std::function<SizeLimits(const P&)> limits;
     std::function<Permissions(const P&)> permissions;
-};
-
-struct RowItem {
-    float size = 0.0F;
-    float min = 0.0F;
-    float max = 0.0F;
-    friend bool operator==(const RowItem&, const RowItem&) = default;
 };
 
 enum class Edge : std::uint8_t { Start, End };
@@ -135,13 +129,7 @@ DockRects dock_rects(Side side, const std::vector<Column<P>>& columns, const Nod
 // Appends the new size of the split at `path` for a first child of `extent` in `total`.
 inline void push_size(const NodePath& path, SplitSize::Kind kind, std::vector<std::pair<NodePath, SplitSize>>& out,
                       float extent, float total) {
-    if (!std::isfinite(extent) || !std::isnormal(total) || total <= 0.0F) return;
-    const float e = std::clamp(extent, 0.0F, total);
-    switch (kind) {
-    case SplitSize::Ratio: out.emplace_back(path, SplitSize::ratio(std::clamp(e / total, 0.0F, 1.0F))); break;
-    case SplitSize::FixedFirst: out.emplace_back(path, SplitSize::fixed_first(e)); break;
-    case SplitSize::FixedSecond: out.emplace_back(path, SplitSize::fixed_second(total - e)); break;
-    }
+    if (auto size = resized(kind, extent, total)) out.emplace_back(path, *size);
 }
 
 template <class P>
