@@ -1,5 +1,7 @@
 #include "quorvane/base/json_text.hpp"
 
+#include "quorvane/base/json_document.hpp"
+
 #include "ostrel/base/utf8.hpp"
 #include "quorvane/base/number_text.hpp"
 
@@ -14,10 +16,13 @@ namespace {
 
 using nlohmann::json;
 
-// Builds the DOM while refusing repeated keys and runaway nesting.
+// Builds the DOM while refusing (or noting) repeated keys and runaway nesting.
+// A noted repeat keeps its first value: the later one is parsed and dropped, so
+// no object that the list names is ever destroyed while the list is built.
 class Builder : public nlohmann::json_sax<json> {
 public:
-    Builder(std::size_t max_depth, RepeatedKeys repeated) : max_depth_(max_depth), repeated_(repeated) {}
+    Builder(std::size_t max_depth, RepeatedKeys repeated, RepeatedKeyList* notes = nullptr)
+        : max_depth_(max_depth), repeated_(repeated), notes_(notes) {}
 
     bool null() override { return put(json(nullptr)); }
     bool boolean(bool v) override { return put(json(v)); }
@@ -33,10 +38,16 @@ public:
     bool end_array() override { return close(); }
 
     bool key(string_t& k) override {
+        if (dropping_ > 0) return true;
         json& obj = *stack_.back();
-        if (repeated_ == RepeatedKeys::Refuse && obj.contains(k)) {
-            error_ = record::err::duplicate_field(k);
-            return false;
+        if (repeated_ != RepeatedKeys::LastWins && obj.contains(k)) {
+            if (notes_ == nullptr) {
+                error_ = record::err::duplicate_field(k);
+                return false;
+            }
+            notes_->add(obj, k);
+            drop_next_ = true;
+            return true;
         }
         key_ = std::move(k);
         return true;
@@ -65,6 +76,11 @@ private:
     }
 
     bool put(json v) {
+        if (dropping_ > 0) return true;
+        if (drop_next_) {
+            drop_next_ = false;
+            return true;
+        }
         if (stack_.empty()) {
             root = std::move(v);
             return true;
@@ -79,7 +95,13 @@ private:
     }
 
     bool open(json v) {
-        if (stack_.size() >= max_depth_) return fail(fmt::format("JSON nested deeper than {} levels", max_depth_));
+        if (depth_ >= max_depth_) return fail(fmt::format("JSON nested deeper than {} levels", max_depth_));
+        ++depth_;
+        if (dropping_ > 0 || drop_next_) {
+            drop_next_ = false;
+            ++dropping_;
+            return true;
+        }
         json* slot = nullptr;
         if (stack_.empty()) {
             root = std::move(v);
@@ -98,14 +120,23 @@ private:
     }
 
     bool close() {
+        --depth_;
+        if (dropping_ > 0) {
+            --dropping_;
+            return true;
+        }
         stack_.pop_back();
         return true;
     }
 
     std::size_t max_depth_;
     RepeatedKeys repeated_;
+    RepeatedKeyList* notes_;
     std::vector<json*> stack_;
     std::string key_;
+    std::size_t depth_ = 0;
+    std::size_t dropping_ = 0;  // depth inside a dropped value
+    bool drop_next_ = false;    // the next value belongs to a repeated key
 };
 
 // Line and column (both from 1) of a byte offset, for parse errors.
@@ -122,18 +153,45 @@ std::pair<std::size_t, std::size_t> line_column(std::string_view text, std::size
     return {line, col};
 }
 
+bool run(Builder& b, std::string_view text) {
+    return nlohmann::json::sax_parse(text, &b, nlohmann::json::input_format_t::json, true);
+}
+
+record::Error error_of(Builder& b, std::string_view text) {
+    if (!b.has_position_) return std::move(b.error_);
+    auto [line, col] = line_column(text, b.error_offset_ > 0 ? b.error_offset_ - 1 : 0);
+    return record::Error{fmt::format("{} at line {} column {}", b.error_.text, line, col)};
+}
+
 }  // namespace
 
 std::expected<nlohmann::json, record::Error> parse(std::string_view text, std::size_t max_depth,
                                                    RepeatedKeys repeated) {
     Builder b(max_depth, repeated);
-    bool ok = nlohmann::json::sax_parse(text, &b, nlohmann::json::input_format_t::json, true);
-    if (ok) return std::move(b.root);
-    if (b.has_position_) {
-        auto [line, col] = line_column(text, b.error_offset_ > 0 ? b.error_offset_ - 1 : 0);
-        return std::unexpected(record::Error{fmt::format("{} at line {} column {}", b.error_.text, line, col)});
-    }
-    return std::unexpected(std::move(b.error_));
+    if (run(b, text)) return std::move(b.root);
+    return std::unexpected(error_of(b, text));
+}
+
+void RepeatedKeyList::add(const nlohmann::json& object, std::string key) {
+    keys_[object.get_ptr<const json::object_t*>()].insert(std::move(key));
+}
+
+bool RepeatedKeyList::contains(const nlohmann::json& object, std::string_view key) const {
+    const auto it = keys_.find(object.get_ptr<const json::object_t*>());
+    return it != keys_.end() && it->second.contains(key);
+}
+
+const std::string* RepeatedKeyList::first_in(const nlohmann::json& object) const {
+    const auto it = keys_.find(object.get_ptr<const json::object_t*>());
+    return it == keys_.end() ? nullptr : &*it->second.begin();
+}
+
+std::expected<Document, record::Error> parse_document(std::string_view text, std::size_t max_depth) {
+    Document doc;
+    Builder b(max_depth, RepeatedKeys::Refuse, &doc.repeated);
+    if (!run(b, text)) return std::unexpected(error_of(b, text));
+    doc.value = std::move(b.root);
+    return doc;
 }
 
 void append_quoted(std::string& out, std::string_view s) {

@@ -103,14 +103,14 @@ std::optional<std::vector<std::string>> anno_chunks(const doc::Drawing& d) {
 
 std::optional<AnnoPayload> parse_anno(std::string_view text) {
     if (text.size() > MAX_JOINED_BYTES) return std::nullopt;
-    auto value = json::parse(text);
-    if (!value || !value->is_object()) return std::nullopt;
+    auto doc = json::parse_document(text);
+    if (!doc || !doc->value.is_object()) return std::nullopt;
     // Counted on the parsed value, before a model object is built for any entry.
     for (const char* key : {"objects", "blocks"}) {
-        const auto it = value->find(key);
-        if (it != value->end() && it->is_array() && it->size() > MAX_DOC_ITEMS) return std::nullopt;
+        const auto it = doc->value.find(key);
+        if (it != doc->value.end() && it->is_array() && it->size() > MAX_DOC_ITEMS) return std::nullopt;
     }
-    auto p = record::read<AnnoPayload>(*value);
+    auto p = record::read<AnnoPayload>(*doc);
     if (!p || p->version != 1) return std::nullopt;
     return std::move(*p);
 }
