@@ -5,6 +5,7 @@
 
 #include "ostrel/varnic/check.hpp"
 #include "ostrel/varnic/chunk_container.hpp"
+#include "ostrel/varnic/icc.hpp"
 #include "ostrel/varnic/mask.hpp"
 #include "ostrel/varnic/serialize.hpp"
 #include "ostrel/varnic/shading.hpp"
@@ -132,6 +133,18 @@ void ContentBuilder::set_paint(const Paint& p, float opacity, const Rect& bounds
     if (const auto* c = std::get_if<Color>(&p)) {
         if (c->kind == RegularColor::Kind::Cmyk && ctx.settings().no_device_cs)
             findings_.insert(ValidationKind::MissingCMYKProfile);
+        if (ctx.settings().no_device_cs && c->kind != RegularColor::Kind::Cmyk) {
+            // Device colour is forbidden: the colour goes through the built-in profile.
+            Ref space = register_icc_space(c->kind == RegularColor::Kind::Rgb, ctx, cc);
+            operation({Operand::name(resources_.register_resource(ResourceKind::ColorSpace, space))}, stroke ? "CS" : "cs");
+            std::string comps;
+            for (float v : c->components()) {
+                if (!comps.empty()) comps += ' ';
+                append_real(comps, v);
+            }
+            operation({Operand::raw(comps)}, stroke ? "SCN" : "scn");
+            return;
+        }
         set_color(*c, stroke);
         return;
     }
