@@ -7,6 +7,7 @@
 #include "ostrel/varnic/chunk_container.hpp"
 #include "ostrel/varnic/icc.hpp"
 #include "ostrel/varnic/mask.hpp"
+#include "ostrel/varnic/separation.hpp"
 #include "ostrel/varnic/serialize.hpp"
 #include "ostrel/varnic/shading.hpp"
 
@@ -148,6 +149,12 @@ void ContentBuilder::set_paint(const Paint& p, float opacity, const Rect& bounds
         set_color(*c, stroke);
         return;
     }
+    if (const auto* spot = std::get_if<SpotColor>(&p)) {
+        Ref space = register_separation(*spot, ctx, cc);
+        operation({Operand::name(resources_.register_resource(ResourceKind::ColorSpace, space))}, stroke ? "CS" : "cs");
+        operation({std::clamp(spot->tint, 0.0f, 1.0f)}, stroke ? "SCN" : "scn");
+        return;
+    }
     Transform root = base_.pre_concat(states_.current().transform);
     if (const auto* pat = std::get_if<PatternPaint>(&p)) {
         Ref r = register_tiling_pattern(*pat, root.pre_concat(pat->transform), opacity, ctx, cc);
@@ -247,7 +254,7 @@ void ContentBuilder::draw_path(const Path& path, const std::optional<Fill>& fill
     if (single_line || w == 0 || h == 0) fill.reset();
     if (!fill && !stroke) return;
     auto stroke_bounds = [&]() -> Rect {
-        if (exact_stroke_bounds_ || !std::holds_alternative<Color>(stroke->paint)) {
+        if (exact_stroke_bounds_ || (!std::holds_alternative<Color>(stroke->paint) && !std::holds_alternative<SpotColor>(stroke->paint))) {
             if (auto sb = calculate_stroke_bbox(*stroke, path)) return *sb;
         }
         return *b;
