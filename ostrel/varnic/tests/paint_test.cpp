@@ -107,7 +107,7 @@ TEST(Paint, SpotColoursAreSeparationsWrittenOncePerInkAndFallback) {
     Document d(s);
     Metadata m;
     m.title = "t";
-    m.creation_date = DateTime{2024};
+    m.creation_date = DateTime{};
     d.set_metadata(m);
     SpotColor gold{SpotColor::Colorant::Custom, "Gold", Color::rgb8(255, 204, 0), 1};
     for (int page = 0; page < 2; ++page) {
