@@ -17,6 +17,12 @@ packages=(
   qpdf            # structural check of the PDFs the tests write
   poppler-utils   # pdfinfo, pdffonts, pdftotext, pdftoppm over test PDFs
   mupdf-tools     # mutool: a second reader of test PDFs
+  libsdl2-dev        # the application window, input and GL context
+  libimgui-dev       # the immediate-mode interface (its SDL2/OpenGL3 backends are compiled from its sources)
+  libgl-dev          # OpenGL 3.3 for the interface and the canvas
+  libcli11-dev       # launch options
+  xvfb xauth         # the application's own tests run it under xvfb-run
+  libgl1-mesa-dri    # Mesa's software GL driver for the headless window
 )
 
 # The benchmarks compare the DXF reader with GDAL's ogrinfo; only `make bench` asks for it.
