@@ -14,7 +14,7 @@ namespace {
 
 using K = ValidationKind;
 
-TEST(Conformance, WhoForbidsWhat) {
+TEST(PdfConformance, WhoForbidsWhat) {
     struct Case {
         Validators chosen;
         ValidationError error;
@@ -50,7 +50,7 @@ TEST(Conformance, WhoForbidsWhat) {
         EXPECT_EQ(prohibits(c.chosen, c.error), c.expected) << kind_name(c.error.kind);
 }
 
-TEST(Conformance, ErrorTexts) {
+TEST(PdfConformance, ErrorTexts) {
     auto with = [](VarnicError::Kind k, auto&& edit) {
         VarnicError e = VarnicError::of(k);
         edit(e);
@@ -75,7 +75,7 @@ TEST(Conformance, ErrorTexts) {
               "validation failed with 3 errors");
 }
 
-TEST(Conformance, LevelsForceSettingsOn) {
+TEST(PdfConformance, LevelsForceSettingsOn) {
     SerializeSettings s;
     s.validators.a = Archival::A2_B;
     SerializeContext b(s);
@@ -86,7 +86,7 @@ TEST(Conformance, LevelsForceSettingsOn) {
     EXPECT_TRUE(SerializeContext(s).settings().enable_tagging);
 }
 
-TEST(Conformance, XmpIdentification) {
+TEST(PdfConformance, XmpIdentification) {
     auto xmp = [](Validators v) {
         XmpWriter x;
         write_validators_xmp(v, x);
@@ -103,7 +103,7 @@ TEST(Conformance, XmpIdentification) {
     EXPECT_EQ(ua.find("pdfaid"), std::string::npos);
 }
 
-TEST(Conformance, LimitsCheckAtTheBoundaries) {
+TEST(PdfConformance, LimitsCheckAtTheBoundaries) {
     struct Case {
         Limits limits;
         std::optional<ValidationKind> expected;
@@ -137,7 +137,7 @@ TEST(Conformance, LimitsCheckAtTheBoundaries) {
     }
 }
 
-TEST(Conformance, ABrokenLevelFailsWithItsListAndAKeptOneFinishes) {
+TEST(PdfConformance, ABrokenLevelFailsWithItsListAndAKeptOneFinishes) {
     SerializeSettings s;
     s.validators.ua = Accessibility::UA1;
     auto r = Document(s).finish();

@@ -7,7 +7,7 @@
 namespace ostrel::varnic::write {
 namespace {
 
-TEST(Front, EmptyTextsBecomeAbsentEntries) {
+TEST(PdfFront, EmptyTextsBecomeAbsentEntries) {
     DocumentMeta meta;
     meta.creator = "";
     meta.producer = "Tirvano";
@@ -25,7 +25,7 @@ TEST(Front, EmptyTextsBecomeAbsentEntries) {
     EXPECT_NE(r->find("/Producer (Tirvano)"), std::string::npos);
 }
 
-TEST(Front, FailuresBecomeWriteErrors) {
+TEST(PdfFront, FailuresBecomeWriteErrors) {
     // A library error keeps the library's own form.
     auto w = Writer::new_with_language({}, {}, std::nullopt);
     OcgId g = w.document().add_optional_content_group("A", true);
@@ -57,7 +57,7 @@ TEST(Front, FailuresBecomeWriteErrors) {
     }
 }
 
-TEST(Front, TheLargestPageIndexIsNotCountedPastTheRange) {
+TEST(PdfFront, TheLargestPageIndexIsNotCountedPastTheRange) {
     auto w = Writer::new_with_language({}, {}, std::nullopt);
     {
         Page p = w.document().start_page();

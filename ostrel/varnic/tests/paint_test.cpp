@@ -21,7 +21,7 @@ std::shared_ptr<const Stream> checker_cell(Document& d) {
     });
 }
 
-TEST(Paint, GradientsPatternsMasksAndGroupsAreReadable) {
+TEST(PdfPaint, GradientsPatternsMasksAndGroupsAreReadable) {
     Document d(plain());
     auto cell = checker_cell(d);
     auto mask_content = d.draw_stream([](Surface& s) {
@@ -65,7 +65,7 @@ TEST(Paint, GradientsPatternsMasksAndGroupsAreReadable) {
     for (const char* e : expected) EXPECT_NE(r->find(e), std::string::npos) << e;
 }
 
-TEST(Paint, PaintsThatCannotBeWrittenAreCheckedErrors) {
+TEST(PdfPaint, PaintsThatCannotBeWrittenAreCheckedErrors) {
     struct Case {
         const char* name;
         std::function<Paint(Document&)> paint;
@@ -101,7 +101,7 @@ TEST(Paint, PaintsThatCannotBeWrittenAreCheckedErrors) {
 namespace ostrel::varnic {
 namespace {
 
-TEST(Paint, SpotColoursAreSeparationsWrittenOncePerInkAndFallback) {
+TEST(PdfPaint, SpotColoursAreSeparationsWrittenOncePerInkAndFallback) {
     SerializeSettings s = plain();
     s.validators.a = Archival::A2_B;
     Document d(s);

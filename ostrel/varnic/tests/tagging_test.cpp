@@ -66,7 +66,7 @@ std::expected<std::string, VarnicError> accessible_document(bool with_outline) {
     return std::move(d).finish();
 }
 
-TEST(Tagging, AnAccessibleDocumentFinishesWithItsStructureTree) {
+TEST(PdfTagging, AnAccessibleDocumentFinishesWithItsStructureTree) {
     auto r = accessible_document(true);
     ASSERT_TRUE(r) << r.error().debug();
     std::string path = varnic_test::write_pdf("tagged", *r);
@@ -81,7 +81,7 @@ TEST(Tagging, AnAccessibleDocumentFinishesWithItsStructureTree) {
         EXPECT_NE(r->find(needle), std::string::npos) << needle;
 }
 
-TEST(Tagging, BreakingTheAccessibilityLevelListsTheProblems) {
+TEST(PdfTagging, BreakingTheAccessibilityLevelListsTheProblems) {
     auto r = accessible_document(false);
     ASSERT_FALSE(r);
     ASSERT_EQ(r.error().kind, VarnicError::Kind::Validation);
@@ -89,7 +89,7 @@ TEST(Tagging, BreakingTheAccessibilityLevelListsTheProblems) {
     EXPECT_EQ(r.error().errors[0].first.kind, ValidationKind::MissingDocumentOutline);
 }
 
-TEST(Tagging, TreeErrors) {
+TEST(PdfTagging, TreeErrors) {
     struct Case {
         const char* name;
         std::function<TagTree()> tree;
