@@ -11,6 +11,15 @@ std::vector<float> RegularColor::components() const {
     return {};
 }
 
+std::string SpotColor::colorant_name() const {
+    switch (colorant) {
+        case Colorant::None: return "None";
+        case Colorant::All: return "All";
+        case Colorant::Custom: return name;
+    }
+    return name;
+}
+
 void RegularColor::hash(StableHasher& h) const {
     h.u8(static_cast<std::uint8_t>(kind));
     switch (kind) {

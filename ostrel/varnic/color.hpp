@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <cstdint>
 #include <vector>
 
@@ -42,5 +43,15 @@ struct RegularColor {
 };
 
 using Color = RegularColor;
+
+// A named ink: a tint of 0 to 1, shown as the fallback colour where the ink is missing.
+struct SpotColor {
+    enum class Colorant : std::uint8_t { None, All, Custom };
+    Colorant colorant = Colorant::Custom;
+    std::string name;  // Custom
+    RegularColor fallback;
+    float tint = 1;
+    std::string colorant_name() const;
+};
 
 }  // namespace ostrel::varnic

@@ -5,7 +5,9 @@
 
 #include "ostrel/varnic/check.hpp"
 #include "ostrel/varnic/chunk_container.hpp"
+#include "ostrel/varnic/icc.hpp"
 #include "ostrel/varnic/mask.hpp"
+#include "ostrel/varnic/separation.hpp"
 #include "ostrel/varnic/serialize.hpp"
 #include "ostrel/varnic/shading.hpp"
 
@@ -132,7 +134,25 @@ void ContentBuilder::set_paint(const Paint& p, float opacity, const Rect& bounds
     if (const auto* c = std::get_if<Color>(&p)) {
         if (c->kind == RegularColor::Kind::Cmyk && ctx.settings().no_device_cs)
             findings_.insert(ValidationKind::MissingCMYKProfile);
+        if (ctx.settings().no_device_cs && c->kind != RegularColor::Kind::Cmyk) {
+            // Device colour is forbidden: the colour goes through the built-in profile.
+            Ref space = register_icc_space(c->kind == RegularColor::Kind::Rgb, ctx, cc);
+            operation({Operand::name(resources_.register_resource(ResourceKind::ColorSpace, space))}, stroke ? "CS" : "cs");
+            std::string comps;
+            for (float v : c->components()) {
+                if (!comps.empty()) comps += ' ';
+                append_real(comps, v);
+            }
+            operation({Operand::raw(comps)}, stroke ? "SCN" : "scn");
+            return;
+        }
         set_color(*c, stroke);
+        return;
+    }
+    if (const auto* spot = std::get_if<SpotColor>(&p)) {
+        Ref space = register_separation(*spot, ctx, cc);
+        operation({Operand::name(resources_.register_resource(ResourceKind::ColorSpace, space))}, stroke ? "CS" : "cs");
+        operation({std::clamp(spot->tint, 0.0f, 1.0f)}, stroke ? "SCN" : "scn");
         return;
     }
     Transform root = base_.pre_concat(states_.current().transform);
@@ -234,7 +254,7 @@ void ContentBuilder::draw_path(const Path& path, const std::optional<Fill>& fill
     if (single_line || w == 0 || h == 0) fill.reset();
     if (!fill && !stroke) return;
     auto stroke_bounds = [&]() -> Rect {
-        if (exact_stroke_bounds_ || !std::holds_alternative<Color>(stroke->paint)) {
+        if (exact_stroke_bounds_ || (!std::holds_alternative<Color>(stroke->paint) && !std::holds_alternative<SpotColor>(stroke->paint))) {
             if (auto sb = calculate_stroke_bbox(*stroke, path)) return *sb;
         }
         return *b;

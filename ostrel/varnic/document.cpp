@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ostrel/varnic/font_writer.hpp"
+#include "ostrel/varnic/icc.hpp"
 #include "ostrel/varnic/link_writer.hpp"
 #include "ostrel/varnic/outline_writer.hpp"
 #include "ostrel/varnic/tag_writer.hpp"
@@ -46,8 +47,38 @@ std::shared_ptr<const Stream> Document::draw_stream(const std::function<void(Sur
 }
 
 void Document::write_output_intents() {
-    // Output intents need the built-in ICC profiles; without them an archival level only
-    // records its other findings.
+    // Without a print intent only an archival level asks for one: the built-in sRGB.
+    SerializeContext& ctx = *ctx_;
+    if (!ctx.settings().validators.a) return;
+    auto profile = builtin_profile(true, ctx.settings().pdf_version);
+    Ref dest = register_icc_profile(*profile, ctx, *cc_);
+    Chunk c = cc_->new_chunk();
+    Ref array = ctx.new_ref();
+    Ref intent = ctx.new_ref();
+    c.begin_obj(array);
+    c.begin_array();
+    c.ref(intent);
+    c.end_array();
+    c.end_obj();
+    c.begin_obj(intent);
+    c.begin_dict();
+    c.key("Type");
+    c.name("OutputIntent");
+    c.key("DestOutputProfile");
+    c.ref(dest);
+    c.key("S");
+    c.name("GTS_PDFA1");
+    c.key("OutputConditionIdentifier");
+    c.text("Custom");
+    c.key("OutputCondition");
+    c.text("sRGB");
+    c.key("RegistryName");
+    c.text("");
+    c.key("Info");
+    c.text("sRGB v" + std::to_string(profile->major) + "." + std::to_string(profile->minor));
+    c.end_dict();
+    c.end_obj();
+    cc_->output_intents = Slot{array, std::move(c)};
 }
 
 std::expected<void, VarnicError> Document::write_globals() {

@@ -36,14 +36,14 @@ std::string first_chars(const std::string& s, std::size_t n) {
     return s;
 }
 
-WriteError internal(std::string text) {
+}  // namespace
+
+WriteError WriteError::internal(const std::string& text) {
     WriteError e;
     e.kind = WriteError::Kind::Internal;
     e.text = first_chars(text, 1024);
     return e;
 }
-
-}  // namespace
 
 std::string WriteError::message() const {
     switch (kind) {
@@ -86,9 +86,9 @@ std::expected<std::string, WriteError> Writer::finish() && {
         e.library = r.error();
         return std::unexpected(e);
     } catch (const std::exception& ex) {
-        return std::unexpected(internal(ex.what()));
+        return std::unexpected(WriteError::internal(ex.what()));
     } catch (...) {
-        return std::unexpected(internal("non-string panic payload"));
+        return std::unexpected(WriteError::internal("non-string panic payload"));
     }
 }
 

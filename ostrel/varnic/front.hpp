@@ -33,6 +33,8 @@ struct WriteError {
     std::string text;  // Configuration, Internal
     std::optional<VarnicError> library;
     std::string message() const;
+    // The error of a crash inside the library: its text, cut to 1024 characters.
+    static WriteError internal(const std::string& text);
 };
 
 class Writer {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ostrel/varnic/chunk_container.hpp"
+#include "ostrel/varnic/icc.hpp"
 #include "ostrel/varnic/serialize.hpp"
 #include "ostrel/varnic/stream.hpp"
 
@@ -158,6 +159,8 @@ Ref register_image(const Image& img, SerializeContext& ctx, ChunkContainer& cc) 
         }
         const auto& d = *im.data;
         Chunk c = cc.new_chunk();
+        std::optional<Ref> icc;
+        if (ctx.settings().no_device_cs) icc = register_icc_space(im.rgb, ctx, cc);
         auto write = [&](Ref ref, const std::string& bytes, const char* space, std::optional<Ref> mask) {
             FilterStream(bytes, FilterStream::Kind::AlreadyFlate, ctx.settings()).write_object(c, ref, [&](Chunk& s) {
                 s.key("Type");
@@ -169,7 +172,9 @@ Ref register_image(const Image& img, SerializeContext& ctx, ChunkContainer& cc) 
                 s.key("Height");
                 s.integer(im.height);
                 s.key("ColorSpace");
-                s.name(space);
+                // A soft-mask image stays DeviceGray: it is a mask, not colour.
+                if (icc && ref == r) s.ref(*icc);
+                else s.name(space);
                 if (im.interpolate) {
                     s.key("Interpolate");
                     s.boolean(true);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ostrel/varnic/chunk.hpp"
+#include "ostrel/varnic/color.hpp"
 #include "ostrel/varnic/check.hpp"
 #include "ostrel/varnic/error.hpp"
 #include "ostrel/varnic/font_container.hpp"
@@ -124,6 +125,7 @@ public:
     GlobalObjects globals;
     std::vector<PageInfo> page_list;
     std::set<Ref> transparency;
+    std::map<std::string, RegularColor> colorant_fallbacks;
     Limits seen_limits;
     bool unfinished_page = false;
     std::size_t pages_started = 0;

@@ -4,6 +4,7 @@
 
 #include "ostrel/varnic/chunk_container.hpp"
 #include "ostrel/varnic/content.hpp"
+#include "ostrel/varnic/icc.hpp"
 #include "ostrel/varnic/mask.hpp"
 #include "ostrel/varnic/serialize.hpp"
 
@@ -135,7 +136,9 @@ void write_shading(const GradientProperties& g, bool use_opacities, SerializeCon
     c.key("ShadingType");
     c.integer(g.radial ? 3 : 2);
     c.key("ColorSpace");
-    c.name(device_space(stops.front(), use_opacities));
+    std::string_view space = device_space(stops.front(), use_opacities);
+    if (ctx.settings().no_device_cs && space != "DeviceCMYK") c.ref(register_icc_space(space == "DeviceRGB", ctx, cc));
+    else c.name(space);
     c.key("AntiAlias");
     c.boolean(g.anti_alias);
     c.key("Function");

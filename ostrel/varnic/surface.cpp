@@ -230,8 +230,10 @@ bool Surface::has_complex_fill_or_stroke() const {
 
 std::array<std::uint8_t, 3> Surface::context_color() const {
     auto from = [](const Paint& p) -> std::optional<std::array<std::uint8_t, 3>> {
-        if (!std::holds_alternative<Color>(p)) return std::nullopt;
-        const Color& c = std::get<Color>(p);
+        const Color* solid = std::get_if<Color>(&p);
+        if (const auto* spot = std::get_if<SpotColor>(&p)) solid = &spot->fallback;
+        if (!solid) return std::nullopt;
+        const Color& c = *solid;
         if (c.kind == RegularColor::Kind::Rgb) return c.rgb;
         if (c.kind == RegularColor::Kind::Luma) {
             auto v = static_cast<std::uint8_t>(std::clamp(std::round(c.luma * 255.0f), 0.0f, 255.0f));

@@ -10,7 +10,7 @@ namespace {
 
 std::string colour_font_path() { return std::string(QV_FIXTURE_DIR) + "/colour.ttf"; }
 
-TEST(ColorGlyph, ColrGlyphsFillType3FontsOf256) {
+TEST(PdfColorGlyph, ColrGlyphsFillType3FontsOf256) {
     auto font = varnic_test::load_font(colour_font_path());
     ASSERT_TRUE(font);
     std::string text;
@@ -62,7 +62,7 @@ TEST(ColorGlyph, ColrGlyphsFillType3FontsOf256) {
 namespace ostrel::varnic {
 namespace {
 
-TEST(ColorGlyph, BitmapGlyphIsAnImageInAType3Font) {
+TEST(PdfColorGlyph, BitmapGlyphIsAnImageInAType3Font) {
     auto font = varnic_test::load_font(std::string(QV_FIXTURE_DIR) + "/bitmap.ttf");
     ASSERT_TRUE(font);
     std::string text = "\xE2\x80\xA2 \xE2\x80\xA2";

@@ -1,17 +1,20 @@
 // Conformance levels, the library's error texts, and the settings the levels force on.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "ostrel/varnic/document.hpp"
 #include "ostrel/varnic/error.hpp"
 #include "ostrel/varnic/serialize.hpp"
 #include "ostrel/varnic/xmp.hpp"
+#include "pdf_check.hpp"
 
 namespace ostrel::varnic {
 namespace {
 
 using K = ValidationKind;
 
-TEST(Conformance, WhoForbidsWhat) {
+TEST(PdfConformance, WhoForbidsWhat) {
     struct Case {
         Validators chosen;
         ValidationError error;
@@ -47,7 +50,7 @@ TEST(Conformance, WhoForbidsWhat) {
         EXPECT_EQ(prohibits(c.chosen, c.error), c.expected) << kind_name(c.error.kind);
 }
 
-TEST(Conformance, ErrorTexts) {
+TEST(PdfConformance, ErrorTexts) {
     auto with = [](VarnicError::Kind k, auto&& edit) {
         VarnicError e = VarnicError::of(k);
         edit(e);
@@ -72,7 +75,7 @@ TEST(Conformance, ErrorTexts) {
               "validation failed with 3 errors");
 }
 
-TEST(Conformance, LevelsForceSettingsOn) {
+TEST(PdfConformance, LevelsForceSettingsOn) {
     SerializeSettings s;
     s.validators.a = Archival::A2_B;
     SerializeContext b(s);
@@ -83,7 +86,7 @@ TEST(Conformance, LevelsForceSettingsOn) {
     EXPECT_TRUE(SerializeContext(s).settings().enable_tagging);
 }
 
-TEST(Conformance, XmpIdentification) {
+TEST(PdfConformance, XmpIdentification) {
     auto xmp = [](Validators v) {
         XmpWriter x;
         write_validators_xmp(v, x);
@@ -100,7 +103,7 @@ TEST(Conformance, XmpIdentification) {
     EXPECT_EQ(ua.find("pdfaid"), std::string::npos);
 }
 
-TEST(Conformance, LimitsCheckAtTheBoundaries) {
+TEST(PdfConformance, LimitsCheckAtTheBoundaries) {
     struct Case {
         Limits limits;
         std::optional<ValidationKind> expected;
@@ -134,7 +137,7 @@ TEST(Conformance, LimitsCheckAtTheBoundaries) {
     }
 }
 
-TEST(Conformance, ABrokenLevelFailsWithItsListAndAKeptOneFinishes) {
+TEST(PdfConformance, ABrokenLevelFailsWithItsListAndAKeptOneFinishes) {
     SerializeSettings s;
     s.validators.ua = Accessibility::UA1;
     auto r = Document(s).finish();
@@ -150,8 +153,31 @@ TEST(Conformance, ABrokenLevelFailsWithItsListAndAKeptOneFinishes) {
     m.title = "t";
     m.creation_date = DateTime{2024, 1, 2, 3, 4, 5, 0, 0};
     d.set_metadata(m);
+    {
+        Page p = d.start_page();
+        Surface surface = p.surface();
+        surface.set_fill(Fill{Color::rgb8(200, 30, 30)});
+        ASSERT_TRUE(surface.draw_path(Path::rect(10, 10, 100, 100)));
+    }
     auto ok = std::move(d).finish();
-    EXPECT_TRUE(ok) << (ok ? "" : ok.error().debug());
+    ASSERT_TRUE(ok) << ok.error().debug();
+    std::string path = varnic_test::write_pdf("archival_a2b", *ok);
+    EXPECT_EQ(varnic_test::check_pdf(path), "");
+    // Device colour is replaced by the built-in profile, which a renderer must accept.
+    EXPECT_NE(ok->find("/ICCBased"), std::string::npos);
+    EXPECT_NE(ok->find("/S /GTS_PDFA1"), std::string::npos);
+    EXPECT_NE(ok->find("(sRGB v4.2)"), std::string::npos);
+    auto drawn = varnic_test::run("pdftoppm -r 72 -singlefile -x 50 -y 50 -W 1 -H 1 '" + path + "' " + path +
+                                  "_px && tail -c 3 " + path + "_px.ppm | od -An -tu1");
+    std::istringstream rgb(drawn.output);
+    int red = 0, green = 0, blue = 0;
+    rgb >> red >> green >> blue;
+    EXPECT_NEAR(red, 200, 12) << drawn.output;
+    EXPECT_NEAR(green, 30, 12);
+    EXPECT_NEAR(blue, 30, 12);
+    auto xmp = varnic_test::run("pdfinfo -meta '" + path + "'");
+    EXPECT_NE(xmp.output.find("<pdfaid:part>2</pdfaid:part><pdfaid:conformance>B</pdfaid:conformance>"), std::string::npos)
+        << xmp.output;
 }
 
 }  // namespace

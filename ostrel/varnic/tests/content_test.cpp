@@ -24,7 +24,7 @@ struct Fixture {
     }
 };
 
-TEST(Content, DrawPathOperators) {
+TEST(PdfContent, DrawPathOperators) {
     struct Case {
         const char* name;
         std::optional<Fill> fill;
@@ -58,7 +58,7 @@ TEST(Content, DrawPathOperators) {
     }
 }
 
-TEST(Content, OpacityNamesOneSharedStateAndSplitsTranslucentStrokes) {
+TEST(PdfContent, OpacityNamesOneSharedStateAndSplitsTranslucentStrokes) {
     Fixture f;
     f.surface->set_fill(Fill{Color::gray(0), 0.5f});
     ASSERT_TRUE(f.surface->draw_path(Path::rect(0, 0, 1, 1)));
@@ -81,7 +81,7 @@ TEST(Content, OpacityNamesOneSharedStateAndSplitsTranslucentStrokes) {
     EXPECT_EQ(count("\nS\n"), 1u);
 }
 
-TEST(Content, PushesAndClips) {
+TEST(PdfContent, PushesAndClips) {
     Fixture f(100);
     f.surface->push_transform(Transform::translate(10, 0));
     f.surface->pop();
@@ -100,7 +100,7 @@ TEST(Content, PushesAndClips) {
     EXPECT_EQ(s.find("/g0 gs"), s.rfind("/g0 gs"));
 }
 
-TEST(Content, CheckedMisuseIsAnErrorNotAWrite) {
+TEST(PdfContent, CheckedMisuseIsAnErrorNotAWrite) {
     Fixture f;
     Path nan;
     nan.move_to(0, 0).line_to(std::nanf(""), 1);
@@ -113,7 +113,7 @@ TEST(Content, CheckedMisuseIsAnErrorNotAWrite) {
     EXPECT_EQ(f.finish(), "");
 }
 
-TEST(Content, NestingDeeperThan28RecordsAFinding) {
+TEST(PdfContent, NestingDeeperThan28RecordsAFinding) {
     for (int depth : {28, 29}) {
         Fixture f;
         for (int i = 0; i < depth - 1; ++i)
@@ -127,7 +127,7 @@ TEST(Content, NestingDeeperThan28RecordsAFinding) {
     }
 }
 
-TEST(Content, StrokeStyleAndContextColor) {
+TEST(PdfContent, StrokeStyleAndContextColor) {
     Fixture f;
     Stroke s;
     s.width = 2;
@@ -148,7 +148,7 @@ TEST(Content, StrokeStyleAndContextColor) {
     EXPECT_NE(out.find("\nB\n"), std::string::npos);
 }
 
-TEST(Content, NumbersAreShortAndNeverExponents) {
+TEST(PdfContent, NumbersAreShortAndNeverExponents) {
     const std::pair<float, const char*> cases[] = {
         {2.0f, "2"}, {0.1f, "0.1"}, {0.0000001f, "0.0000001"}, {1.0f / 3, "0.33333334"},
         {-3.0f, "-3"}, {1e12f, "999999995904"}, {0.5f, "0.5"}};

@@ -52,7 +52,7 @@ std::string paths_document(bool compress) {
     return finished(std::move(d));
 }
 
-TEST(Document, EmptyDocumentIsOneA4Page) {
+TEST(PdfDocument, EmptyDocumentIsOneA4Page) {
     std::string pdf = finished(Document());
     expect_readable("empty", pdf);
     EXPECT_NE(pdf.find("/MediaBox [0 0 595 842]"), std::string::npos);
@@ -60,7 +60,7 @@ TEST(Document, EmptyDocumentIsOneA4Page) {
     EXPECT_EQ(pdf.rfind("%PDF-1.7\n%\x80\x80\x80\x80\n\n", 0), 0u);
 }
 
-TEST(Document, PageOfPathsIsReadableCompressedOrNot) {
+TEST(PdfDocument, PageOfPathsIsReadableCompressedOrNot) {
     std::string plain = paths_document(false);
     expect_readable("paths_plain", plain);
     expect_readable("paths_deflated", paths_document(true));
@@ -91,7 +91,7 @@ Raster render(const std::string& path) {
     return out;
 }
 
-TEST(Document, RenderedPageShowsTheShapesDrawn) {
+TEST(PdfDocument, RenderedPageShowsTheShapesDrawn) {
     std::string path = varnic_test::write_pdf("paths_render", paths_document(true));
     Raster page = render(path);
     ASSERT_EQ(page.width, 400);
@@ -112,7 +112,7 @@ TEST(Document, RenderedPageShowsTheShapesDrawn) {
     }
 }
 
-TEST(Document, SameDocumentTwiceGivesSameBytes) {
+TEST(PdfDocument, SameDocumentTwiceGivesSameBytes) {
     EXPECT_EQ(paths_document(true), paths_document(true));
 }
 

@@ -23,7 +23,7 @@ SerializeSettings plain() {
     return s;
 }
 
-TEST(Interchange, OptionalContentGroupsAreListedByName) {
+TEST(PdfInterchange, OptionalContentGroupsAreListedByName) {
     Document d(plain());
     OcgId walls = d.add_optional_content_group("Walls", true);
     OcgId notes = d.add_optional_content_group("Notes \xC3\xA9t\xC3\xA9", false);
@@ -46,7 +46,7 @@ TEST(Interchange, OptionalContentGroupsAreListedByName) {
     EXPECT_NE(second.output.find("/Name <FEFF004E006F007400650073002000E9007400E9>"), std::string::npos) << second.output;
 }
 
-TEST(Interchange, UnclosedOptionalContentFailsTheDocument) {
+TEST(PdfInterchange, UnclosedOptionalContentFailsTheDocument) {
     Document d(plain());
     OcgId g = d.add_optional_content_group("A", true);
     {
@@ -60,7 +60,7 @@ TEST(Interchange, UnclosedOptionalContentFailsTheDocument) {
     EXPECT_EQ(r.error().message(), "optional content marks are not balanced at location 9");
 }
 
-TEST(Interchange, LinksDestinationsOutlineAndLabelsReadBack) {
+TEST(PdfInterchange, LinksDestinationsOutlineAndLabelsReadBack) {
     Document d(plain());
     Metadata m;
     m.title = "Sheets";
@@ -114,7 +114,7 @@ TEST(Interchange, LinksDestinationsOutlineAndLabelsReadBack) {
     EXPECT_NE(bytes.find("/Border [0 0 0]/Dest (last)"), std::string::npos);
 }
 
-TEST(Interchange, LinkAndDestinationFailures) {
+TEST(PdfInterchange, LinkAndDestinationFailures) {
     struct Case {
         const char* name;
         std::function<void(Document&)> build;
@@ -149,7 +149,7 @@ TEST(Interchange, LinkAndDestinationFailures) {
     }
 }
 
-TEST(Interchange, PageLabelRanges) {
+TEST(PdfInterchange, PageLabelRanges) {
     struct Case {
         std::vector<PageLabel> labels;
         std::size_t ranges;

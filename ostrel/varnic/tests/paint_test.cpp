@@ -21,7 +21,7 @@ std::shared_ptr<const Stream> checker_cell(Document& d) {
     });
 }
 
-TEST(Paint, GradientsPatternsMasksAndGroupsAreReadable) {
+TEST(PdfPaint, GradientsPatternsMasksAndGroupsAreReadable) {
     Document d(plain());
     auto cell = checker_cell(d);
     auto mask_content = d.draw_stream([](Surface& s) {
@@ -65,7 +65,7 @@ TEST(Paint, GradientsPatternsMasksAndGroupsAreReadable) {
     for (const char* e : expected) EXPECT_NE(r->find(e), std::string::npos) << e;
 }
 
-TEST(Paint, PaintsThatCannotBeWrittenAreCheckedErrors) {
+TEST(PdfPaint, PaintsThatCannotBeWrittenAreCheckedErrors) {
     struct Case {
         const char* name;
         std::function<Paint(Document&)> paint;
@@ -93,6 +93,58 @@ TEST(Paint, PaintsThatCannotBeWrittenAreCheckedErrors) {
         ASSERT_FALSE(r) << c.name;
         EXPECT_EQ(r.error().message(), c.message);
     }
+}
+
+}  // namespace
+}  // namespace ostrel::varnic
+
+namespace ostrel::varnic {
+namespace {
+
+TEST(PdfPaint, SpotColoursAreSeparationsWrittenOncePerInkAndFallback) {
+    SerializeSettings s = plain();
+    s.validators.a = Archival::A2_B;
+    Document d(s);
+    Metadata m;
+    m.title = "t";
+    m.creation_date = DateTime{};
+    d.set_metadata(m);
+    SpotColor gold{SpotColor::Colorant::Custom, "Gold", Color::rgb8(255, 204, 0), 1};
+    for (int page = 0; page < 2; ++page) {
+        Page p = d.start_page();
+        Surface surface = p.surface();
+        surface.set_fill(Fill{gold});
+        ASSERT_TRUE(surface.draw_path(Path::rect(10, 10, 50, 50)));
+    }
+    {
+        Page p = d.start_page();
+        Surface surface = p.surface();
+        SpotColor other = gold;
+        other.fallback = Color::cmyk4(0, 0.2f, 1, 0);
+        surface.set_fill(Fill{other});
+        ASSERT_TRUE(surface.draw_path(Path::rect(10, 10, 50, 50)));
+    }
+    auto r = std::move(d).finish();
+    ASSERT_FALSE(r);  // PDF/A-2 forbids one ink with two fallbacks, and the CMYK needs a profile
+    std::vector<ValidationKind> kinds;
+    for (const auto& [e, v] : r.error().errors) kinds.push_back(e.kind);
+    EXPECT_EQ(kinds, (std::vector{ValidationKind::MissingCMYKProfile, ValidationKind::InconsistentSeparationFallback}));
+
+    Document ok(plain());
+    {
+        Page p = ok.start_page();
+        Surface surface = p.surface();
+        surface.set_fill(Fill{gold});
+        ASSERT_TRUE(surface.draw_path(Path::rect(10, 10, 50, 50)));
+        surface.set_fill(Fill{SpotColor{SpotColor::Colorant::All, "", Color::gray(0), 0.5f}});
+        ASSERT_TRUE(surface.draw_path(Path::rect(70, 10, 50, 50)));
+    }
+    auto bytes = std::move(ok).finish();
+    ASSERT_TRUE(bytes);
+    EXPECT_NE(bytes->find("[/Separation /Gold /DeviceRGB <</FunctionType 2 /Domain [0 1]/Range [0 1 0 1 0 1]/C0 [1 1 1]/C1 [1 0.8 0]/N 1>>]"),
+              std::string::npos);
+    EXPECT_NE(bytes->find("/Separation /All /DeviceGray"), std::string::npos);
+    EXPECT_EQ(varnic_test::check_pdf(varnic_test::write_pdf("spot_colours", *bytes)), "");
 }
 
 }  // namespace

@@ -10,6 +10,13 @@ namespace {
 
 const char* kLatin = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
 
+TagGroup group(TagKind kind, std::uint16_t level = 1) {
+    TagGroup g;
+    g.kind = kind;
+    g.level = level;
+    return g;
+}
+
 // A heading, a paragraph and a link on one page, under PDF/UA-1.
 std::expected<std::string, VarnicError> accessible_document(bool with_outline) {
     SerializeSettings s;
@@ -40,12 +47,12 @@ std::expected<std::string, VarnicError> accessible_document(bool with_outline) {
             surface.end_tagged();
             return *id;
         };
-        TagGroup h1{TagKind::Hn, 1};
+        TagGroup h1 = group(TagKind::Hn, 1);
         h1.title = "Plan";
         h1.children.push_back(TagIdentifier{write("H1", "Plan", 40)});
-        TagGroup para{TagKind::P};
+        TagGroup para = group(TagKind::P);
         para.children.push_back(TagIdentifier{write("P", "Walls and doors.", 80)});
-        TagGroup lnk{TagKind::Link};
+        TagGroup lnk = group(TagKind::Link);
         lnk.children.push_back(TagIdentifier{write("Link", "Example", 135)});
         lnk.children.push_back(TagIdentifier{AnnotationIdentifier{0, 0}});
         tree.children = {h1, para, lnk};
@@ -59,7 +66,7 @@ std::expected<std::string, VarnicError> accessible_document(bool with_outline) {
     return std::move(d).finish();
 }
 
-TEST(Tagging, AnAccessibleDocumentFinishesWithItsStructureTree) {
+TEST(PdfTagging, AnAccessibleDocumentFinishesWithItsStructureTree) {
     auto r = accessible_document(true);
     ASSERT_TRUE(r) << r.error().debug();
     std::string path = varnic_test::write_pdf("tagged", *r);
@@ -74,7 +81,7 @@ TEST(Tagging, AnAccessibleDocumentFinishesWithItsStructureTree) {
         EXPECT_NE(r->find(needle), std::string::npos) << needle;
 }
 
-TEST(Tagging, BreakingTheAccessibilityLevelListsTheProblems) {
+TEST(PdfTagging, BreakingTheAccessibilityLevelListsTheProblems) {
     auto r = accessible_document(false);
     ASSERT_FALSE(r);
     ASSERT_EQ(r.error().kind, VarnicError::Kind::Validation);
@@ -82,7 +89,7 @@ TEST(Tagging, BreakingTheAccessibilityLevelListsTheProblems) {
     EXPECT_EQ(r.error().errors[0].first.kind, ValidationKind::MissingDocumentOutline);
 }
 
-TEST(Tagging, TreeErrors) {
+TEST(PdfTagging, TreeErrors) {
     struct Case {
         const char* name;
         std::function<TagTree()> tree;
@@ -90,7 +97,7 @@ TEST(Tagging, TreeErrors) {
     };
     auto leaf = [](std::size_t page, std::uint32_t mcid) { return Node{TagIdentifier{PageTagIdentifier{page, mcid}}}; };
     auto with_id = [](Node child, std::uint8_t id) {
-        TagGroup g{TagKind::P};
+        TagGroup g = group(TagKind::P);
         g.id = std::vector<std::uint8_t>{id};
         g.children.push_back(std::move(child));
         return Node{g};
@@ -100,7 +107,7 @@ TEST(Tagging, TreeErrors) {
          "duplicate tag id TagId([7])"},
         {"unknown header",
          [&] {
-             TagGroup th{TagKind::TH};
+             TagGroup th = group(TagKind::TH);
              th.headers = std::vector<std::vector<std::uint8_t>>{{9}};
              th.location = 3;
              th.children = {leaf(0, 0), leaf(0, 1)};

@@ -48,7 +48,7 @@ std::string write_lines(const SerializeSettings& settings, const std::optional<F
     return r ? *r : std::string();
 }
 
-TEST(Text, FourScriptsEmbedAsSubsetsAndReadBack) {
+TEST(PdfText, FourScriptsEmbedAsSubsetsAndReadBack) {
     std::string path = varnic_test::write_pdf("text_scripts", write_lines({}, Fill{}, std::nullopt));
     EXPECT_EQ(varnic_test::check_pdf(path), "");
     auto fonts = varnic_test::run("pdffonts '" + path + "'");
@@ -66,7 +66,7 @@ TEST(Text, FourScriptsEmbedAsSubsetsAndReadBack) {
     for (const auto& l : lines()) EXPECT_NE(text.output.find(l.text), std::string::npos) << l.text << "\n" << text.output;
 }
 
-TEST(Text, TranslucentFillWithStrokeIsDrawnOnceWithAnInvisibleTextLayer) {
+TEST(PdfText, TranslucentFillWithStrokeIsDrawnOnceWithAnInvisibleTextLayer) {
     SerializeSettings s;
     s.compress_content_streams = false;
     Stroke stroke;
@@ -82,11 +82,11 @@ TEST(Text, TranslucentFillWithStrokeIsDrawnOnceWithAnInvisibleTextLayer) {
     EXPECT_NE(text.output.find("Hello, world"), std::string::npos) << text.output;
 }
 
-TEST(Text, SameTextDocumentTwiceGivesSameBytes) {
+TEST(PdfText, SameTextDocumentTwiceGivesSameBytes) {
     EXPECT_EQ(write_lines({}, Fill{}, std::nullopt), write_lines({}, Fill{}, std::nullopt));
 }
 
-TEST(Text, RangesOffCharacterBoundariesAreRefused) {
+TEST(PdfText, RangesOffCharacterBoundariesAreRefused) {
     auto font = varnic_test::load_font(lines()[0].font);
     ASSERT_TRUE(font);
     Document d;
