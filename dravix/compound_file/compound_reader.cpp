@@ -6,7 +6,7 @@
 #include <set>
 
 #include "dravix/compound_file/compound_file.hpp"
-#include "dravix/compound_file/utf16.hpp"
+#include "dravix/types/code_page.hpp"
 #include "dravix/types/text.hpp"
 
 namespace dravix {
@@ -149,7 +149,7 @@ bool Decoder::build() {
         std::span<const std::uint8_t> e(dir.data() + at, 128);
         DirectoryEntry d;
         std::uint16_t len = u16(e, 64);
-        if (len >= 2 && len <= 64) d.info.name = utf16le_to_utf8(e.first(static_cast<std::size_t>(len / 2 - 1) * 2));
+        if (len >= 2 && len <= 64) d.info.name = decode_utf16le(e.first(static_cast<std::size_t>(len / 2 - 1) * 2));
         d.type = e[66];
         d.left = u32(e, 68), d.right = u32(e, 72), d.child = u32(e, 76);
         d.info.clsid = bytes_at<16>(e, 80);
