@@ -15,25 +15,18 @@
 #include <variant>
 #include <vector>
 
+#include "dravix/compound_file/binary_record.hpp"
+#include "dravix/compound_file/property_set.hpp"
+
 namespace dravix {
 
-struct BinaryRecord {
-    std::vector<std::uint8_t> data;  // at most 4096 bytes
-    std::uint32_t record_index = 0;
-
-    // 4096-byte records numbered from 0; empty bytes give none.
-    static std::vector<BinaryRecord> split(std::span<const std::uint8_t> bytes);
-    // The records' bytes in ascending record order (stable).
-    static std::vector<std::uint8_t> join(const std::vector<BinaryRecord>& records);
-    bool operator==(const BinaryRecord&) const = default;
-};
-
-// Stream contents the codec does not interpret are kept as records.
+// A stream's content: a property set, or preserved records for anything the
+// codec does not interpret.
 struct CompoundStreamContent {
-    std::vector<BinaryRecord> raw;
+    std::variant<std::vector<BinaryRecord>, CompoundPropertySetStream> value;
 
     static CompoundStreamContent decode(std::string_view name, std::span<const std::uint8_t> data);
-    std::vector<std::uint8_t> encode() const { return BinaryRecord::join(raw); }
+    std::vector<std::uint8_t> encode() const;
     bool operator==(const CompoundStreamContent&) const = default;
 };
 

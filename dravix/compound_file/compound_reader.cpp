@@ -242,8 +242,16 @@ std::vector<std::uint8_t> BinaryRecord::join(const std::vector<BinaryRecord>& re
     return out;
 }
 
-CompoundStreamContent CompoundStreamContent::decode(std::string_view, std::span<const std::uint8_t> data) {
+CompoundStreamContent CompoundStreamContent::decode(std::string_view name, std::span<const std::uint8_t> data) {
+    bool property_set = (!name.empty() && name[0] == '\x05') || (data.size() > 1 && data[0] == 0xFE && data[1] == 0xFF);
+    if (property_set)
+        if (auto set = CompoundPropertySetStream::decode(data)) return {std::move(*set)};
     return {BinaryRecord::split(data)};
+}
+
+std::vector<std::uint8_t> CompoundStreamContent::encode() const {
+    if (const auto* set = std::get_if<CompoundPropertySetStream>(&value)) return set->encode();
+    return BinaryRecord::join(std::get<std::vector<BinaryRecord>>(value));
 }
 
 bool CompoundStorage::operator==(const CompoundStorage& o) const { return info == o.info && entries == o.entries; }

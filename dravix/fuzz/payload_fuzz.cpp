@@ -1,13 +1,15 @@
-// Fuzz entry for the codec's payload readers: structured storage and the
-// registered-class envelope inside proxy data. The first byte picks the reader;
-// the rest is its input. What a reader accepts is written back and read again,
-// so a model that its own writer cannot reproduce shows up too.
+// Fuzz entry for the codec's payload readers: structured storage, property-set
+// streams and the registered-class envelope inside proxy data. The first byte
+// picks the reader (its value modulo 3) and the rest is its input. What a reader
+// accepts is written back and read again, so a model that its own writer cannot
+// reproduce shows up too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
 #include "dravix/compound_file/compound_file.hpp"
+#include "dravix/compound_file/property_set.hpp"
 #include "dravix/objects/proxy_payload.hpp"
 
 namespace {
@@ -35,14 +37,23 @@ void proxy_payload(std::span<const std::uint8_t> bytes, std::uint8_t bit_slack) 
     if (!back || back->properties.size() != envelope->properties.size()) std::abort();
 }
 
+void property_set(std::span<const std::uint8_t> bytes) {
+    auto set = dravix::CompoundPropertySetStream::decode(bytes);
+    if (!set) return;
+    auto written = set->encode();
+    auto again = dravix::CompoundPropertySetStream::decode(written);
+    if (!again || again->encode() != written) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     std::span<const std::uint8_t> rest(data + 1, size - 1);
-    switch (data[0] % 2) {
+    switch (data[0] % 3) {
         case 0: structured_storage(rest); break;
-        default: proxy_payload(rest, data[0]); break;
+        case 1: proxy_payload(rest, data[0]); break;
+        default: property_set(rest); break;
     }
     return 0;
 }

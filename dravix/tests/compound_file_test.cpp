@@ -23,7 +23,7 @@ std::vector<std::uint8_t> bytes(std::size_t n, std::uint8_t seed = 1) {
 CompoundEntry stream(std::string name, std::vector<std::uint8_t> data) {
     CompoundStream s;
     s.info.name = std::move(name);
-    s.content.raw = BinaryRecord::split(data);
+    s.content.value = BinaryRecord::split(data);
     return {s};
 }
 
