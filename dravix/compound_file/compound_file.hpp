@@ -17,13 +17,14 @@
 
 #include "dravix/compound_file/binary_record.hpp"
 #include "dravix/compound_file/property_set.hpp"
+#include "dravix/vba/vba_project.hpp"
 
 namespace dravix {
 
-// A stream's content: a property set, or preserved records for anything the
-// codec does not interpret.
+// A stream's content: a property set, a VBA project's directory or module, or
+// preserved records for anything the codec does not interpret.
 struct CompoundStreamContent {
-    std::variant<std::vector<BinaryRecord>, CompoundPropertySetStream> value;
+    std::variant<std::vector<BinaryRecord>, CompoundPropertySetStream, VbaDirectoryStream, VbaModuleStream> value;
 
     static CompoundStreamContent decode(std::string_view name, std::span<const std::uint8_t> data);
     std::vector<std::uint8_t> encode() const;

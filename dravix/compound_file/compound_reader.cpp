@@ -49,6 +49,9 @@ public:
     std::optional<CompoundStorage> storage(std::uint32_t index, bool is_root, std::set<std::uint32_t>& visited,
                                            int depth = 0);
     std::size_t used_length() const;
+    CompoundStreamContent stream_content(std::uint32_t c, std::optional<std::uint32_t> dir_index,
+                                         const std::optional<VbaDirectoryStream>& dir,
+                                         const std::vector<VbaModuleDescriptor>& modules) const;
     std::uint32_t root_index() const { return root_; }
 
 private:
@@ -198,16 +201,42 @@ std::optional<CompoundStorage> Decoder::storage(std::uint32_t index, bool is_roo
     CompoundStorage s;
     s.info = entries_[index].info;
     if (is_root && s.info.name.empty()) s.info.name = "Root Entry";
-    for (std::uint32_t c : children(entries_[index].child)) {
+    auto kids = children(entries_[index].child);
+    // A "VBA" storage: its "dir" stream names the module streams and their offsets.
+    std::optional<std::uint32_t> dir_index;
+    std::optional<VbaDirectoryStream> dir;
+    std::vector<VbaModuleDescriptor> modules;
+    if (ascii_iequal(s.info.name, "VBA")) {
+        auto it = std::find_if(kids.begin(), kids.end(), [&](std::uint32_t c) {
+            return entries_[c].type == 2 && ascii_iequal(entries_[c].info.name, "dir");
+        });
+        if (it != kids.end()) {
+            dir = VbaDirectoryStream::decode(stream_data(entries_[*it].size, entries_[*it].start));
+            if (dir) dir_index = *it, modules = dir->module_descriptors();
+        }
+    }
+    for (std::uint32_t c : kids) {
         const auto& d = entries_[c];
         if (d.type == 1) {
             if (auto child = storage(c, false, visited, depth + 1)) s.entries.push_back({std::move(*child)});
         } else if (d.type == 2) {
-            auto data = stream_data(d.size, d.start);
-            s.entries.push_back({CompoundStream{d.info, CompoundStreamContent::decode(d.info.name, data)}});
+            s.entries.push_back({CompoundStream{d.info, stream_content(c, dir_index, dir, modules)}});
         }
     }
     return s;
+}
+
+CompoundStreamContent Decoder::stream_content(std::uint32_t c, std::optional<std::uint32_t> dir_index,
+                                              const std::optional<VbaDirectoryStream>& dir,
+                                              const std::vector<VbaModuleDescriptor>& modules) const {
+    const auto& d = entries_[c];
+    auto data = stream_data(d.size, d.start);
+    if (dir_index == c) return {*dir};
+    auto module = std::find_if(modules.begin(), modules.end(),
+                               [&](const VbaModuleDescriptor& m) { return ascii_iequal(m.stream_name, d.info.name); });
+    if (module != modules.end())
+        if (auto m = VbaModuleStream::decode(data, module->text_offset, module->code_page)) return {std::move(*m)};
+    return CompoundStreamContent::decode(d.info.name, data);
 }
 
 std::size_t Decoder::used_length() const {
@@ -243,6 +272,8 @@ std::vector<std::uint8_t> BinaryRecord::join(const std::vector<BinaryRecord>& re
 }
 
 CompoundStreamContent CompoundStreamContent::decode(std::string_view name, std::span<const std::uint8_t> data) {
+    if (ascii_iequal(name, "dir"))
+        if (auto dir = VbaDirectoryStream::decode(data)) return {std::move(*dir)};
     bool property_set = (!name.empty() && name[0] == '\x05') || (data.size() > 1 && data[0] == 0xFE && data[1] == 0xFF);
     if (property_set)
         if (auto set = CompoundPropertySetStream::decode(data)) return {std::move(*set)};
@@ -250,8 +281,12 @@ CompoundStreamContent CompoundStreamContent::decode(std::string_view name, std::
 }
 
 std::vector<std::uint8_t> CompoundStreamContent::encode() const {
-    if (const auto* set = std::get_if<CompoundPropertySetStream>(&value)) return set->encode();
-    return BinaryRecord::join(std::get<std::vector<BinaryRecord>>(value));
+    return std::visit(
+        [](const auto& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::vector<BinaryRecord>>) return BinaryRecord::join(v);
+            else return v.encode();
+        },
+        value);
 }
 
 bool CompoundStorage::operator==(const CompoundStorage& o) const { return info == o.info && entries == o.entries; }

@@ -1,8 +1,8 @@
 // Fuzz entry for the codec's payload readers: structured storage, property-set
-// streams and the registered-class envelope inside proxy data. The first byte
-// picks the reader (its value modulo 3) and the rest is its input. What a reader
-// accepts is written back and read again, so a model that its own writer cannot
-// reproduce shows up too.
+// streams, VBA project streams and the registered-class envelope inside proxy
+// data. The first byte picks the reader (its value modulo 4) and the rest is its
+// input. What a reader accepts is written back and read again, so a model that
+// its own writer cannot reproduce shows up too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "dravix/compound_file/compound_file.hpp"
 #include "dravix/compound_file/property_set.hpp"
 #include "dravix/objects/proxy_payload.hpp"
+#include "dravix/vba/vba_project.hpp"
 
 namespace {
 
@@ -37,6 +38,13 @@ void proxy_payload(std::span<const std::uint8_t> bytes, std::uint8_t bit_slack) 
     if (!back || back->properties.size() != envelope->properties.size()) std::abort();
 }
 
+void vba(std::span<const std::uint8_t> bytes) {
+    auto dir = dravix::VbaDirectoryStream::decode(bytes);
+    if (dir && dir->encode() != std::vector<std::uint8_t>(bytes.begin(), bytes.end())) std::abort();
+    if (dir) (void)dir->module_descriptors();
+    if (auto m = dravix::VbaModuleStream::decode(bytes, bytes.empty() ? 0 : bytes[0] % 8, 1252)) (void)m->encode();
+}
+
 void property_set(std::span<const std::uint8_t> bytes) {
     auto set = dravix::CompoundPropertySetStream::decode(bytes);
     if (!set) return;
@@ -50,10 +58,11 @@ void property_set(std::span<const std::uint8_t> bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     std::span<const std::uint8_t> rest(data + 1, size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
         case 0: structured_storage(rest); break;
         case 1: proxy_payload(rest, data[0]); break;
-        default: property_set(rest); break;
+        case 2: property_set(rest); break;
+        default: vba(rest); break;
     }
     return 0;
 }
