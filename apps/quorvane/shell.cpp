@@ -25,7 +25,12 @@ App::App(StartValues start, std::function<void()> wake) : app_(engine::Session::
     app_.in_window_menu = true;  // this platform's menu bar is the one inside the window
     if (start.locale) app_.languages = {*start.locale};
     app_.session.metric_units = true;
-    if (start.config_dir) make_support_folder(app_, *start.config_dir);
+    if (start.config_dir) {
+        // The drawing file formats are not linked into the program yet, so copies
+        // are planned and reported but not encoded.
+        app_.enable_autosave(*start.config_dir / "autosave", {});
+        make_support_folder(app_, *start.config_dir);
+    }
     if (start.control) {
         auto started = control_server::start(*start.control, std::move(wake));
         app_.control_queue = started.queue;
@@ -53,6 +58,7 @@ void App::ui(ui::WindowOps& window) { app_.guarded_ui(window); }
 
 void App::on_exit() {
     app_.captures.cancel_all();
+    if (app_.autosaver && !app_.window_broken) app_.autosaver->shutdown();
     if (app_.control_queue) app_.control_queue->close_receiver();
     if (flush_replies_) flush_replies_(std::chrono::seconds(2));
     // The token must not outlive the server that checks it.
