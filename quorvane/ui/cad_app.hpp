@@ -23,6 +23,7 @@
 #include "quorvane/geom/vec.hpp"
 #include "quorvane/ui/capture.hpp"
 #include "quorvane/ui/control/request.hpp"
+#include "quorvane/ui/ui_state.hpp"
 #include "quorvane/ui/window_ops.hpp"
 
 namespace quorvane::ui {
@@ -52,6 +53,7 @@ public:
 
     engine::Session session;
     std::string status;
+    UiState ui_state;
     std::string cmdline_buffer;
     bool history_expanded = false;
     bool close_after_logic = false;
