@@ -54,6 +54,17 @@ std::expected<UiState, std::string> UiState::from_json(const json& o) {
     return s;
 }
 
+json UiState::to_json() const {
+    return json{{"collapsedGroups", collapsed_groups}, {"dialog", dialog ? json(*dialog) : json(nullptr)},
+                {"docking", docking},                  {"historyLines", history_lines},
+                {"inWindowMenu", in_window_menu},      {"propertiesAll", properties_all},
+                {"showCommandLine", show_command_line}, {"showFileTabs", show_file_tabs},
+                {"showLayerList", show_layer_list},    {"showPalettes", show_palettes},
+                {"showStatusBar", show_status_bar},    {"showToolbar", show_toolbar},
+                {"showToolsets", show_toolsets},       {"showViewcube", show_viewcube},
+                {"startTab", start_tab},               {"toolsetTab", toolset_tab}};
+}
+
 std::optional<std::string> validate_docking(const json& docking) {
     if (!docking.is_object()) return std::string("The panel layout must be a JSON object");
     return std::nullopt;

@@ -27,6 +27,7 @@ struct UiState {
     // The keys present are taken (absent ones keep their defaults, unknown ones are
     // ignored); a value of the wrong type is the error.
     static std::expected<UiState, std::string> from_json(const nlohmann::json& object);
+    nlohmann::json to_json() const;
 };
 
 // Whether the docking workspace may be used: the least check, an object.
