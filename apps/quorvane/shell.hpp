@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/quorvane/workspace.hpp"
 #include "quorvane/ui/cad_app.hpp"
 #include "quorvane/ui/switch.hpp"
 
@@ -42,7 +43,11 @@ public:
     ui::CadApp& cad() { return app_; }
 
 private:
+    void persist_workspace(ui::WindowOps* window);
+
     ui::CadApp app_;
+    workspace::Workspace workspace_;
+    std::optional<std::string> reported_workspace_error_;
     std::optional<std::uint16_t> control_port_;  // the port really bound
     std::function<void(std::chrono::milliseconds)> flush_replies_;
 };

@@ -80,6 +80,7 @@ struct Gl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     ~Gl() {
+        wake_event() = 0;  // connection threads that outlive the window stop posting events
         if (context != nullptr) SDL_GL_DeleteContext(context);
         if (window != nullptr) SDL_DestroyWindow(window);
         SDL_Quit();

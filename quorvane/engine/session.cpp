@@ -54,6 +54,10 @@ Done Session::commit(std::shared_ptr<const doc::Drawing> changed) {
     return {};
 }
 
+void Session::mark_saved() {
+    if (!docs_.empty()) docs_[active_].saved = docs_[active_].drawing;
+}
+
 JsonResult Session::execute(std::string_view command, const json& args) {
     const cmd::CommandSpec* spec = cmd::find_command(command);
     if (spec == nullptr)

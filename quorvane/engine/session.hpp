@@ -91,6 +91,8 @@ public:
     // The world point under the pointer, which typed distances use.
     geom::Vec2 cursor{0.0, 0.0};
 
+    // The active drawing is now as saved (it has no unsaved change).
+    void mark_saved();
     // Replaces the active drawing by a changed one (the document becomes dirty).
     Done commit(std::shared_ptr<const doc::Drawing> changed);
     // The active drawing, or the error every drawing command gives without one.

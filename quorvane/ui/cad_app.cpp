@@ -41,6 +41,17 @@ std::optional<std::string> CadApp::cmdline_or(std::string_view line) {
 
 void CadApp::set_status(std::string_view text) { status = engine::edition_text(text); }
 
+void CadApp::enable_autosave(const std::filesystem::path& folder, engine::autosave::native::ExportHook hook) {
+    namespace as = engine::autosave;
+    as::set_savefilepath(folder.string());
+    as::native::prune_locks(folder);
+    autosaver.emplace(as::make_owner_token(), std::move(hook));
+    recoverable = as::native::recoverable(folder, autosaver->token());
+    if (!recoverable.empty())
+        set_status(fmt::format("{} autosaved drawing(s) from an earlier run can be recovered; the newest is {}.",
+                               recoverable.size(), recoverable.front().drawing));
+}
+
 void CadApp::frame_fault(std::string_view what) {
     log::error("quorvane_ui::fault", "internal error in a frame: {}", what);
     set_status(fmt::format("Internal error: {}", what));
@@ -65,6 +76,7 @@ void CadApp::guarded_ui(WindowOps& window) {
 
 void CadApp::logic(WindowOps& window) {
     drain_control(window);
+    if (autosaver) (void)autosaver->tick(session);
     captures.expire();
     if (!captures.empty()) window.request_repaint();
 }

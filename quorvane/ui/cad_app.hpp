@@ -18,10 +18,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "quorvane/engine/autosaver.hpp"
 #include "quorvane/engine/session.hpp"
 #include "quorvane/geom/vec.hpp"
 #include "quorvane/ui/capture.hpp"
 #include "quorvane/ui/control/request.hpp"
+#include "quorvane/ui/ui_state.hpp"
 #include "quorvane/ui/window_ops.hpp"
 
 namespace quorvane::ui {
@@ -40,6 +42,9 @@ public:
     // One line as if typed at the command line and entered; empty acts as Enter.
     std::optional<std::string> cmdline_or(std::string_view line);
     void set_status(std::string_view text);
+    // Switches autosave on with this folder: the copies of dead runs are offered on
+    // the status line, stale lock files go, and the timer starts.
+    void enable_autosave(const std::filesystem::path& folder, engine::autosave::native::ExportHook hook);
 
     // The frame's logic and drawing, each under the frame guard: an internal error
     // is shown on the status line, and after three the window is marked broken.
@@ -48,6 +53,7 @@ public:
 
     engine::Session session;
     std::string status;
+    UiState ui_state;
     std::string cmdline_buffer;
     bool history_expanded = false;
     bool close_after_logic = false;
@@ -58,6 +64,8 @@ public:
     std::vector<std::string> languages;
     std::optional<std::filesystem::path> lisp_support;
     std::shared_ptr<control::RequestQueue> control_queue;
+    std::optional<engine::autosave::Autosaver> autosaver;
+    std::vector<engine::autosave::Recoverable> recoverable;
     capture::Queue captures;
     std::uint64_t passes = 0;
     std::optional<Rect> canvas_rect;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "quorvane/engine/commands.hpp"
 #include "quorvane/ui/cad_app.hpp"
 #include "quorvane/ui/control/params.hpp"
 #include "quorvane/ui/control/render.hpp"
@@ -114,6 +115,55 @@ json ui_inspect(const CadApp& app, const WindowOps& window) {
                    {"window", {{"height", h}, {"width", w}}}});
 }
 
+json engine_commands(const CadApp& app) {
+    json rows = json::array();
+    for (const auto& spec : engine::cmd::command_specs()) {
+        const bool needs_drawing = spec.id != "new" && spec.id != "sample";
+        const bool enabled = !needs_drawing || app.session.active() != nullptr;
+        rows.push_back({{"aliases", json::array()},
+                        {"disabledReason", enabled ? json(nullptr) : json("no drawing open")},
+                        {"enabled", enabled},
+                        {"id", spec.id},
+                        {"interactive", spec.id == "line"},
+                        {"label", spec.label},
+                        {"menu", ""},
+                        {"params", ""},
+                        {"shortcut", nullptr}});
+    }
+    return ok(std::move(rows));
+}
+
+// Keys that are present replace the state's; the rest stays.
+json ui_set(CadApp& app, const json& params) {
+    if (!params.is_object()) return err("ui.set takes an object of interface state fields");
+    json merged = app.ui_state.to_json();
+    for (const auto& [key, value] : params.items()) merged[key] = value;
+    auto state = UiState::from_json(merged);
+    if (!state) return err(state.error());
+    if (auto bad = validate_docking(state->docking)) return err(*bad);
+    app.ui_state = std::move(*state);
+    return ok(app.ui_state.to_json());
+}
+
+// A click at a world point: a running command takes it as its next point; the right
+// button is Enter; a move only places the cursor.
+json ui_pointer(CadApp& app, const json& params) {
+    const auto x = number_param(params, "x"), y = number_param(params, "y");
+    if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) return err("missing x/y");
+    app.session.cursor = {*x, *y};
+    const std::string action = text_param(params, "action").value_or("click");
+    const std::string button = text_param(params, "button").value_or("left");
+    std::optional<std::string> error;
+    if (action == "click" && button == "right") {
+        error = app.cmdline_or("");
+    } else if (action == "click" && app.session.prompting()) {
+        error = app.cmdline_or(fmt::format("{},{}", *x, *y));
+    }
+    json state = cmdline_state(app);
+    if (error) state["error"] = *error;
+    return ok(std::move(state));
+}
+
 }  // namespace
 
 json cmdline_state(const CadApp& app) {
@@ -149,6 +199,9 @@ DispatchOutcome handle_request(CadApp& app, WindowOps& window, const ControlRequ
     if (m == "drawing.inspect" || m == "document.inspect") return drawing_inspect(app, p);
     if (m == "ui.inspect") return ui_inspect(app, window);
     if (m == "ui.resize") return ui_resize(window, p);
+    if (m == "ui.set") return ui_set(app, p);
+    if (m == "ui.pointer") return ui_pointer(app, p);
+    if (m == "engine.commands") return engine_commands(app);
     if (m == "ui.focus") {
         window.focus();
         return ok(nullptr);

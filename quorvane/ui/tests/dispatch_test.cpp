@@ -63,6 +63,27 @@ TEST_F(Dispatch, CommandLineMethodsReportTheirOutput) {
     EXPECT_FALSE(call("cmdline.script", {{"text", "line\nnot a point\n"}})["ok"]);
 }
 
+TEST_F(Dispatch, PointerClicksFeedTheRunningCommand) {
+    app.session.new_drawing(true);
+    ASSERT_FALSE(app.cmdline_or("line"));
+    EXPECT_TRUE(call("ui.pointer", {{"x", 1}, {"y", 2}})["ok"]);
+    EXPECT_TRUE(call("ui.pointer", {{"x", 5}, {"y", 2}, {"action", "move"}})["ok"]);
+    EXPECT_TRUE(call("ui.pointer", {{"x", 4}, {"y", 6}})["ok"]);
+    const json r = call("ui.pointer", {{"x", 0}, {"y", 0}, {"button", "right"}})["result"];
+    EXPECT_TRUE(r["running"].is_null());
+    EXPECT_EQ(call("drawing.inspect")["result"]["entityCount"], 1);
+    EXPECT_EQ(call("ui.pointer", {{"x", "1"}, {"y", 2}})["error"], "missing x/y");
+}
+
+TEST_F(Dispatch, SetChangesOnlyTheGivenFieldsAndRefusesWrongTypes) {
+    EXPECT_EQ(call("ui.set", {{"showToolbar", false}})["result"]["showToolbar"], false);
+    EXPECT_FALSE(app.ui_state.show_toolbar);
+    EXPECT_TRUE(app.ui_state.show_palettes);
+    EXPECT_FALSE(call("ui.set", {{"showPalettes", "no"}})["ok"]);
+    EXPECT_TRUE(app.ui_state.show_palettes);
+    EXPECT_EQ(call("engine.commands")["result"].size(), 5u);
+}
+
 TEST_F(Dispatch, ResizeKeepsTheWindowWithinItsLimits) {
     const std::tuple<json, std::optional<std::pair<float, float>>> cases[] = {
         {{{"width", 1200}, {"height", 800}}, std::pair{1200.f, 800.f}},
