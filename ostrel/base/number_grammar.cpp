@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 
 namespace ostrel::base {
 
@@ -162,5 +163,9 @@ std::optional<double> parse_real(std::string_view s) {
     }
     return sign * v;
 }
+
+std::optional<std::int64_t> parse_i64_trimmed(std::string_view s) { return parse_i64(trim_unicode(s)); }
+
+std::optional<double> parse_real_trimmed(std::string_view s) { return parse_real(trim_unicode(s)); }
 
 }  // namespace ostrel::base

@@ -21,6 +21,10 @@ std::optional<std::uint64_t> parse_u64(std::string_view s);
 // an optional exponent with "e" or "E"; or "inf", "infinity", "nan" in any case.
 // Overflow gives an infinity and underflow zero; the result may be non-finite.
 std::optional<double> parse_real(std::string_view s);
+// The same grammars after Unicode white space is trimmed, for values typed by
+// people or written by programs that pad them.
+std::optional<std::int64_t> parse_i64_trimmed(std::string_view s);
+std::optional<double> parse_real_trimmed(std::string_view s);
 // The common form of a real: an optional "-", then digits with an optional
 // decimal point, at most 15 digits in all. Both the digits as an integer and the
 // power of ten are exact doubles, so one division rounds correctly and the

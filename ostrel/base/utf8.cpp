@@ -132,4 +132,16 @@ std::vector<char32_t> code_points(std::string_view s) {
     return out;
 }
 
+std::u32string to_utf32(std::string_view s) {
+    const std::vector<char32_t> cps = code_points(s);
+    return {cps.begin(), cps.end()};
+}
+
+std::string to_utf8(std::u32string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char32_t c : s) append_utf8(out, c);
+    return out;
+}
+
 }  // namespace ostrel::base

@@ -36,5 +36,8 @@ std::string_view utf8_prefix(std::string_view s, std::size_t n);
 std::string_view utf8_prefix_bytes(std::string_view s, std::size_t max_bytes);
 // Every code point of s, invalid bytes decoded as utf8_at decodes them.
 std::vector<char32_t> code_points(std::string_view s);
+std::u32string to_utf32(std::string_view s);
+// Each code point appended as append_utf8 appends it.
+std::string to_utf8(std::u32string_view s);
 
 }  // namespace ostrel::base

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/base/utf8.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "ostrel/dxf/codepage_data.hpp"
@@ -74,14 +75,6 @@ std::span<const std::uint16_t> dos_table(DosTable t) {
     return *kTables[static_cast<std::size_t>(t)];
 }
 
-char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool iequals_ascii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper_ascii(a[i]) != upper_ascii(b[i])) return false;
-    return true;
-}
 
 void decode_table(std::string_view bytes, std::span<const std::uint16_t> table, bool arabic_percent,
                   std::string& out) {
@@ -165,7 +158,7 @@ std::optional<CodePage> header_code_page(std::string_view raw_name) {
 bool is_dos864_percent_file(std::string_view bytes) {
     if (bytes.find('%') == std::string_view::npos || !base::is_ascii(bytes)) return false;
     const auto page = ascii_header_value(bytes, "$DWGCODEPAGE", '3');
-    if (!page || !iequals_ascii(base::trim_ascii(*page), "DOS864")) return false;
+    if (!page || !base::equals_ascii_nocase(base::trim_ascii(*page), "DOS864")) return false;
     const auto ver = ascii_header_value(bytes, "$ACADVER", '1');
     if (!ver) return true;
     const auto release = version::for_acadver(*ver);
@@ -196,14 +189,14 @@ bool CodePage::is_double_byte() const {
 
 std::optional<CodePage> decoder(std::string_view name) {
     std::string norm;
-    for (char c : base::trim_unicode(name)) norm += (c == ' ' || c == '-') ? '_' : upper_ascii(c);
+    for (char c : base::trim_unicode(name)) norm += (c == ' ' || c == '-') ? '_' : base::ascii_upper(c);
     for (const auto& n : kNames)
         if (n.name == norm) return n.page;
     return std::nullopt;
 }
 
 std::optional<CodePage> encoder(std::string_view name) {
-    if (iequals_ascii(base::trim_unicode(name), "ASCII")) return std::nullopt;
+    if (base::equals_ascii_nocase(base::trim_unicode(name), "ASCII")) return std::nullopt;
     auto cp = decoder(name);
     if (!cp || cp->kind == CodePage::Kind::Utf8) return std::nullopt;
     return cp;
@@ -257,7 +250,7 @@ std::optional<std::string_view> ascii_header_value(std::string_view bytes, std::
     };
     while (auto line = next_line()) {
         if (*line == "ENDSEC") return std::nullopt;
-        if (!iequals_ascii(*line, name)) continue;
+        if (!base::equals_ascii_nocase(*line, name)) continue;
         const auto code_line = next_line();
         if (!code_line || code_line->size() != 1 || code_line->front() != code) return std::nullopt;
         return next_line();

@@ -37,8 +37,8 @@ std::vector<SectionRef> section_slices(std::span<const Tag> tags) {
     return out;
 }
 
-BigVector<RecordRef> record_slices(std::span<const Tag> body) {
-    BigVector<RecordRef> out;
+base::BigVector<RecordRef> record_slices(std::span<const Tag> body) {
+    base::BigVector<RecordRef> out;
     // Counted first: a section of a million records would otherwise move every
     // record a few times over while the list grows.
     out.reserve(static_cast<std::size_t>(std::ranges::count_if(body, [](const Tag& t) { return t.code == 0; })));

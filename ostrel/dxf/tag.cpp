@@ -19,6 +19,12 @@ void Value::text_too_long() {
 }
 
 
+std::size_t first_index(std::span<const Tag> tags, std::int32_t code) noexcept {
+    for (std::size_t k = 0; k < tags.size(); ++k)
+        if (tags[k].code == code) return k;
+    return tags.size();
+}
+
 ValueKind Value::kind() const noexcept {
     switch (meta_) {
         case kRealMeta: return ValueKind::Real;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/base/number_grammar.hpp"
 #include "ostrel/base/white_space.hpp"
 
@@ -13,13 +14,12 @@ namespace {
 constexpr std::array<std::string_view, 6> kCodes = {"AC1015", "AC1018", "AC1021", "AC1024", "AC1027", "AC1032"};
 constexpr std::array<std::string_view, 6> kYears = {"2000", "2004", "2007", "2010", "2013", "2018"};
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::optional<Version> by_code(std::string_view t) {
     if (t.size() != 6) return std::nullopt;
     for (std::size_t i = 0; i < kCodes.size(); ++i) {
         bool same = true;
-        for (std::size_t k = 0; k < 6 && same; ++k) same = upper(t[k]) == kCodes[i][k];
+        for (std::size_t k = 0; k < 6 && same; ++k) same = base::ascii_upper(t[k]) == kCodes[i][k];
         if (same) return static_cast<Version>(i);
     }
     return std::nullopt;
@@ -30,7 +30,7 @@ std::optional<Version> by_code(std::string_view t) {
 std::optional<Version> for_acadver(std::string_view text) {
     const auto t = base::trim_unicode(text);
     if (auto v = by_code(t)) return v;
-    if (t.size() < 3 || upper(t[0]) != 'A' || upper(t[1]) != 'C') return std::nullopt;
+    if (t.size() < 3 || base::ascii_upper(t[0]) != 'A' || base::ascii_upper(t[1]) != 'C') return std::nullopt;
     const auto digits = t.substr(2);
     if (digits.front() == '+') return std::nullopt;  // digits only, no sign
     const auto n = base::parse_u64(digits);

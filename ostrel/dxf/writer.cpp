@@ -188,7 +188,7 @@ void push_string(std::string_view text, const TextMode& mode, std::string& out) 
 std::string ascii(std::span<const Tag> tags, const TextMode& mode) {
     std::string out;
     out.reserve(16 * tags.size());
-    big_pages::advise(out.data(), out.capacity());
+    base::big_pages::advise(out.data(), out.capacity());
     for (const Tag& tag : tags) {
         push_group_code(out, tag.code);
         out += "\r\n";
@@ -212,7 +212,7 @@ std::string write_ascii_in(std::span<const Tag> tags, std::string_view code_page
 std::string binary(std::span<const Tag> tags, const TextMode& mode) {
     std::string out;
     out.reserve(kBinarySentinel.size() + 12 * tags.size());
-    big_pages::advise(out.data(), out.capacity());
+    base::big_pages::advise(out.data(), out.capacity());
     out += kBinarySentinel;
     for (const Tag& tag : tags) {
         if (tag.code < std::numeric_limits<std::int16_t>::min() || tag.code > std::numeric_limits<std::int16_t>::max())

@@ -1,5 +1,6 @@
 #include "quorvane/base/json_text.hpp"
 
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/base/number_text.hpp"
 
 #include <fmt/format.h>
@@ -121,23 +122,6 @@ std::pair<std::size_t, std::size_t> line_column(std::string_view text, std::size
     return {line, col};
 }
 
-// Length of the valid UTF-8 sequence starting at s[i], or 0 when it is not valid.
-std::size_t utf8_len(std::string_view s, std::size_t i) {
-    auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned c = b(i);
-    if (c < 0x80) return 1;
-    std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-    if (n == 0 || c > 0xF4 || i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k)
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-    unsigned c1 = b(i + 1);
-    if (c == 0xE0 && c1 < 0xA0) return 0;   // overlong
-    if (c == 0xED && c1 >= 0xA0) return 0;  // surrogate
-    if (c == 0xF0 && c1 < 0x90) return 0;   // overlong
-    if (c == 0xF4 && c1 >= 0x90) return 0;  // above U+10FFFF
-    return n;
-}
-
 }  // namespace
 
 std::expected<nlohmann::json, record::Error> parse(std::string_view text, std::size_t max_depth,
@@ -171,14 +155,10 @@ void append_quoted(std::string& out, std::string_view s) {
             ++i;
             continue;
         }
-        std::size_t n = utf8_len(s, i);
-        if (n == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        } else {
-            out.append(s.substr(i, n));
-            i += n;
-        }
+        // A byte outside any valid sequence becomes U+FFFD; a valid one is copied as it is.
+        const ostrel::base::Utf8Char ch = ostrel::base::utf8_at(s, i);
+        ostrel::base::append_utf8(out, ch.cp);
+        i += ch.len;
     }
     out += '"';
 }

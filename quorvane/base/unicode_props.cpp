@@ -1,5 +1,6 @@
 #include "quorvane/base/unicode_props.hpp"
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/base/utf8.hpp"
 #include "quorvane/base/unicode_props_data.hpp"
 
@@ -23,7 +24,7 @@ const Entry* find_mapping(std::span<const Entry> table, char32_t c) {
 
 void append_lower(std::string& out, char32_t c) {
     if (c < 0x80) {
-        out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        out += ostrel::base::ascii_lower(static_cast<char>(c));
     } else if (const auto* e = find_mapping(unicode_data::LOWER_EXPANDED, c)) {
         for (char32_t t : e->to)
             if (t != 0) ostrel::base::append_utf8(out, t);

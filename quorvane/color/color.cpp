@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/base/white_space.hpp"
 
 namespace quorvane::color {
@@ -186,10 +187,7 @@ std::optional<Rgb> Color::as_true() const {
 }
 
 std::optional<Color> Color::parse(std::string_view text) {
-    std::string s{ostrel::base::trim_unicode(text)};
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string s = ostrel::base::to_ascii_lower(ostrel::base::trim_unicode(text));
     const std::string_view v{s};
     if (auto c = named(v)) return c;
     if (v.starts_with("color ")) return color_word(v.substr(6));

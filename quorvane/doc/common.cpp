@@ -1,7 +1,7 @@
 #include "quorvane/doc/common.hpp"
 
+#include "ostrel/base/number_grammar.hpp"
 #include "ostrel/base/white_space.hpp"
-#include "quorvane/doc/decimal_text.hpp"
 #include "quorvane/doc/names.hpp"
 
 namespace quorvane::doc {
@@ -16,7 +16,7 @@ bool Common::matches_layout_orientation() const {
     for (++it; it != xdata.end(); ++it) {
         if (it->code == APP) return false;
         if (it->code == INT16) {
-            const auto v = parse_integer(it->value);
+            const auto v = ostrel::base::parse_i64_trimmed(it->value);
             return v && *v != 0;
         }
     }

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "ostrel/base/number_grammar.hpp"
 #include "ostrel/base/white_space.hpp"
-#include "quorvane/doc/decimal_text.hpp"
 
 namespace quorvane::doc {
 
@@ -201,7 +201,7 @@ std::optional<OleCorners> ole_corner_groups(const std::vector<RawTag>& tags) {
     for_each_plain_tag(tags, [&](std::size_t i, const RawTag& t) {
         const int slot = corner_slot(t.code);
         if (slot < 0 || found[slot]) return true;
-        const auto v = parse_decimal(t.value);
+        const auto v = ostrel::base::parse_real_trimmed(t.value);
         if (!v || !std::isfinite(*v)) {
             bad = true;
             return false;

@@ -1,5 +1,6 @@
 // The built-in plot-style tables and the lookup of tables by name.
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/names.hpp"
@@ -35,8 +36,7 @@ PlotStyleTable build(const builtin_data::Table& t) {
 
 // "monochrome" means "monochrome.ctb": a name without either extension is a colour-dependent one.
 std::string builtin_key(std::string_view name) {
-    std::string key(ostrel::base::trim_unicode(name));
-    std::transform(key.begin(), key.end(), key.begin(), ascii_lower);
+    std::string key = ostrel::base::to_ascii_lower(ostrel::base::trim_unicode(name));
     const std::string_view k = key;
     if (k.size() < 4 || !(k.ends_with(".ctb") || k.ends_with(".stb"))) key += ".ctb";
     return key;

@@ -115,7 +115,7 @@ std::string PlotStyleTable::to_file_text(const PlotStyleTable& table) {
     return ::quorvane::json::write_pretty(v);
 }
 
-std::expected<PlotStyleTable, std::string> PlotStyleTable::from_file_text(std::string_view text) {
+std::expected<PlotStyleTable, DocError> PlotStyleTable::from_file_text(std::string_view text) {
     auto table = read_versioned_file<PlotStyleTable>(text, FILE_KIND);
     if (!table) return table;
     return sanitized(std::move(*table));

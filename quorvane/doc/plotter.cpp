@@ -1,5 +1,6 @@
 #include "quorvane/doc/plotter.hpp"
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/base/utf8.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/base/unicode_props.hpp"
@@ -67,7 +68,7 @@ std::string key(std::string_view name) {
         const ostrel::base::Utf8Char ch = ostrel::base::utf8_at(name, i);
         if (!ostrel::base::is_unicode_space(ch.cp) && ch.cp != U'-' && ch.cp != U'_') {
             if (ch.cp < 0x80) {
-                out += ascii_lower(name[i]);
+                out += ostrel::base::ascii_lower(name[i]);
             } else {
                 out.append(name.substr(i, ch.len));
             }

@@ -8,23 +8,21 @@
 #include "ostrel/base/utf8.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "ostrel/dxf/mtext.hpp"
-#include "ostrel/dxf/mtext_tokens.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/fonts/mtext_num.hpp"
+#include "quorvane/fonts/mtext_tokens.hpp"
 #include "quorvane/fonts/ttf_match.hpp"
 
 namespace quorvane::fonts::mtext {
 
 namespace {
 
-using ostrel::dxf::mtext_tokens::Token;
-using ostrel::dxf::mtext_tokens::Tokens;
+using mtext_tokens::Token;
+using mtext_tokens::Tokens;
 using Kind = Token::Kind;
 
 constexpr double DEG = 0.017453292519943295;
 constexpr char32_t NBSP = 0x00A0;
-
-std::string_view trim(std::string_view s) { return ostrel::base::trim_unicode(s); }
 
 // A number with an optional relative suffix ("2x", "0.5X").
 struct Scaled {
@@ -49,7 +47,7 @@ std::optional<std::uint64_t> unsigned_value(std::string_view arg, std::uint64_t 
 // The font of a \f or \F code, or none when the code names none.
 std::optional<TextFont> select_font(std::string_view arg) {
     const auto bar = arg.find('|');
-    const std::string name(trim(arg.substr(0, bar)));
+    const std::string name(ostrel::base::trim_unicode(arg.substr(0, bar)));
     if (name.empty()) return std::nullopt;
     bool bold = false;
     bool italic = false;
@@ -110,7 +108,7 @@ private:
                 }
                 break;
             case Kind::Flag: flag(t.ch); break;
-            case Kind::Code: code(t.ch, trim(t.arg)); break;
+            case Kind::Code: code(t.ch, ostrel::base::trim_unicode(t.arg)); break;
             case Kind::Stack: stack(t.arg); break;
             case Kind::Escaped:
                 append('\\');
@@ -204,7 +202,7 @@ private:
     }
 
     void stack(std::string_view arg) {
-        auto s = ostrel::dxf::mtext_tokens::split_stack(arg);
+        auto s = mtext_tokens::split_stack(arg);
         word_.push_back(WordSeg{StackSeg{std::move(s.upper), std::move(s.lower), s.kind.value_or('/')}, cur_});
     }
 

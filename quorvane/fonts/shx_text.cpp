@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/base/utf8.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/fonts/bidi.hpp"
@@ -20,15 +21,12 @@ namespace {
 using ::ostrel::shx::ShxFont;
 namespace whatwg = ::ostrel::dxf::whatwg;
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // "@extfont2.SHX" -> "extfont2": the part of a big-font name that tells its code page.
 std::string name_stem(std::string_view name) {
     std::string_view s = ::ostrel::base::trim_unicode(name);
     std::size_t sep = s.find_last_of("/\\");
     if (sep != std::string_view::npos) s = s.substr(sep + 1);
-    std::string stem(s);
-    std::transform(stem.begin(), stem.end(), stem.begin(), ascii_lower);
+    std::string stem = ::ostrel::base::to_ascii_lower(s);
     while (stem.ends_with(".shx")) stem.resize(stem.size() - 4);
     std::size_t at = stem.find_first_not_of('@');
     stem.erase(0, at == std::string::npos ? stem.size() : at);

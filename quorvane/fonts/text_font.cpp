@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/base/utf8.hpp"
 
 namespace quorvane::fonts {
@@ -50,12 +51,10 @@ int hex_digit(char32_t c) {
     return -1;
 }
 
-char32_t ascii_lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; }
-
 // The character of a "\U+XXXX" escape at i, when all seven characters are there, the four
 // are hexadecimal digits and the code is not a surrogate.
 std::optional<char32_t> unicode_escape(const std::vector<char32_t>& s, std::size_t i) {
-    if (i + 7 > s.size() || s[i] != U'\\' || ascii_lower(s[i + 1]) != U'u' || s[i + 2] != U'+')
+    if (i + 7 > s.size() || s[i] != U'\\' || ostrel::base::ascii_lower(s[i + 1]) != U'u' || s[i + 2] != U'+')
         return std::nullopt;
     char32_t code = 0;
     for (std::size_t j = i + 3; j < i + 7; ++j) {
@@ -78,7 +77,7 @@ std::vector<DecodedChar> decode_controls(std::string_view text) {
     std::size_t i = 0;
     while (i < s.size()) {
         if (s[i] == U'%' && i + 1 < s.size() && s[i + 1] == U'%') {
-            char32_t c = i + 2 < s.size() ? ascii_lower(s[i + 2]) : U' ';
+            char32_t c = i + 2 < s.size() ? ostrel::base::ascii_lower(s[i + 2]) : U' ';
             switch (c) {
                 case U'%': push(U'%'); i += 3; continue;
                 case U'c': push(0x2300); i += 3; continue;

@@ -1,6 +1,7 @@
 // Turning a text style's font names into a font.
 #include <memory>
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "ostrel/shx/table.hpp"
 #include "quorvane/fonts/fallback.hpp"
@@ -14,15 +15,6 @@ namespace quorvane::fonts {
 namespace {
 
 using ShxPtr = std::shared_ptr<const ostrel::shx::ShxFont>;
-
-bool names_stroke_font(std::string_view name) {
-    if (name.size() != STROKE_FONT_NAME.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(name[i]) != lower(STROKE_FONT_NAME[i])) return false;
-    }
-    return true;
-}
 
 // The alternative-font setting split into its main and big-font parts at the first comma.
 struct AltFont {
@@ -50,7 +42,7 @@ TextFont TextFont::resolve_style(std::string_view font, std::string_view big_fon
     if (auto face = ttf::find(font)) return {Ttf{std::move(*face)}};
     std::string_view f = ostrel::base::trim_unicode(font);
     std::string_view b = ostrel::base::trim_unicode(big_font);
-    bool stroke = names_stroke_font(f);
+    bool stroke = ostrel::base::equals_ascii_nocase(f, STROKE_FONT_NAME);
     AltFont alt = alternative();
 
     ShxPtr main;

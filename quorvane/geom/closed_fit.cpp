@@ -113,7 +113,8 @@ Spline closing_fallback(std::span<const Vec2> distinct, KnotParam kind) {
     FitOptions opts;
     opts.knots = kind;
     Spline s = open_fit(loop, opts);
-    s.fit.assign(distinct.begin(), distinct.end());
+    // An open fit that fell back to its control points passes through none of them.
+    if (!s.fit.empty()) s.fit.assign(distinct.begin(), distinct.end());
     s.closed = true;
     return s;
 }

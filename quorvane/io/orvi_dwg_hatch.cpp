@@ -3,18 +3,14 @@
 #include <charconv>
 #include <cmath>
 
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/white_space.hpp"
+
 namespace quorvane::io::orvi_dwg_hatch {
 
 namespace {
 
 constexpr double kRadToDeg = 57.29577951308232;
-
-std::string_view trimmed(std::string_view s) {
-    const auto ws = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
-    while (!s.empty() && ws(s.front())) s.remove_prefix(1);
-    while (!s.empty() && ws(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 // The next line with its line feed; empty at the end.
 std::string_view next_line(std::string_view text, std::size_t& pos) {
@@ -27,11 +23,8 @@ std::string_view next_line(std::string_view text, std::size_t& pos) {
 }
 
 std::optional<double> real(std::string_view s) {
-    s = trimmed(s);
-    if (s.starts_with('+')) s.remove_prefix(1);
-    double v = 0.0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    const auto v = ostrel::base::parse_real_trimmed(s);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
     return v;
 }
 
@@ -54,7 +47,7 @@ std::optional<std::string> degrees(std::string_view text) {
     while (pos < text.size()) {
         const std::string_view code_line = next_line(text, pos);
         const std::string_view value_line = next_line(text, pos);
-        const std::string_view code = trimmed(code_line), value = trimmed(value_line);
+        const std::string_view code = ostrel::base::trim_ascii(code_line), value = ostrel::base::trim_ascii(value_line);
         out += code_line;
         if (code == "0") {
             in_hatch = value == "HATCH";

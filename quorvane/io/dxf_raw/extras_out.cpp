@@ -3,8 +3,8 @@
 #include <limits>
 #include <string>
 
+#include "ostrel/base/number_grammar.hpp"
 #include "ostrel/base/white_space.hpp"
-#include "quorvane/doc/decimal_text.hpp"
 #include "quorvane/io/dxf_raw/identity.hpp"
 #include "quorvane/io/dxf_raw/tags.hpp"
 
@@ -45,7 +45,7 @@ template <class T>
 std::optional<std::int64_t> read_class_number(std::span<const T> tags) {
     const auto i = class_number_index(tags);
     if (!i) return std::nullopt;
-    return doc::parse_integer(text_of(tags[*i]));
+    return ostrel::base::parse_i64_trimmed(text_of(tags[*i]));
 }
 
 // The trimmed, upper-cased value of the first group 2 before extended data.

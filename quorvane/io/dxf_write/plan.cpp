@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/base/white_space.hpp"
 
 namespace quorvane::io::dxf_write {
@@ -34,7 +35,7 @@ public:
         if (names_.size() >= MAX_NAMES) return;
         const std::string_view trimmed = ostrel::base::trim_unicode(name);
         if (trimmed.empty()) return;
-        std::string upper = ascii_upper(trimmed);
+        std::string upper = ostrel::base::to_ascii_upper(trimmed);
         if (is_inherited(upper) || !seen_.insert(std::move(upper)).second) return;
         names_.emplace_back(trimmed);
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/base/utf8.hpp"
 #include "quorvane/io/dxf_write/dimstyle_table.hpp"
 #include "quorvane/io/dxf_write/tables_detail.hpp"
@@ -116,7 +117,7 @@ void ucs_table(W& w, const doc::Drawing& d) {
     const std::string table = layout::table_head_x(w, "UCS", d.ucs.size(), std::nullopt);
     for (const doc::Ucs& u : d.ucs) {
         const std::string handle = layout::record_head(w, "UCS", table, "AcDbUCSTableRecord");
-        w.ucs[ascii_upper(u.name)] = handle;
+        w.ucs[ostrel::base::to_ascii_upper(u.name)] = handle;
         w.s(2, u.name);
         w.i(70, 0);
         w.p(10, u.origin);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "corpus_dir.hpp"
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/dxf/dxf_error.hpp"
 #include "ostrel/dxf/reader.hpp"
 #include "ostrel/dxf/version.hpp"
@@ -26,19 +27,12 @@
 #include "quorvane/io/dxf_write/text_groups.hpp"
 #include "quorvane/io/dxf_write/write.hpp"
 #include "quorvane/io/tests/round_trip_compare.hpp"
-#include "corpus_dir.hpp"
 
 namespace quorvane::io {
 namespace {
 
 namespace fs = std::filesystem;
 using ostrel::dxf::version::Version;
-
-std::string ascii_upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 // Paths relative to the corpus folder, with '/' between parts, sorted.
 std::vector<std::string> corpus_files() {
@@ -47,8 +41,7 @@ std::vector<std::string> corpus_files() {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return out;
     for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
-        std::string ext = e.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        const std::string ext = ostrel::base::to_ascii_lower(e.path().extension().string());
         if (e.is_regular_file() && ext == ".dxf") out.push_back(e.path().lexically_relative(dir).generic_string());
     }
     std::sort(out.begin(), out.end());
@@ -75,12 +68,8 @@ std::set<std::string> file_handles(const std::string& bytes) {
                                                     ostrel::dxf::max_tags());
     if (!tags) return out;
     for (const ostrel::dxf::Tag& t : tags->tags())
-        if (t.code == 5 || t.code == 105) out.insert(ascii_upper(t.str()));
+        if (t.code == 5 || t.code == 105) out.insert(ostrel::base::to_ascii_upper(t.str()));
     return out;
-}
-
-bool same_ascii_folded(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::toupper(x) == std::toupper(y); });
 }
 
 // Numbers that a write and a read pass through a transform and its inverse
@@ -162,12 +151,7 @@ private:
             a.text.insert = written(a.text, &a, true);
         }
         if (auto* i = doc::kind_if<doc::Insert>(e.kind)) {
-            for (doc::Attrib& a : i->attribs) {
-                a.text.insert = written(a.text, &a, false);
-                // An attribute on layer "0" is written on its block
-                // reference's layer, so it comes back with no layer of its own.
-                if (a.props.layer == "0") a.props.layer.reset();
-            }
+            for (doc::Attrib& a : i->attribs) a.text.insert = written(a.text, &a, false);
             const auto* b = back != nullptr ? doc::kind_if<doc::Insert>(back->kind) : nullptr;
             if (i->clip && b != nullptr && b->clip) settle(*i->clip, *b->clip);
         }
@@ -188,11 +172,11 @@ private:
             e.common.extrusion = geom::Vec3{0.0, 0.0, 1.0};
         // ByLayer properties are left out of entity records, and a missing
         // linetype reads as "ByLayer" in that spelling.
-        if (same_ascii_folded(e.common.linetype, "ByLayer")) e.common.linetype = "ByLayer";
+        if (ostrel::base::equals_ascii_nocase(e.common.linetype, "ByLayer")) e.common.linetype = "ByLayer";
         // A handle in kept extended data that names no record of the file
         // names nothing written either, and is written as "0".
         for (doc::RawTag& t : e.common.xdata)
-            if (t.code == 1005 && !file_handles_.contains(ascii_upper(t.value))) t.value = "0";
+            if (t.code == 1005 && !file_handles_.contains(ostrel::base::to_ascii_upper(t.value))) t.value = "0";
     }
 
     geom::Vec3 written(const doc::Text& t, const doc::Attrib* a, bool definition) const {
@@ -230,7 +214,7 @@ private:
 // match ignoring case), so it comes back spelled as that record is.
 void spell_as_named(std::string& name, const std::vector<doc::TextStyle>& styles) {
     for (const doc::TextStyle& s : styles) {
-        if (!same_ascii_folded(s.name, name)) continue;
+        if (!ostrel::base::equals_ascii_nocase(s.name, name)) continue;
         name = s.name;
         return;
     }
@@ -242,9 +226,9 @@ void spell_as_named(std::string& name, const std::vector<doc::TextStyle>& styles
 void drop_orphan_dimension_blocks(doc::Drawing& d) {
     const auto plan = dxf_write::blocks::dim_block_plan(d);
     std::set<std::string> kept;
-    for (const auto& [handle, block] : plan.reuse) kept.insert(ascii_upper(block->name));
+    for (const auto& [handle, block] : plan.reuse) kept.insert(ostrel::base::to_ascii_upper(block->name));
     std::erase_if(d.blocks, [&](const auto& entry) {
-        const std::string upper = ascii_upper(entry.first);
+        const std::string upper = ostrel::base::to_ascii_upper(entry.first);
         return plan.candidates.contains(upper) && !kept.contains(upper);
     });
 }
@@ -271,7 +255,7 @@ doc::Drawing as_written(const doc::Drawing& read, const doc::Drawing& back, cons
     return d;
 }
 
-std::expected<dxf_read::DxfRead, dxf_read::IoError> read_bytes(const std::string& bytes) {
+std::expected<dxf_read::DxfRead, IoError> read_bytes(const std::string& bytes) {
     return dxf_read::read_budgeted(std::as_bytes(std::span{bytes.data(), bytes.size()}));
 }
 

@@ -75,10 +75,10 @@ TEST(CplxTableNumbers, LineweightsAndColours) {
         {212, Lineweight::ByLayer}, {300, Lineweight::ByLayer}, {-4, Lineweight::ByLayer},
         {40000, Lineweight::ByBlock}, {-40000, Lineweight::ByBlock}};
     for (auto [n, lw] : reads) EXPECT_EQ(tb::lineweight_from_number(n), lw) << n;
-    EXPECT_EQ(tb::lineweight_number(Lineweight::mm100(300)), 211);
-    EXPECT_EQ(tb::lineweight_number(Lineweight::Default), -3);
-    EXPECT_EQ(tb::lineweight_number(Lineweight::ByBlock), -2);
-    EXPECT_EQ(tb::lineweight_number(Lineweight::ByLayer), -1);
+    EXPECT_EQ(Lineweight::mm100(300).group_value(), 211);
+    EXPECT_EQ(Lineweight::Default.group_value(), -3);
+    EXPECT_EQ(Lineweight::ByBlock.group_value(), -2);
+    EXPECT_EQ(Lineweight::ByLayer.group_value(), -1);
 }
 
 TEST(CplxTableStyleWrite, CellGroupValues) {
