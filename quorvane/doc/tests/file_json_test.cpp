@@ -58,17 +58,18 @@ TEST(VersionedFileTest, SizeMarkerVersionAndRecord) {
     for (const Case& c : cases) {
         const auto r = read_versioned_file<Sheet>(c.text, SHEETS);
         if (c.message.empty()) {
-            ASSERT_TRUE(r) << c.text << ": " << r.error();
+            ASSERT_TRUE(r) << c.text << ": " << r.error().message();
             EXPECT_EQ(*r, c.want) << c.text;
             continue;
         }
         ASSERT_FALSE(r) << c.text;
+        const std::string message = r.error().message();
         if (c.prefix) {
-            EXPECT_TRUE(r.error().starts_with(c.message)) << r.error();
+            EXPECT_TRUE(message.starts_with(c.message)) << message;
         } else {
-            EXPECT_EQ(r.error(), c.message) << c.text;
+            EXPECT_EQ(message, c.message) << c.text;
         }
-        EXPECT_EQ(r.error().find('\n'), std::string::npos) << r.error();
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
     }
 }
 
