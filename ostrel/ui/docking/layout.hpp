@@ -2,8 +2,8 @@
 // A docking layout: the main window's tree and the floating windows. The layout is
 // changed only through actions, each applied as a transaction on a working copy that is
 // validated before it replaces the layout, so a refused action leaves it as it was. The
-// operations that cut units out and put them back are private: done outside a working
-// copy, a failed insertion would lose the panels it carried.
+// in-place core and the operations that cut units out and put them back are private:
+// done outside a working copy, a failed insertion would lose the panels it carried.
 
 #include <expected>
 #include <functional>
@@ -69,7 +69,6 @@ public:
     // Changes.
     Result<std::vector<P>> apply(Action<P> a);
     Result<std::vector<P>> apply_with_permissions(Action<P> a, const PermissionFn& perms);
-    Result<void> apply_inner(Action<P> a, const PanelTest& pinned);
     std::optional<StackEntry<P>> take(const P& p);
     Result<void> insert(StackEntry<P> entry, const P& anchor, const Placement<P>& where,
                         const PanelTest& pinned);
@@ -78,6 +77,10 @@ public:
 
 private:
     friend struct detail::Runner<P>;
+
+    // Runs one action in place; only ever called on a working copy that is thrown away
+    // when it fails, since a failure can leave the copy without the panels it moved.
+    Result<void> apply_inner(Action<P> a, const PanelTest& pinned);
 
     Result<Moving<P>> take_unit(const P& p, UnitKind kind);
     std::optional<Node<P>> take_node_in(bool in_window, std::size_t window, const NodePath& path);

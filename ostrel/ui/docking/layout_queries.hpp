@@ -80,8 +80,7 @@ Result<Location<P>> Layout<P>::location(const P& p) const {
     if (auto ok = validate(); !ok) return std::unexpected(ok.error());
     auto at = place(p);
     if (!at) return std::unexpected(LayoutError::MissingPanel);
-    if (const auto* t = std::get_if<place::Tree>(&*at)) {
-        (void)t;
+    if (std::holds_alternative<place::Tree>(*at)) {
         auto loc = node_location(*root, p);
         if (!loc) return std::unexpected(LayoutError::MissingPanel);
         return *loc;

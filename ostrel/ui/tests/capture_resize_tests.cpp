@@ -117,3 +117,28 @@ TEST(Desktop, WindowAtAndHolder) {
 
 }  // namespace
 }  // namespace ostrel::ui::testing
+
+#include "ostrel/ui/docking/hits.hpp"
+
+namespace ostrel::ui::testing {
+namespace {
+
+TEST(HitRecord, KeepsDrawnNonEmptyRectangles) {
+    TempMemory memory;
+    const Lay l = layout(tabs({C}));
+    auto rect_of = [](Id id) -> std::optional<geometry::Edges> {
+        if (id == 1) return geometry::Edges{0, 0, 10, 10};
+        if (id == 2) return geometry::Edges{5, 5, 5, 9};
+        if (id == 3) return geometry::Edges{std::nanf(""), 0, 1, 1};
+        return std::nullopt;
+    };
+    docking::hits::record<Pan>(memory, 77, l, {1, 2, 3, 4}, rect_of);
+    auto stored = memory.get<docking::hits::Record<Pan>>(docking::hits::key(77));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->first, l);
+    ASSERT_EQ(stored->second.size(), 1U);
+    EXPECT_EQ(stored->second[0].first, 1U);
+}
+
+}  // namespace
+}  // namespace ostrel::ui::testing

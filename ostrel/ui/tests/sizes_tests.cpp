@@ -122,3 +122,45 @@ TEST(Sizes, RowsAndPushSize) {
 
 }  // namespace
 }  // namespace ostrel::ui::testing
+
+namespace ostrel::ui::testing {
+namespace {
+
+TEST(DockStyle, DefaultsAndValidity) {
+    Visuals dark;
+    dark.text = {255, 255, 255, 255};
+    dark.panel_fill = {20, 20, 20, 255};
+    const DockStyle base = DockStyle::from_visuals(dark);
+    EXPECT_TRUE(base.valid());
+    EXPECT_EQ(base.weak_text, (Color32{153, 153, 153, 153}));
+    EXPECT_EQ(base.blocked_cover, (Color32{12, 12, 12, 153}));
+    EXPECT_TRUE(DockStyle::from_visuals(Visuals{}).valid());
+
+    struct Case {
+        const char* name;
+        std::function<void(DockStyle&)> change;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"zone fraction 0.5", [](DockStyle& s) { s.zone_fraction = 0.5F; }, true},
+        {"zone fraction above 0.5", [](DockStyle& s) { s.zone_fraction = 0.5000001F; }, false},
+        {"group gap 0", [](DockStyle& s) { s.group_gap = 0.0F; }, false},
+        {"split gap 0", [](DockStyle& s) { s.split_gap = 0.0F; }, true},
+        {"font 4096", [](DockStyle& s) { s.font.size = 4096.0F; }, true},
+        {"font 4096.5", [](DockStyle& s) { s.font.size = 4096.5F; }, false},
+        {"font 0", [](DockStyle& s) { s.font.size = 0.0F; }, false},
+        {"font NaN", [](DockStyle& s) { s.font.size = std::nanf(""); }, false},
+        {"iconic bounds equal", [](DockStyle& s) { s.iconic_width_min = s.iconic_width_max; }, true},
+        {"iconic bounds crossed", [](DockStyle& s) { s.iconic_width_min = s.iconic_width_max + 1.0F; }, false},
+        {"dock gap -1", [](DockStyle& s) { s.dock_gap = -1.0F; }, false},
+        {"dock gap infinite", [](DockStyle& s) { s.dock_gap = INFINITY; }, false},
+    };
+    for (const auto& c : cases) {
+        DockStyle s = base;
+        c.change(s);
+        EXPECT_EQ(s.valid(), c.valid) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace ostrel::ui::testing

@@ -37,15 +37,15 @@ inline float extent_of(const geometry::Edges& r, SplitAxis axis) {
     return axis == SplitAxis::Horizontal ? r[2] - r[0] : r[3] - r[1];
 }
 inline float iconic_extent(std::optional<float> w, const DockStyle& s) {
-    return std::clamp(w.value_or(s.iconic_min), s.iconic_min, s.iconic_max);
+    return std::clamp(w.value_or(s.iconic_width_min), s.iconic_width_min, s.iconic_width_max);
 }
 }  // namespace detail
 
 template <class P>
 SizeLimits node_limits(const Node<P>& n, const DockStyle& style, const SizingContent<P>& content, std::size_t depth = 0) {
     using detail::cap;
-    const float mp = style.min_panel;
-    const float header = style.header_height;
+    const float mp = style.min_group_height;
+    const float header = style.tab_bar_height;
     if (const auto* t = n.tabs()) {
         if (t->panels.empty()) return {0.0F, header, SIZE_CAP, SIZE_CAP};
         SizeLimits out{mp, mp, 0.0F, 0.0F};
@@ -90,7 +90,7 @@ SizeLimits node_limits(const Node<P>& n, const DockStyle& style, const SizingCon
     if (s == nullptr || !s->first || !s->second || depth > MAX_WALK) return {0.0F, 0.0F, SIZE_CAP, SIZE_CAP};
     const SizeLimits a = node_limits(*s->first, style, content, depth + 1);
     const SizeLimits b = node_limits(*s->second, style, content, depth + 1);
-    float gap = style.divider_width;
+    float gap = style.split_gap;
     SizeLimits out;
     if (s->axis == SplitAxis::Horizontal) {
         if ((s->first->dock() || s->second->dock()) && style.dock_gap) gap = *style.dock_gap;
@@ -115,7 +115,7 @@ template <class P>
 DockRects dock_rects(Side side, const std::vector<Column<P>>& columns, const Node<P>& other, const geometry::Edges& r,
                      const DockStyle& style, const SizingContent<P>& content) {
     const float width = r[2] - r[0];
-    const float gap = style.dock_gap.value_or(style.divider_width);
+    const float gap = style.dock_gap.value_or(style.split_gap);
     float wanted = 0.0F;
     for (const auto& c : columns) wanted += c.iconic ? detail::iconic_extent(c.iconic_width, style) : c.width;
     const float room = std::fmin(width, std::fmax(0.0F, width - gap - node_limits(other, style, content).min_width));
@@ -152,7 +152,7 @@ public:
 
     std::optional<geometry::SplitLayout> split(SplitAxis axis, SplitSize size, const Node<P>& first, const Node<P>& second,
                                                const geometry::Edges& r) const {
-        auto naive = geometry::split_rect(r, axis, size, style_.divider_width, 0.0F);
+        auto naive = geometry::split_rect(r, axis, size, style_.split_gap, 0.0F);
         if (!naive) return std::nullopt;
         const float a = naive->available;
         const bool h = axis == SplitAxis::Horizontal;
@@ -171,7 +171,7 @@ public:
             hi = std::fmin(std::fmax(a - min2 * s, m), a);
         }
         const float extent = std::fmax(lo, std::fmin(naive->first_extent, hi));
-        return geometry::split_rect(r, axis, SplitSize::fixed_first(extent), style_.divider_width, 0.0F);
+        return geometry::split_rect(r, axis, SplitSize::fixed_first(extent), style_.split_gap, 0.0F);
     }
 
     std::optional<Children> children(const Node<P>& n, const geometry::Edges& r) const {
@@ -353,8 +353,8 @@ std::vector<RowItem> stack_rows(const node::Stack<P>& stack, float scale, const 
     for (const auto& e : stack.entries) {
         if (!e.open) continue;
         const SizeLimits l = content.limits(e.panel);
-        const float min = std::fmax(style.min_panel, l.min_height);
-        out.push_back({std::fmax(e.height.value_or(style.min_panel), 1.0F) * scale, min, std::fmax(l.max_height, min)});
+        const float min = std::fmax(style.min_group_height, l.min_height);
+        out.push_back({std::fmax(e.height.value_or(style.min_group_height), 1.0F) * scale, min, std::fmax(l.max_height, min)});
     }
     return out;
 }
@@ -368,9 +368,9 @@ std::vector<RowItem> column_group_rows(const Column<P>& column, std::size_t from
     for (std::size_t i = from; i < to && i < column.groups.size() && i < heights.size(); ++i) {
         const auto& g = column.groups[i];
         if (g.minimized) continue;
-        float min = style.min_panel;
+        float min = style.min_group_height;
         for (const auto& p : g.panels) min = std::fmax(min, content.limits(p).min_height);
-        out.push_back({heights[i], min + style.header_height, std::numeric_limits<float>::infinity()});
+        out.push_back({heights[i], min + style.tab_bar_height, std::numeric_limits<float>::infinity()});
     }
     return out;
 }
@@ -382,10 +382,10 @@ std::vector<std::pair<float, float>> column_width_limits(const node::Dock<P>& do
     std::vector<std::pair<float, float>> out;
     for (const auto& c : dock.columns) {
         if (c.iconic) {
-            out.emplace_back(style.iconic_min, style.iconic_max);
+            out.emplace_back(style.iconic_width_min, style.iconic_width_max);
             continue;
         }
-        float min = style.min_panel;
+        float min = style.min_group_height;
         float max = std::numeric_limits<float>::infinity();
         for (const auto& g : c.groups)
             for (const auto& p : g.panels) {
