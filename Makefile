@@ -1,6 +1,6 @@
 # The README's two commands. `make test` builds with the sanitizers (the benchmarks too, so
-# they keep compiling) and runs every test; `make run` builds an optimised tree (the
-# application itself arrives later).
+# they keep compiling) and runs every test; `make run` builds the optimised program and
+# starts it on the built-in sample drawing.
 SHELL := /bin/bash
 ROOT  := $(abspath $(dir $(lastword $(MAKEFILE_LIST))))
 JOBS  ?= $(shell nproc)
@@ -23,8 +23,8 @@ build/release/build.ninja: | deps
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_BENCH=ON
 
 run: deps build/release/build.ninja
-	cmake --build build/release -j $(JOBS)
-	@echo "Quorvane's libraries are built. The application itself is not there yet: see README.md."
+	cmake --build build/release --target quorvane -j $(JOBS)
+	./build/release/quorvane --sample
 
 bench: deps build/release/build.ninja
 	@bash scripts/install-deps.sh --bench

@@ -10,3 +10,13 @@ add_test(NAME dxf_independent_reader
          COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/scripts/dxf_audit_test.sh" $<TARGET_FILE:dxf_write_fixture>
                  "${CMAKE_BINARY_DIR}/audit_dxf")
 set_tests_properties(dxf_independent_reader PROPERTIES TIMEOUT 600)
+
+# The same reader over the corpus: every sample file saved in the forms the
+# record-level round trip checks, all audited in one Python process.
+add_executable(dxf_corpus_writer "${CMAKE_CURRENT_SOURCE_DIR}/quorvane/io/tests/tools/corpus_writer.cpp")
+target_link_libraries(dxf_corpus_writer PRIVATE quorvane_io)
+target_compile_definitions(dxf_corpus_writer PRIVATE QV_CORPUS_DIR="${QV_CORPUS_DIR}")
+add_test(NAME dxf_corpus_independent_reader
+         COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/scripts/dxf_corpus_audit_test.sh" $<TARGET_FILE:dxf_corpus_writer>
+                 "${CMAKE_BINARY_DIR}/corpus_audit_dxf" "${QV_CORPUS_DIR}/dxf")
+set_tests_properties(dxf_corpus_independent_reader PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)

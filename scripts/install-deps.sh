@@ -12,6 +12,17 @@ packages=(
   libharfbuzz-dev libicu-dev python3-fonttools python3-ezdxf
   fonts-noto-core fonts-nanum fonts-morisawa-bizud-gothic fonts-morisawa-bizud-mincho
   fonts-ipaexfont-mincho fonts-thai-tlwg fonts-dejavu-core fonts-liberation2
+  zlib1g-dev      # deflate for PDF streams
+  libpng-dev      # PNG bitmap glyphs placed as PDF images
+  qpdf            # structural check of the PDFs the tests write
+  poppler-utils   # pdfinfo, pdffonts, pdftotext, pdftoppm over test PDFs
+  mupdf-tools     # mutool: a second reader of test PDFs
+  libsdl2-dev        # the application window, input and GL context
+  libimgui-dev       # the immediate-mode interface (its SDL2/OpenGL3 backends are compiled from its sources)
+  libgl-dev          # OpenGL 3.3 for the interface and the canvas
+  libcli11-dev       # launch options
+  xvfb xauth         # the application's own tests run it under xvfb-run
+  libgl1-mesa-dri    # Mesa's software GL driver for the headless window
 )
 
 # The benchmarks compare the DXF reader with GDAL's ogrinfo; only `make bench` asks for it.

@@ -9,10 +9,13 @@
 #include <emmintrin.h>
 #endif
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/saturate.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "ostrel/dxf/reader.hpp"
-#include "ostrel/dxf/text_scan.hpp"
 #include "ostrel/dxf/unescape.hpp"
-#include "quorvane/base/numeric.hpp"
 
 namespace ostrel::dxf {
 
@@ -83,20 +86,20 @@ std::optional<std::int32_t> plain_code(std::string_view line) {
 }
 
 Value int_value(std::string_view t, GroupClass cls) {
-    if (auto n = parse_i64(t)) return Value::integer(*n);
-    const auto x = parse_real(t);
+    if (auto n = base::parse_i64(t)) return Value::integer(*n);
+    const auto x = base::parse_real(t);
     if (!x || !std::isfinite(*x)) return Value::integer(0);
-    return Value::integer(clamp_to_class(quorvane::sat_cast<std::int64_t>(*x), cls));
+    return Value::integer(clamp_to_class(base::sat_cast<std::int64_t>(*x), cls));
 }
 
 // The hexadecimal digits of a line, padded to an even count; a clean line
 // stays a view.
 std::string_view binary_digits(std::string_view line, std::string& scratch) {
-    const bool clean = line.size() % 2 == 0 && std::all_of(line.begin(), line.end(), is_hex_digit);
+    const bool clean = line.size() % 2 == 0 && std::all_of(line.begin(), line.end(), base::is_hex_digit);
     if (clean) return line;
     scratch.clear();
     for (char c : line)
-        if (is_hex_digit(c)) scratch += c;
+        if (base::is_hex_digit(c)) scratch += c;
     if (scratch.size() % 2 != 0) scratch += '0';
     return scratch;
 }
@@ -124,15 +127,15 @@ Value AsciiParser::value_of(std::int32_t code, std::string_view line) {
     const GroupClass cls = group_class(code);
     switch (cls) {
         case GroupClass::Real: {
-            if (const auto plain = parse_plain_decimal(line)) return Value::real(*plain);
-            const auto x = parse_real(trim_unicode(line));
+            if (const auto plain = base::parse_plain_decimal(line)) return Value::real(*plain);
+            const auto x = base::parse_real(base::trim_unicode(line));
             return Value::real(x && std::isfinite(*x) ? *x : 0.0);
         }
         case GroupClass::Int16:
         case GroupClass::Int32:
-        case GroupClass::Int64: return int_value(trim_unicode(line), cls);
+        case GroupClass::Int64: return int_value(base::trim_unicode(line), cls);
         case GroupClass::Bool: {
-            const auto n = parse_i64(trim_unicode(line));
+            const auto n = base::parse_i64(base::trim_unicode(line));
             return Value::boolean(n && *n != 0);
         }
         case GroupClass::Binary: {
@@ -160,12 +163,12 @@ Value AsciiParser::value_of(std::int32_t code, std::string_view line) {
         ++line_no;
         auto code = plain_code(*code_line);
         if (!code) {
-            const auto trimmed = trim_unicode(*code_line);
+            const auto trimmed = base::trim_unicode(*code_line);
             if (trimmed.empty()) continue;
-            code = parse_i32(trimmed);
+            code = base::parse_i32(trimmed);
             if (!code)
                 return std::unexpected(
-                    DxfError::bad_group_code(line_no, std::string(utf8_prefix(trimmed, kGroupCodeShown))));
+                    DxfError::bad_group_code(line_no, std::string(base::utf8_prefix(trimmed, kGroupCodeShown))));
         }
         const auto value_line = lines.next();
         if (!value_line) return std::unexpected(DxfError::unexpected_eof());
@@ -174,7 +177,7 @@ Value AsciiParser::value_of(std::int32_t code, std::string_view line) {
         const Tag tag{*code, value_of(*code, *value_line)};
         list_.push(tag);
         if (list_.size() > limit_) return std::unexpected(DxfError::too_large(list_.size(), limit_));
-        if (tag.code == 0 && trim_end_unicode(tag.text()) == "EOF") break;
+        if (tag.code == 0 && base::trim_end_unicode(tag.text()) == "EOF") break;
     }
     if (list_.empty()) return std::unexpected(DxfError::not_dxf());
     return {};
@@ -239,12 +242,12 @@ std::uint64_t count_ascii_pairs(std::string_view bytes) {
     std::size_t pos = 0;
     std::uint64_t pairs = 0;
     while (auto line = next_line(bytes, pos)) {
-        const auto code = trim_ascii(*line);
+        const auto code = base::trim_ascii(*line);
         if (code.empty()) continue;
         const auto value = next_line(bytes, pos);
         if (!value) break;
         ++pairs;
-        if (code == "0" && trim_ascii(*value) == "EOF") break;
+        if (code == "0" && base::trim_ascii(*value) == "EOF") break;
     }
     return pairs;
 }
@@ -254,7 +257,7 @@ std::expected<TagList, DxfError> ascii_tags(std::string_view text, std::uint64_t
 }
 
 std::expected<TagList, DxfError> parse_with_limit(std::span<const std::byte> bytes, std::uint64_t limit) {
-    const std::string_view raw = as_chars(bytes);
+    const std::string_view raw = base::as_chars(bytes);
     if (raw.size() >= kBinarySentinel.size() && raw.starts_with(kBinarySentinel))
         return parse_binary_with_limit(bytes.subspan(kBinarySentinel.size()), limit);
     const std::string_view body = raw.starts_with("\xEF\xBB\xBF") ? raw.substr(3) : raw;

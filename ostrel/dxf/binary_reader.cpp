@@ -5,8 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "ostrel/dxf/reader.hpp"
-#include "ostrel/dxf/text_scan.hpp"
 #include "ostrel/dxf/unescape.hpp"
 
 namespace ostrel::dxf {
@@ -176,7 +177,7 @@ std::expected<TagList, DxfError> BinaryParser::parse() {
         if (!value) return std::unexpected(value.error());
         const Tag tag{code, *value};
         if (auto r = append(tag); !r) return std::unexpected(r.error());
-        if (tag.code == 0 && trim_end_unicode(tag.text()) == "EOF") break;
+        if (tag.code == 0 && base::trim_end_unicode(tag.text()) == "EOF") break;
         if (pos_ == d_.size()) break;
     }
     return std::move(list_);
@@ -186,7 +187,7 @@ std::expected<TagList, DxfError> BinaryParser::parse() {
 
 std::expected<TagList, DxfError> parse_binary_pass(std::span<const std::byte> data, std::uint64_t limit,
                                                    codepage::BinaryText& decoder) {
-    return BinaryParser(as_chars(data), limit, decoder).run();
+    return BinaryParser(base::as_chars(data), limit, decoder).run();
 }
 
 std::expected<TagList, DxfError> parse_binary_with_limit(std::span<const std::byte> data, std::uint64_t limit) {

@@ -5,8 +5,10 @@
 
 #include <fmt/format.h>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "ostrel/dxf/codepage_data.hpp"
-#include "ostrel/dxf/text_scan.hpp"
 #include "ostrel/dxf/version.hpp"
 #include "ostrel/dxf/warning.hpp"
 
@@ -73,23 +75,15 @@ std::span<const std::uint16_t> dos_table(DosTable t) {
     return *kTables[static_cast<std::size_t>(t)];
 }
 
-char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool iequals_ascii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper_ascii(a[i]) != upper_ascii(b[i])) return false;
-    return true;
-}
 
 void decode_table(std::string_view bytes, std::span<const std::uint16_t> table, bool arabic_percent,
                   std::string& out) {
     out.reserve(out.size() + bytes.size() * 2);
     for (unsigned char b : bytes) {
         if (b >= 0x80)
-            append_utf8(out, table[b - 0x80]);
+            base::append_utf8(out, table[b - 0x80]);
         else if (arabic_percent && b == '%')
-            append_utf8(out, 0x066A);
+            base::append_utf8(out, 0x066A);
         else
             out += static_cast<char>(b);
     }
@@ -117,15 +111,15 @@ void decode_johab(std::string_view bytes, std::string& out) {
         if (i + 1 < bytes.size()) {
             const auto t = static_cast<unsigned char>(bytes[i + 1]);
             if (auto c = johab_char(b, t)) {
-                append_utf8(out, *c);
+                base::append_utf8(out, *c);
                 i += 2;
                 continue;
             }
-            append_utf8(out, 0xFFFD);
+            base::append_utf8(out, 0xFFFD);
             i += johab_pair_shape(b, t) ? 2 : 1;
             continue;
         }
-        append_utf8(out, 0xFFFD);
+        base::append_utf8(out, 0xFFFD);
         ++i;
     }
 }
@@ -135,7 +129,7 @@ std::optional<char32_t> single_char(Encoding e, std::uint8_t lead, std::uint8_t 
     const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
     std::string out;
     if (!whatwg::decode_strict(e, std::string_view(pair, 2), out)) return std::nullopt;
-    const auto ch = utf8_at(out, 0);
+    const auto ch = base::utf8_at(out, 0);
     if (out.empty() || ch.len != out.size()) return std::nullopt;
     return ch.cp;
 }
@@ -147,12 +141,12 @@ void warn_unknown(std::string_view name) {
 // The code page named in the header, for decoding; unknown names warn.
 std::optional<CodePage> header_code_page(std::string_view raw_name) {
     std::string name;
-    if (is_valid_utf8(raw_name)) {
+    if (base::is_valid_utf8(raw_name)) {
         name = raw_name;
     } else {
         for (std::size_t pos = 0; pos < raw_name.size();) {
-            const auto ch = utf8_at(raw_name, pos);
-            append_utf8(name, ch.cp);
+            const auto ch = base::utf8_at(raw_name, pos);
+            base::append_utf8(name, ch.cp);
             pos += ch.len;
         }
     }
@@ -162,9 +156,9 @@ std::optional<CodePage> header_code_page(std::string_view raw_name) {
 }
 
 bool is_dos864_percent_file(std::string_view bytes) {
-    if (bytes.find('%') == std::string_view::npos || !is_ascii(bytes)) return false;
+    if (bytes.find('%') == std::string_view::npos || !base::is_ascii(bytes)) return false;
     const auto page = ascii_header_value(bytes, "$DWGCODEPAGE", '3');
-    if (!page || !iequals_ascii(trim_ascii(*page), "DOS864")) return false;
+    if (!page || !base::equals_ascii_nocase(base::trim_ascii(*page), "DOS864")) return false;
     const auto ver = ascii_header_value(bytes, "$ACADVER", '1');
     if (!ver) return true;
     const auto release = version::for_acadver(*ver);
@@ -181,7 +175,7 @@ std::string decode_by_line(std::string_view bytes, CodePage cp) {
         std::size_t end = bytes.find_first_of("\r\n", pos);
         end = end == std::string_view::npos ? bytes.size() : end + 1;
         const auto line = bytes.substr(pos, end - pos);
-        if (is_valid_utf8(line) || !decode_into(line, cp, out)) out += line;
+        if (base::is_valid_utf8(line) || !decode_into(line, cp, out)) out += line;
         pos = end;
     }
     return out;
@@ -195,14 +189,14 @@ bool CodePage::is_double_byte() const {
 
 std::optional<CodePage> decoder(std::string_view name) {
     std::string norm;
-    for (char c : trim_unicode(name)) norm += (c == ' ' || c == '-') ? '_' : upper_ascii(c);
+    for (char c : base::trim_unicode(name)) norm += (c == ' ' || c == '-') ? '_' : base::ascii_upper(c);
     for (const auto& n : kNames)
         if (n.name == norm) return n.page;
     return std::nullopt;
 }
 
 std::optional<CodePage> encoder(std::string_view name) {
-    if (iequals_ascii(trim_unicode(name), "ASCII")) return std::nullopt;
+    if (base::equals_ascii_nocase(base::trim_unicode(name), "ASCII")) return std::nullopt;
     auto cp = decoder(name);
     if (!cp || cp->kind == CodePage::Kind::Utf8) return std::nullopt;
     return cp;
@@ -211,24 +205,24 @@ std::optional<CodePage> encoder(std::string_view name) {
 bool decode_into(std::string_view bytes, CodePage cp, std::string& out) {
     switch (cp.kind) {
         case CodePage::Kind::Utf8:
-            if (is_valid_utf8(bytes)) return false;
+            if (base::is_valid_utf8(bytes)) return false;
             whatwg::decode(Encoding::Windows1252, bytes, out);
             return true;
         case CodePage::Kind::Standard:
             // Every one of these encodings maps ASCII bytes to themselves.
-            if (is_ascii(bytes)) return false;
+            if (base::is_ascii(bytes)) return false;
             whatwg::decode(cp.encoding, bytes, out);
             return true;
         case CodePage::Kind::Table:
-            if (is_ascii(bytes)) return false;
+            if (base::is_ascii(bytes)) return false;
             decode_table(bytes, dos_table(cp.table), false, out);
             return true;
         case CodePage::Kind::Dos864:
-            if (is_ascii(bytes) && bytes.find('%') == std::string_view::npos) return false;
+            if (base::is_ascii(bytes) && bytes.find('%') == std::string_view::npos) return false;
             decode_table(bytes, codepage_data::dos864, true, out);
             return true;
         case CodePage::Kind::Johab:
-            if (is_ascii(bytes)) return false;
+            if (base::is_ascii(bytes)) return false;
             decode_johab(bytes, out);
             return true;
     }
@@ -248,7 +242,7 @@ std::optional<std::string_view> ascii_header_value(std::string_view bytes, std::
         while (pos < bytes.size()) {
             std::size_t end = bytes.find_first_of("\r\n", pos);
             if (end == std::string_view::npos) end = bytes.size();
-            const auto line = trim_ascii(bytes.substr(pos, end - pos));
+            const auto line = base::trim_ascii(bytes.substr(pos, end - pos));
             pos = end + 1;
             if (!line.empty()) return line;
         }
@@ -256,7 +250,7 @@ std::optional<std::string_view> ascii_header_value(std::string_view bytes, std::
     };
     while (auto line = next_line()) {
         if (*line == "ENDSEC") return std::nullopt;
-        if (!iequals_ascii(*line, name)) continue;
+        if (!base::equals_ascii_nocase(*line, name)) continue;
         const auto code_line = next_line();
         if (!code_line || code_line->size() != 1 || code_line->front() != code) return std::nullopt;
         return next_line();
@@ -265,7 +259,7 @@ std::optional<std::string_view> ascii_header_value(std::string_view bytes, std::
 }
 
 CowText decode_ascii_file(std::string_view bytes) {
-    if (is_valid_utf8(bytes)) {
+    if (base::is_valid_utf8(bytes)) {
         if (is_dos864_percent_file(bytes)) return decode(bytes, CodePage::dos864());
         return CowText::borrowed(bytes);
     }
@@ -385,7 +379,7 @@ std::string loggable(std::string_view name) {
             out += "…";
             break;
         }
-        const auto ch = utf8_at(name, pos);
+        const auto ch = base::utf8_at(name, pos);
         pos += ch.len;
         switch (ch.cp) {
             case '"': out += "\\\""; break;
@@ -397,7 +391,7 @@ std::string loggable(std::string_view name) {
                 if (ch.cp < 0x20 || (ch.cp >= 0x7F && ch.cp <= 0x9F))
                     out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(ch.cp));
                 else
-                    append_utf8(out, ch.cp);
+                    base::append_utf8(out, ch.cp);
         }
     }
     out += '"';
@@ -410,8 +404,8 @@ std::string_view BinaryText::string(std::int32_t code, std::string_view bytes, s
     if (unicode || !code_page) {
         if (decode_into(bytes, CodePage::utf8(), scratch)) text = scratch;
     } else if (code_page->is_double_byte() && !force) {
-        if (!is_ascii(bytes)) {
-            const bool utf8 = is_valid_utf8(bytes);
+        if (!base::is_ascii(bytes)) {
+            const bool utf8 = base::is_valid_utf8(bytes);
             (utf8 ? saw_utf8 : saw_code_page) = true;
             if (!utf8 && decode_into(bytes, *code_page, scratch)) text = scratch;
         }
@@ -428,7 +422,7 @@ std::string_view BinaryText::string(std::int32_t code, std::string_view bytes, s
         code_page = decoder(text);
         if (!code_page) warn_unknown(text);
     } else if (code == 9) {
-        const auto name = trim_unicode(text);
+        const auto name = base::trim_unicode(text);
         if (name == "$ACADVER") pending = Pending::AcadVer;
         else if (name == "$DWGCODEPAGE") pending = Pending::DwgCodePage;
     }

@@ -4,7 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 
 namespace ostrel::dxf {
 
@@ -55,11 +57,11 @@ std::string DxfError::message() const {
 
 std::uint64_t max_tags() {
     const char* raw = std::getenv("QUORVANE_MAX_DXF_TAGS");
-    if (raw == nullptr || !is_valid_utf8(raw)) return kDefaultMaxTags;
+    if (raw == nullptr || !base::is_valid_utf8(raw)) return kDefaultMaxTags;
     std::string digits;
-    for (char c : trim_unicode(raw))
+    for (char c : base::trim_unicode(raw))
         if (c != '_') digits += c;
-    const auto n = parse_u64(digits);
+    const auto n = base::parse_u64(digits);
     return n && *n != 0 ? *n : kDefaultMaxTags;
 }
 

@@ -1,5 +1,6 @@
-// The error of tag parsing. Its message() is a complete sentence that the
-// whole-file reader shows to the user as it stands.
+// The error of tag parsing. Its message() is the system's display text
+// ("not a DXF file", "line 3: bad group code `x`"), which the whole-file reader
+// shows to the user as it stands.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "ostrel/dxf/mtext.hpp"
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/utf8.hpp"
 #include "ostrel/dxf/unescape.hpp"
 
 namespace ostrel::dxf::mtext {
@@ -17,7 +18,7 @@ std::optional<std::uint16_t> hex4(std::string_view text, std::size_t pos) {
     if (pos > text.size() || text.size() - pos < 4) return std::nullopt;
     unsigned v = 0;
     for (std::size_t i = pos; i < pos + 4; ++i) {
-        const int d = hex_value(text[i]);
+        const int d = base::hex_value(text[i]);
         if (d < 0) return std::nullopt;
         v = v << 4 | static_cast<unsigned>(d);
     }
@@ -26,7 +27,7 @@ std::optional<std::uint16_t> hex4(std::string_view text, std::size_t pos) {
 
 void push_literal(std::string& out, char32_t c) {
     if (c == '\\' || c == '{' || c == '}') out += '\\';
-    append_utf8(out, c);
+    base::append_utf8(out, c);
 }
 
 CowText unescape_codes(std::string_view s) {
@@ -69,7 +70,7 @@ CowText unescape_codes(std::string_view s) {
             }
         }
         // Any other backslash keeps the character after it: "\\U+0041" stays.
-        const std::size_t n = pos + 1 < s.size() ? 1 + utf8_at(s, pos + 1).len : 1;
+        const std::size_t n = pos + 1 < s.size() ? 1 + base::utf8_at(s, pos + 1).len : 1;
         out += s.substr(pos, n);
         pos += n;
     }

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 
 namespace ostrel::dxf {
 
@@ -10,7 +11,7 @@ namespace {
 
 // The text of a code-0 tag that carries one, with trailing blanks removed.
 bool marker_is(const Tag& t, std::string_view word) {
-    return t.code == 0 && t.value.is_text() && trim_end_unicode(t.text()) == word;
+    return t.code == 0 && t.value.is_text() && base::trim_end_unicode(t.text()) == word;
 }
 
 }  // namespace
@@ -25,7 +26,7 @@ std::vector<SectionRef> section_slices(std::span<const Tag> tags) {
         }
         SectionRef s;
         if (i + 1 < tags.size() && tags[i + 1].code == 2 && tags[i + 1].value.is_text())
-            s.name = trim_end_unicode(tags[i + 1].text());
+            s.name = base::trim_end_unicode(tags[i + 1].text());
         const std::size_t body = std::min(i + 2, tags.size());
         std::size_t end = body;
         while (end < tags.size() && !marker_is(tags[end], "ENDSEC") && !marker_is(tags[end], "EOF")) ++end;
@@ -36,8 +37,8 @@ std::vector<SectionRef> section_slices(std::span<const Tag> tags) {
     return out;
 }
 
-BigVector<RecordRef> record_slices(std::span<const Tag> body) {
-    BigVector<RecordRef> out;
+base::BigVector<RecordRef> record_slices(std::span<const Tag> body) {
+    base::BigVector<RecordRef> out;
     // Counted first: a section of a million records would otherwise move every
     // record a few times over while the list grows.
     out.reserve(static_cast<std::size_t>(std::ranges::count_if(body, [](const Tag& t) { return t.code == 0; })));
@@ -58,7 +59,7 @@ std::vector<std::uint8_t> hex_bytes(std::string_view hex) {
     out.reserve(hex.size() / 2);
     int high = -1;
     for (char c : hex) {
-        const int v = hex_value(c);
+        const int v = base::hex_value(c);
         if (v < 0) continue;
         if (high < 0) {
             high = v;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ostrel/dxf/big_pages.hpp"
+#include "ostrel/base/big_pages.hpp"
 #include "ostrel/dxf/tag.hpp"
 
 namespace ostrel::dxf {
@@ -28,7 +28,7 @@ struct RecordRef {
 // without ENDSEC runs to EOF or to the end of the list.
 std::vector<SectionRef> section_slices(std::span<const Tag> tags);
 // The records of a section body; tags before the first code-0 tag are in none.
-BigVector<RecordRef> record_slices(std::span<const Tag> body);
+base::BigVector<RecordRef> record_slices(std::span<const Tag> body);
 // The bytes of a text of hexadecimal digits; other characters are dropped, and
 // an odd digit at the end too (writers pad it first).
 std::vector<std::uint8_t> hex_bytes(std::string_view hex);

@@ -7,16 +7,23 @@
 #include <cmath>
 #include <limits>
 
-#include "ostrel/dxf/text_scan.hpp"
-#include "quorvane/base/check.hpp"
-#include "quorvane/base/numeric.hpp"
+#include "ostrel/base/check.hpp"
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/saturate.hpp"
+#include "ostrel/base/white_space.hpp"
 
 namespace ostrel::dxf {
 
 void Value::text_too_long() {
-    quorvane::fail_check("text.size() <= kMaxText", __FILE__, __LINE__, "DXF text value too long");
+    base::fail_check("text.size() <= kMaxText", __FILE__, __LINE__, "DXF text value too long");
 }
 
+
+std::size_t first_index(std::span<const Tag> tags, std::int32_t code) noexcept {
+    for (std::size_t k = 0; k < tags.size(); ++k)
+        if (tags[k].code == code) return k;
+    return tags.size();
+}
 
 ValueKind Value::kind() const noexcept {
     switch (meta_) {
@@ -38,14 +45,14 @@ std::int64_t Value::as_i64() const noexcept {
         case ValueKind::Bool: return bool_value() ? 1 : 0;
         case ValueKind::Real: {
             const double x = real_value();
-            return std::isfinite(x) ? quorvane::sat_cast<std::int64_t>(x) : 0;
+            return std::isfinite(x) ? base::sat_cast<std::int64_t>(x) : 0;
         }
         case ValueKind::Binary: return 0;
         case ValueKind::Str: break;
     }
-    const auto t = trim_unicode(text());
-    if (auto n = parse_i64(t)) return *n;
-    if (auto x = parse_real(t); x && std::isfinite(*x)) return quorvane::sat_cast<std::int64_t>(*x);
+    const auto t = base::trim_unicode(text());
+    if (auto n = base::parse_i64(t)) return *n;
+    if (auto x = base::parse_real(t); x && std::isfinite(*x)) return base::sat_cast<std::int64_t>(*x);
     return 0;
 }
 
@@ -60,7 +67,7 @@ double Value::as_f64() const noexcept {
         case ValueKind::Binary: return 0.0;
         case ValueKind::Str: break;
     }
-    auto x = parse_real(trim_unicode(text()));
+    auto x = base::parse_real(base::trim_unicode(text()));
     return x && std::isfinite(*x) ? *x : 0.0;
 }
 

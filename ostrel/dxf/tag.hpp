@@ -7,8 +7,10 @@
 // never fail: a value that cannot be read as asked gives 0, 0.0 or its text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -99,6 +101,14 @@ struct Tag {
 };
 
 static_assert(sizeof(Tag) == 16, "a tag is kept at 16 bytes: files hold hundreds of millions of them");
+
+// The position of the first tag of group `code`, or tags.size() when there is none.
+std::size_t first_index(std::span<const Tag> tags, std::int32_t code) noexcept;
+// That tag, or null.
+inline const Tag* first_tag(std::span<const Tag> tags, std::int32_t code) noexcept {
+    const std::size_t k = first_index(tags, code);
+    return k < tags.size() ? &tags[k] : nullptr;
+}
 
 // The classes of group codes. Reading and binary writing share this table.
 enum class GroupClass : std::uint8_t { Real, Int16, Int32, Int64, Bool, Binary, Text };

@@ -14,41 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "ostrel/dxf/big_pages.hpp"
+#include "ostrel/base/text_arena.hpp"
 #include "ostrel/dxf/tag.hpp"
 
 namespace ostrel::dxf {
-
-// Append-only text storage whose texts never move.
-class TextArena {
-public:
-    TextArena() = default;
-    TextArena(TextArena&&) noexcept = default;
-    TextArena& operator=(TextArena&&) noexcept = default;
-    TextArena(const TextArena&) = delete;
-    TextArena& operator=(const TextArena&) = delete;
-
-    // Copies the text in; may throw std::bad_alloc.
-    std::string_view copy(std::string_view text);
-    // Keeps a whole buffer (a decoded file) without copying it.
-    std::string_view adopt(std::string&& buffer);
-    // Takes over another arena's texts: views into them stay valid.
-    void absorb(TextArena&& other);
-
-private:
-    // Blocks double from 32 KiB up to a huge page, so a list of millions of
-    // texts sits mostly on huge pages while a small list stays small.
-    static constexpr std::size_t kFirstBlock = 32 * 1024;
-    struct BlockFree {
-        std::size_t size = 0;
-        void operator()(char* p) const noexcept { big_pages::deallocate(p, size); }
-    };
-    std::vector<std::unique_ptr<char[], BlockFree>> blocks_;
-    std::size_t next_block_ = kFirstBlock;
-    std::vector<std::unique_ptr<std::string>> adopted_;
-    char* cur_ = nullptr;
-    std::size_t left_ = 0;
-};
 
 class TagList {
 public:
@@ -83,8 +52,8 @@ public:
     std::string_view adopt(std::string&& buffer) { return arena_.adopt(std::move(buffer)); }
 
 private:
-    std::vector<Tag, BigPageAllocator<Tag>> tags_;
-    TextArena arena_;
+    std::vector<Tag, base::BigPageAllocator<Tag>> tags_;
+    base::TextArena arena_;
 };
 
 }  // namespace ostrel::dxf

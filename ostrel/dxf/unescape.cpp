@@ -1,7 +1,8 @@
 #include "ostrel/dxf/unescape.hpp"
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/utf8.hpp"
 #include "ostrel/dxf/codepage.hpp"
-#include "ostrel/dxf/text_scan.hpp"
 
 namespace ostrel::dxf {
 
@@ -11,7 +12,7 @@ std::optional<std::uint16_t> hex4_at(std::string_view t, std::size_t pos) {
     if (pos + 4 > t.size()) return std::nullopt;
     unsigned v = 0;
     for (std::size_t i = pos; i < pos + 4; ++i) {
-        const int d = hex_value(t[i]);
+        const int d = base::hex_value(t[i]);
         if (d < 0) return std::nullopt;
         v = v << 4 | static_cast<unsigned>(d);
     }
@@ -54,20 +55,20 @@ void unescape_found(std::string_view text, std::string& out) {
         out += text.substr(pos, slash - pos);
         pos = slash;
         if (auto c = mif_escape_at(text, pos)) {
-            append_utf8(out, *c);
+            base::append_utf8(out, *c);
             pos += 8;
             continue;
         }
         if (auto v = escape_at(text, pos)) {
             if (*v < 0xD800 || *v > 0xDFFF) {
-                append_utf8(out, *v);
+                base::append_utf8(out, *v);
                 pos += 7;
                 continue;
             }
             if (*v <= 0xDBFF) {
                 const auto low = escape_at(text, pos + 7);
                 if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
-                    append_utf8(out, 0x10000 + ((char32_t{*v} - 0xD800) << 10) + (*low - 0xDC00));
+                    base::append_utf8(out, 0x10000 + ((char32_t{*v} - 0xD800) << 10) + (*low - 0xDC00));
                     pos += 14;
                     continue;
                 }

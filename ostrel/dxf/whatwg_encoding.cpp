@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "ostrel/base/utf8.hpp"
 #include "ostrel/dxf/codepage_data.hpp"
-#include "ostrel/dxf/text_scan.hpp"
 
 namespace ostrel::dxf::whatwg {
 
@@ -365,7 +365,7 @@ bool is_double_byte(Encoding e) {
 
 void decode(Encoding e, std::string_view bytes, std::string& out) {
     run(e, bytes, [&out](char32_t cp) {
-        append_utf8(out, cp == kError ? 0xFFFD : cp);
+        base::append_utf8(out, cp == kError ? 0xFFFD : cp);
         return true;
     });
 }
@@ -374,7 +374,7 @@ bool decode_strict(Encoding e, std::string_view bytes, std::string& out) {
     bool ok = true;
     run(e, bytes, [&](char32_t cp) {
         if (cp == kError) return ok = false;
-        append_utf8(out, cp);
+        base::append_utf8(out, cp);
         return true;
     });
     return ok;

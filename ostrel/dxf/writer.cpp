@@ -7,9 +7,10 @@
 
 #include <fmt/format.h>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/utf8.hpp"
 #include "ostrel/dxf/reader.hpp"
 #include "ostrel/dxf/slices.hpp"
-#include "ostrel/dxf/text_scan.hpp"
 
 namespace ostrel::dxf {
 
@@ -41,8 +42,8 @@ bool is_dos864(const TextMode& mode) {
 // True when push_string would copy the text byte for byte.
 bool copies_unchanged(std::string_view text, const TextMode& mode) {
     if (text.find_first_of("\r\n\\") != std::string_view::npos) return false;
-    if (mode.kind == TextMode::Kind::Utf8) return is_valid_utf8(text);
-    if (!is_ascii(text)) return false;
+    if (mode.kind == TextMode::Kind::Utf8) return base::is_valid_utf8(text);
+    if (!base::is_ascii(text)) return false;
     return !is_dos864(mode) || text.find('%') == std::string_view::npos;
 }
 
@@ -67,7 +68,7 @@ std::string hex_digits(std::string_view text) {
     std::string digits;
     digits.reserve(text.size() + 1);
     for (char c : text)
-        if (is_hex_digit(c)) digits += c;
+        if (base::is_hex_digit(c)) digits += c;
     if (digits.size() % 2 != 0) digits += '0';
     return digits;
 }
@@ -156,7 +157,7 @@ void push_string(std::string_view text, const TextMode& mode, std::string& out) 
     }
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const auto ch = utf8_at(text, pos);
+        const auto ch = base::utf8_at(text, pos);
         pos += ch.len;
         const char32_t c = ch.cp;
         if (c == '\r' || c == '\n') {
@@ -168,7 +169,7 @@ void push_string(std::string_view text, const TextMode& mode, std::string& out) 
         } else if (c < 0x80) {
             out += static_cast<char>(c);
         } else if (mode.kind == TextMode::Kind::Utf8) {
-            append_utf8(out, c);
+            base::append_utf8(out, c);
         } else if (mode.kind == TextMode::Kind::Escaped) {
             push_escape(out, c);
         } else {
@@ -187,7 +188,7 @@ void push_string(std::string_view text, const TextMode& mode, std::string& out) 
 std::string ascii(std::span<const Tag> tags, const TextMode& mode) {
     std::string out;
     out.reserve(16 * tags.size());
-    big_pages::advise(out.data(), out.capacity());
+    base::big_pages::advise(out.data(), out.capacity());
     for (const Tag& tag : tags) {
         push_group_code(out, tag.code);
         out += "\r\n";
@@ -203,7 +204,7 @@ std::string write_ascii_as(std::span<const Tag> tags, bool utf8) {
 
 std::string write_ascii_in(std::span<const Tag> tags, std::string_view code_page) {
     std::string out = ascii(tags, TextMode::from_encoder(codepage::encoder(code_page)));
-    if (is_ascii(out) || !is_valid_utf8(out)) return out;
+    if (base::is_ascii(out) || !base::is_valid_utf8(out)) return out;
     // Non-ASCII output that happens to be valid UTF-8 would read back as UTF-8.
     return ascii(tags, TextMode::escaped());
 }
@@ -211,7 +212,7 @@ std::string write_ascii_in(std::span<const Tag> tags, std::string_view code_page
 std::string binary(std::span<const Tag> tags, const TextMode& mode) {
     std::string out;
     out.reserve(kBinarySentinel.size() + 12 * tags.size());
-    big_pages::advise(out.data(), out.capacity());
+    base::big_pages::advise(out.data(), out.capacity());
     out += kBinarySentinel;
     for (const Tag& tag : tags) {
         if (tag.code < std::numeric_limits<std::int16_t>::min() || tag.code > std::numeric_limits<std::int16_t>::max())

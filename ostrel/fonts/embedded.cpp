@@ -1,5 +1,6 @@
 #include "ostrel/fonts/embedded.hpp"
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/fonts/embedded_blobs.hpp"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ std::string OstrelFont::stem() const {
     auto add = [&](std::string_view part) {
         for (char c : part) {
             if (c == ' ') continue;
-            s += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+            s += base::ascii_lower(c);
         }
     };
     add(family);

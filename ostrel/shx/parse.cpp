@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "ostrel/base/utf8.hpp"
+
 namespace ostrel::shx::parse {
 
 namespace {
@@ -32,14 +34,7 @@ std::uint32_t u32_at(std::span<const std::uint8_t> b, std::size_t at) {
 // Latin-1 bytes as UTF-8, so a name with accented bytes stays readable.
 std::string latin1_name(std::span<const std::uint8_t> bytes) {
     std::string out;
-    for (std::uint8_t c : bytes.first(std::min(bytes.size(), MAX_NAME_BYTES))) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
+    for (std::uint8_t c : bytes.first(std::min(bytes.size(), MAX_NAME_BYTES))) base::append_utf8(out, c);
     return out;
 }
 

@@ -17,14 +17,13 @@
 
 #include "ostrel/shx/parse.hpp"
 #include "ostrel/shx/program.hpp"
-#include "quorvane/geom/vec.hpp"
 
 namespace ostrel::shx {
 
 // One character's strokes in shape units.
 struct ShxGlyph {
-    std::vector<std::vector<quorvane::geom::Vec2>> polylines;  // each with >= 2 points
-    quorvane::geom::Vec2 advance;  // x: horizontal advance; y: vertical advance
+    std::vector<program::Polyline> polylines;  // each with >= 2 points
+    program::Point advance;                     // x: horizontal advance; y: vertical advance
 };
 
 inline constexpr std::size_t GLYPH_CACHE_ENTRIES = 16'384;

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
+
 namespace ostrel::shx::table {
 
 namespace fs = std::filesystem;
@@ -13,17 +16,6 @@ namespace {
 
 constexpr std::size_t MAX_KEY_BYTES = 255;
 constexpr std::string_view STROKE_FONT_LOWER = "quorvane stroke";
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // C0 and C1 controls; C1 arrives as the UTF-8 pairs C2 80 to C2 9F.
 bool has_control(std::string_view s) {
@@ -70,11 +62,6 @@ fs::path by_components(const fs::path& p) {
     return out;
 }
 
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
-}
-
 bool all_allow(std::span<const Check> checks, const fs::path& p) {
     return std::all_of(checks.begin(), checks.end(), [&](const Check& c) { return c && (*c)(p); });
 }
@@ -95,7 +82,7 @@ std::optional<fs::path> scan_for(const fs::path& dir, std::string_view key) {
     for (; it != fs::directory_iterator() && looked < MAX_DIR_ENTRIES; it.increment(ec), ++looked) {
         if (ec) return std::nullopt;
         std::string name = it->path().filename().string();
-        if (name.size() == key.size() && valid_utf8(name) && equal_ignoring_ascii_case(name, key)) return it->path();
+        if (name.size() == key.size() && valid_utf8(name) && base::equals_ascii_nocase(name, key)) return it->path();
     }
     return std::nullopt;
 }
@@ -107,8 +94,7 @@ struct FoundFile {
 // Exact name, upper-cased name, then (when the folder itself is allowed) a scan.
 std::optional<FoundFile> search_dir(const fs::path& dir, std::span<const Check> checks, std::string_view key) {
     if (auto b = read_from(checks, dir / std::string(key))) return FoundFile{std::move(*b)};
-    std::string upper(key);
-    std::transform(upper.begin(), upper.end(), upper.begin(), ascii_upper);
+    const std::string upper = base::to_ascii_upper(key);
     if (auto b = read_from(checks, dir / upper)) return FoundFile{std::move(*b)};
     if (!all_allow(checks, dir)) return std::nullopt;
     std::optional<fs::path> hit = scan_for(dir, key);
@@ -120,14 +106,13 @@ std::optional<FoundFile> search_dir(const fs::path& dir, std::span<const Check> 
 }  // namespace
 
 std::optional<std::string> key(std::string_view name) {
-    std::string_view s = trim(name);
+    std::string_view s = base::trim_ascii(name);
     std::size_t sep = s.find_last_of("/\\");
     if (sep != std::string_view::npos) s = s.substr(sep + 1);
-    s = trim(s);
+    s = base::trim_ascii(s);
     if (s.empty() || s.size() > MAX_KEY_BYTES || s.find(':') != std::string_view::npos || has_control(s))
         return std::nullopt;
-    std::string k(s);
-    std::transform(k.begin(), k.end(), k.begin(), ascii_lower);
+    std::string k = base::to_ascii_lower(s);
     if (k.ends_with(".shx")) {
         if (k == ".shx") return std::nullopt;
         return k;

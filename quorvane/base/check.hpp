@@ -1,26 +1,19 @@
-// Checked invariants. A broken invariant is a bug, never an expected failure: it throws
-// InternalError, which only the guards (the running command, the frame, worker entries,
-// export entry points) catch. QV_DEBUG_CHECK costs nothing outside checked builds.
+// Checked invariants of the product. A broken invariant is a bug, never an
+// expected failure: it throws the program's one InternalError (from the bottom
+// floor, so family libraries throw the same type), which only the guards (the
+// running command, the frame, worker entries, export entry points) catch.
+// QV_DEBUG_CHECK costs nothing outside checked builds.
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "ostrel/base/check.hpp"
 
 namespace quorvane {
 
-class InternalError : public std::logic_error {
-public:
-    using std::logic_error::logic_error;
-};
-
-[[noreturn]] void fail_check(const char* condition, const char* file, int line, const std::string& message);
+using InternalError = ostrel::base::InternalError;
 
 }  // namespace quorvane
 
-#define QV_CHECK(cond, msg)                                                   \
-    do {                                                                      \
-        if (!(cond)) ::quorvane::fail_check(#cond, __FILE__, __LINE__, (msg)); \
-    } while (false)
+#define QV_CHECK(cond, msg) OSTREL_CHECK(cond, msg)
 
 #if defined(QV_CHECKED) || !defined(NDEBUG)
 #define QV_DEBUG_CHECK(cond, msg) QV_CHECK(cond, msg)

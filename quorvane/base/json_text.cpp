@@ -1,5 +1,8 @@
 #include "quorvane/base/json_text.hpp"
 
+#include "quorvane/base/json_document.hpp"
+
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/base/number_text.hpp"
 
 #include <fmt/format.h>
@@ -13,10 +16,13 @@ namespace {
 
 using nlohmann::json;
 
-// Builds the DOM while refusing repeated keys and runaway nesting.
+// Builds the DOM while refusing (or noting) repeated keys and runaway nesting.
+// A noted repeat keeps its first value: the later one is parsed and dropped, so
+// no object that the list names is ever destroyed while the list is built.
 class Builder : public nlohmann::json_sax<json> {
 public:
-    Builder(std::size_t max_depth, RepeatedKeys repeated) : max_depth_(max_depth), repeated_(repeated) {}
+    Builder(std::size_t max_depth, RepeatedKeys repeated, RepeatedKeyList* notes = nullptr)
+        : max_depth_(max_depth), repeated_(repeated), notes_(notes) {}
 
     bool null() override { return put(json(nullptr)); }
     bool boolean(bool v) override { return put(json(v)); }
@@ -32,10 +38,16 @@ public:
     bool end_array() override { return close(); }
 
     bool key(string_t& k) override {
+        if (dropping_ > 0) return true;
         json& obj = *stack_.back();
-        if (repeated_ == RepeatedKeys::Refuse && obj.contains(k)) {
-            error_ = record::err::duplicate_field(k);
-            return false;
+        if (repeated_ != RepeatedKeys::LastWins && obj.contains(k)) {
+            if (notes_ == nullptr) {
+                error_ = record::err::duplicate_field(k);
+                return false;
+            }
+            notes_->add(obj, k);
+            drop_next_ = true;
+            return true;
         }
         key_ = std::move(k);
         return true;
@@ -64,6 +76,11 @@ private:
     }
 
     bool put(json v) {
+        if (dropping_ > 0) return true;
+        if (drop_next_) {
+            drop_next_ = false;
+            return true;
+        }
         if (stack_.empty()) {
             root = std::move(v);
             return true;
@@ -78,7 +95,13 @@ private:
     }
 
     bool open(json v) {
-        if (stack_.size() >= max_depth_) return fail(fmt::format("JSON nested deeper than {} levels", max_depth_));
+        if (depth_ >= max_depth_) return fail(fmt::format("JSON nested deeper than {} levels", max_depth_));
+        ++depth_;
+        if (dropping_ > 0 || drop_next_) {
+            drop_next_ = false;
+            ++dropping_;
+            return true;
+        }
         json* slot = nullptr;
         if (stack_.empty()) {
             root = std::move(v);
@@ -97,14 +120,23 @@ private:
     }
 
     bool close() {
+        --depth_;
+        if (dropping_ > 0) {
+            --dropping_;
+            return true;
+        }
         stack_.pop_back();
         return true;
     }
 
     std::size_t max_depth_;
     RepeatedKeys repeated_;
+    RepeatedKeyList* notes_;
     std::vector<json*> stack_;
     std::string key_;
+    std::size_t depth_ = 0;
+    std::size_t dropping_ = 0;  // depth inside a dropped value
+    bool drop_next_ = false;    // the next value belongs to a repeated key
 };
 
 // Line and column (both from 1) of a byte offset, for parse errors.
@@ -121,21 +153,14 @@ std::pair<std::size_t, std::size_t> line_column(std::string_view text, std::size
     return {line, col};
 }
 
-// Length of the valid UTF-8 sequence starting at s[i], or 0 when it is not valid.
-std::size_t utf8_len(std::string_view s, std::size_t i) {
-    auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned c = b(i);
-    if (c < 0x80) return 1;
-    std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-    if (n == 0 || c > 0xF4 || i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k)
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-    unsigned c1 = b(i + 1);
-    if (c == 0xE0 && c1 < 0xA0) return 0;   // overlong
-    if (c == 0xED && c1 >= 0xA0) return 0;  // surrogate
-    if (c == 0xF0 && c1 < 0x90) return 0;   // overlong
-    if (c == 0xF4 && c1 >= 0x90) return 0;  // above U+10FFFF
-    return n;
+bool run(Builder& b, std::string_view text) {
+    return nlohmann::json::sax_parse(text, &b, nlohmann::json::input_format_t::json, true);
+}
+
+record::Error error_of(Builder& b, std::string_view text) {
+    if (!b.has_position_) return std::move(b.error_);
+    auto [line, col] = line_column(text, b.error_offset_ > 0 ? b.error_offset_ - 1 : 0);
+    return record::Error{fmt::format("{} at line {} column {}", b.error_.text, line, col)};
 }
 
 }  // namespace
@@ -143,13 +168,30 @@ std::size_t utf8_len(std::string_view s, std::size_t i) {
 std::expected<nlohmann::json, record::Error> parse(std::string_view text, std::size_t max_depth,
                                                    RepeatedKeys repeated) {
     Builder b(max_depth, repeated);
-    bool ok = nlohmann::json::sax_parse(text, &b, nlohmann::json::input_format_t::json, true);
-    if (ok) return std::move(b.root);
-    if (b.has_position_) {
-        auto [line, col] = line_column(text, b.error_offset_ > 0 ? b.error_offset_ - 1 : 0);
-        return std::unexpected(record::Error{fmt::format("{} at line {} column {}", b.error_.text, line, col)});
-    }
-    return std::unexpected(std::move(b.error_));
+    if (run(b, text)) return std::move(b.root);
+    return std::unexpected(error_of(b, text));
+}
+
+void RepeatedKeyList::add(const nlohmann::json& object, std::string key) {
+    keys_[object.get_ptr<const json::object_t*>()].insert(std::move(key));
+}
+
+bool RepeatedKeyList::contains(const nlohmann::json& object, std::string_view key) const {
+    const auto it = keys_.find(object.get_ptr<const json::object_t*>());
+    return it != keys_.end() && it->second.contains(key);
+}
+
+const std::string* RepeatedKeyList::first_in(const nlohmann::json& object) const {
+    const auto it = keys_.find(object.get_ptr<const json::object_t*>());
+    return it == keys_.end() ? nullptr : &*it->second.begin();
+}
+
+std::expected<Document, record::Error> parse_document(std::string_view text, std::size_t max_depth) {
+    Document doc;
+    Builder b(max_depth, RepeatedKeys::Refuse, &doc.repeated);
+    if (!run(b, text)) return std::unexpected(error_of(b, text));
+    doc.value = std::move(b.root);
+    return doc;
 }
 
 void append_quoted(std::string& out, std::string_view s) {
@@ -171,14 +213,10 @@ void append_quoted(std::string& out, std::string_view s) {
             ++i;
             continue;
         }
-        std::size_t n = utf8_len(s, i);
-        if (n == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        } else {
-            out.append(s.substr(i, n));
-            i += n;
-        }
+        // A byte outside any valid sequence becomes U+FFFD; a valid one is copied as it is.
+        const ostrel::base::Utf8Char ch = ostrel::base::utf8_at(s, i);
+        ostrel::base::append_utf8(out, ch.cp);
+        i += ch.len;
     }
     out += '"';
 }

@@ -1,41 +1,16 @@
-// Numeric rules shared by the whole program: conversions from floating point to
-// integers that saturate instead of invoking undefined behaviour, NaN-aware minimum
-// and maximum, and a total order for sorting doubles (NaNs and signed zeros included).
+// Numeric rules shared by the product: NaN-aware minimum and maximum, and a total
+// order for sorting doubles (NaNs and signed zeros included). The saturating
+// conversions live on the bottom floor (ostrel/base/saturate.hpp).
 #pragma once
 
 #include <bit>
 #include <cmath>
-#include <concepts>
 #include <cstdint>
-#include <limits>
-#include <utility>
 
 namespace quorvane {
 
 inline constexpr double PI = 3.141592653589793;
 inline constexpr double TAU = 6.283185307179586;
-
-// Converts a double to an integer type, clamping to the type's range; NaN gives 0.
-// Fractions are truncated toward zero, like a plain cast of an in-range value.
-template <std::integral Int>
-constexpr Int sat_cast(double v) noexcept {
-    using L = std::numeric_limits<Int>;
-    if (v != v) return Int{0};
-    if (v <= static_cast<double>(L::min())) return L::min();
-    // The maximum of a 64-bit type is not representable: compare against 2^bits.
-    constexpr double upper = static_cast<double>(L::max()) + 1.0;
-    if (v >= upper) return L::max();
-    return static_cast<Int>(v);
-}
-
-// Clamps an integer of any width into another integer type.
-template <std::integral To, std::integral From>
-constexpr To sat_int(From v) noexcept {
-    using L = std::numeric_limits<To>;
-    if (std::cmp_less(v, L::min())) return L::min();
-    if (std::cmp_greater(v, L::max())) return L::max();
-    return static_cast<To>(v);
-}
 
 // Minimum and maximum that ignore a NaN argument (the other one wins), as fmin/fmax do.
 constexpr double nan_min(double a, double b) noexcept {

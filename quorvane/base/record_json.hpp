@@ -1,7 +1,9 @@
 // The record codecs: from a record's one field list (record.hpp) they derive the JSON text
 // writer in declared order, the JSON value with keys in byte order, the reader and the
 // finite-number walk. Reading rules, the same for every record:
-//   - keys in any order; unknown keys skipped; a key given twice refused (by json::parse);
+//   - keys in any order; unknown keys skipped, whatever they hold and however often given;
+//     a key the reader reads given twice is refused ("duplicate field `k`"). Only a read
+//     of a json::Document (read_text's own) sees repeats: a bare value has none;
 //   - a missing key is refused unless the field is optional or flagged record::dflt;
 //   - the array form: the values in declared order ("invalid length N, expected struct X
 //     with M elements" when too short, "expected fewer elements in array" when too long);
@@ -11,6 +13,7 @@
 #pragma once
 
 #include "quorvane/base/finite.hpp"
+#include "quorvane/base/json_document.hpp"
 #include "quorvane/base/json_text.hpp"
 #include "quorvane/base/number_text.hpp"
 #include "quorvane/base/record.hpp"
@@ -38,6 +41,35 @@ using nlohmann::json;
 
 template <class T>
 using Result = std::expected<T, Error>;
+
+namespace detail {
+
+// The repeated keys of the document being read on this thread, set for the length
+// of one read of a json::Document. Codecs take a bare value, so the list cannot
+// travel as an argument through every one of them.
+const ::quorvane::json::RepeatedKeyList*& current_repeats();
+
+class RepeatsScope {
+public:
+    explicit RepeatsScope(const ::quorvane::json::RepeatedKeyList& list) : saved_(current_repeats()) {
+        current_repeats() = &list;
+    }
+    ~RepeatsScope() { current_repeats() = saved_; }
+    RepeatsScope(const RepeatsScope&) = delete;
+    RepeatsScope& operator=(const RepeatsScope&) = delete;
+
+private:
+    const ::quorvane::json::RepeatedKeyList* saved_;
+};
+
+}  // namespace detail
+
+// "duplicate field `key`" when the object being read was given `key` more than once.
+std::optional<Error> repeated_field(const json& object, std::string_view key);
+// The same for any key of the object, for readers to whom every key means something (maps).
+std::optional<Error> repeated_key(const json& object);
+// The same for every object inside a free-form value, which is kept whole.
+std::optional<Error> repeated_anywhere(const json& value);
 
 // Compact JSON text writer; inserts the commas itself.
 class Writer {
@@ -134,11 +166,19 @@ Result<T> read(const json& v) {
     return Codec<T>::read(v);
 }
 
+// Reads a parsed document, refusing the repeated keys that the record reads.
+template <class T>
+Result<T> read(const ::quorvane::json::Document& doc) {
+    if (doc.repeated.empty()) return Codec<T>::read(doc.value);
+    detail::RepeatsScope scope(doc.repeated);
+    return Codec<T>::read(doc.value);
+}
+
 template <class T>
 Result<T> read_text(std::string_view text) {
-    auto v = ::quorvane::json::parse(text);
-    if (!v) return std::unexpected(v.error());
-    return Codec<T>::read(*v);
+    auto doc = ::quorvane::json::parse_document(text);
+    if (!doc) return std::unexpected(doc.error());
+    return read<T>(*doc);
 }
 
 // ---- scalars ---------------------------------------------------------------------------
@@ -224,7 +264,10 @@ template <>
 struct Codec<json> {
     static void write(Writer& w, const json& v) { w.json_value(v); }
     static json to_value(const json& v) { return v; }
-    static Result<json> read(const json& v) { return v; }
+    static Result<json> read(const json& v) {
+        if (auto e = repeated_anywhere(v)) return std::unexpected(std::move(*e));
+        return v;
+    }
     static bool visit(finite::Check& c, const json& v) {
         if (v.is_number_float()) return c.number(v.get<double>());
         if (v.is_structured())
@@ -348,6 +391,7 @@ struct Codec<std::map<std::string, T, Cmp>> {
     }
     static Result<M> read(const json& v) {
         if (!v.is_object()) return std::unexpected(err::invalid_type(v, "a map"));
+        if (auto e = repeated_key(v)) return std::unexpected(std::move(*e));
         M out;
         for (const auto& [k, e] : v.items()) {
             auto r = Codec<T>::read(e);
@@ -393,6 +437,7 @@ struct Codec<E> {
         if (v.is_string()) return by_name(v.get_ref<const std::string&>());
         if (!v.is_object()) return std::unexpected(err::invalid_type(v, "string or map"));
         if (v.size() != 1) return std::unexpected(err::custom("invalid value: map, expected map with a single key"));
+        if (auto e = repeated_field(v, v.begin().key())) return std::unexpected(std::move(*e));
         const json& payload = v.begin().value();
         auto e = by_name(v.begin().key());
         if (e && !payload.is_null() && !(payload.is_object() && payload.empty()))
@@ -493,6 +538,10 @@ Result<void> read_fields(const json& obj, T& out) {
                         return;
                     }
                     status = std::unexpected(err::missing_field(fd.name));
+                    return;
+                }
+                if (auto e = repeated_field(obj, fd.name)) {
+                    status = std::unexpected(std::move(*e));
                     return;
                 }
                 auto r = Codec<M>::read(*it);
@@ -661,6 +710,7 @@ struct Codec<V> {
         if (v.is_object()) {
             auto it = v.find(tag_key());
             if (it == v.end()) return std::unexpected(err::missing_field(tag_key()));
+            if (auto e = repeated_field(v, tag_key())) return std::unexpected(std::move(*e));
             tag = &*it;
         } else if (v.is_array()) {
             if (v.empty()) return std::unexpected(err::invalid_length(0, "a tag followed by the fields"));
@@ -790,6 +840,7 @@ struct Codec<V> {
             name = &v.get_ref<const std::string&>();
         } else if (v.is_object()) {
             if (v.size() != 1) return std::unexpected(err::custom("invalid value: map, expected map with a single key"));
+            if (auto e = repeated_field(v, v.begin().key())) return std::unexpected(std::move(*e));
             name = &v.begin().key();
             value = &v.begin().value();
         } else {

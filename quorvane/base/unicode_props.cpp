@@ -1,7 +1,8 @@
 #include "quorvane/base/unicode_props.hpp"
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/base/unicode_props_data.hpp"
-#include "quorvane/base/utf8.hpp"
 
 #include <algorithm>
 
@@ -23,14 +24,14 @@ const Entry* find_mapping(std::span<const Entry> table, char32_t c) {
 
 void append_lower(std::string& out, char32_t c) {
     if (c < 0x80) {
-        out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        out += ostrel::base::ascii_lower(static_cast<char>(c));
     } else if (const auto* e = find_mapping(unicode_data::LOWER_EXPANDED, c)) {
         for (char32_t t : e->to)
-            if (t != 0) append_utf8(out, t);
+            if (t != 0) ostrel::base::append_utf8(out, t);
     } else if (const auto* m = find_mapping(unicode_data::LOWER, c)) {
-        append_utf8(out, m->to);
+        ostrel::base::append_utf8(out, m->to);
     } else {
-        append_utf8(out, c);
+        ostrel::base::append_utf8(out, c);
     }
 }
 
@@ -44,7 +45,7 @@ std::string to_lower_full(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const Utf8Char ch = utf8_at(text, i);
+        const ostrel::base::Utf8Char ch = ostrel::base::utf8_at(text, i);
         if (ch.cp == U'\uFFFD' && ch.len == 1) {
             out += text[i];  // not UTF-8: kept byte for byte
         } else {

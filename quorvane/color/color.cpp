@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <string>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 
 namespace quorvane::color {
 
@@ -86,7 +87,7 @@ std::optional<Color> named(std::string_view s) {
 }
 
 std::optional<Color> color_word(std::string_view rest) {
-    rest = trim_unicode_space(rest);
+    rest = ostrel::base::trim_unicode(rest);
     if (!all_digits(rest)) return std::nullopt;
     unsigned v = digits_value(rest);
     if (v < 1 || v > 255) return std::nullopt;
@@ -106,7 +107,7 @@ std::optional<Color> triple(std::string_view s) {
     std::size_t count = 0;
     while (true) {
         std::size_t comma = s.find(',');
-        std::string_view piece = trim_unicode_space(s.substr(0, comma));
+        std::string_view piece = ostrel::base::trim_unicode(s.substr(0, comma));
         if (count == 3 || !all_digits(piece)) return std::nullopt;
         unsigned v = digits_value(piece);
         if (v > 255) return std::nullopt;
@@ -163,7 +164,7 @@ std::uint8_t nearest_aci(Rgb c) {
 }
 
 std::optional<Rgb> Rgb::parse_hex(std::string_view text) {
-    text = trim_unicode_space(text);
+    text = ostrel::base::trim_unicode(text);
     if (!text.empty() && text.front() == '#') text.remove_prefix(1);
     if (text.size() != 6) return std::nullopt;
     int d[6];
@@ -186,10 +187,7 @@ std::optional<Rgb> Color::as_true() const {
 }
 
 std::optional<Color> Color::parse(std::string_view text) {
-    std::string s{trim_unicode_space(text)};
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string s = ostrel::base::to_ascii_lower(ostrel::base::trim_unicode(text));
     const std::string_view v{s};
     if (auto c = named(v)) return c;
     if (v.starts_with("color ")) return color_word(v.substr(6));

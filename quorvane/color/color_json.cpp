@@ -74,6 +74,8 @@ Result<Color> color_from(Kind kind, const json* value) {
 Result<Color> read_object(const json& v) {
     auto k = v.find("kind");
     if (k == v.end()) return std::unexpected(err::missing_field("kind"));
+    for (const char* key : {"kind", "value"})
+        if (auto e = repeated_field(v, key)) return std::unexpected(std::move(*e));
     auto kind = kind_from_object_form(*k);
     if (!kind) return std::unexpected(kind.error());
     auto val = v.find("value");

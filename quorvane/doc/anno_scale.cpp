@@ -1,6 +1,6 @@
 #include "quorvane/doc/anno_scale.hpp"
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/anno_scale_data.hpp"
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/names.hpp"
@@ -33,7 +33,7 @@ std::vector<AnnoScale> imperial_scales() {
 }
 
 const AnnoScale* find_anno_scale(std::span<const AnnoScale> list, std::string_view name) {
-    const std::string_view wanted = trim_unicode_space(name);
+    const std::string_view wanted = ostrel::base::trim_unicode(name);
     for (const AnnoScale& s : list)
         if (names_equal(s.name, wanted)) return &s;
     return nullptr;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/names.hpp"
 

@@ -5,6 +5,8 @@
 #include <map>
 #include <tuple>
 
+#include "quorvane/doc/names.hpp"
+
 namespace quorvane::doc {
 
 namespace {
@@ -33,15 +35,6 @@ std::uint64_t saturating_product(std::uint64_t a, std::uint64_t b, std::uint64_t
 }
 
 bool blank(std::string_view s) { return s.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos; }
-
-bool iequal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[k]) != lower(b[k])) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -83,7 +76,7 @@ bool ArrayParams::sync_names(std::span<const Entity* const> entities) {
             replaced[it->second].block = ref->block;
         } else if (!common) {
             common = ref->block;
-        } else if (!iequal(*common, ref->block)) {
+        } else if (!names_equal(*common, ref->block)) {
             return false;
         }
     }

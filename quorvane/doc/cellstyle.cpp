@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/names.hpp"
 
 namespace quorvane::doc {
@@ -18,24 +19,6 @@ constexpr double DEFAULT_TEXT_HEIGHT = 0.18;
 constexpr double MAX_SIZE = 1e9;
 constexpr std::size_t MAX_NAME_CHARS = 255;
 constexpr double TITLE_SCALE = 1.4;
-
-// Byte length of the UTF-8 sequence starting at `s[i]`; a stray byte counts
-// as one character, so a damaged name from a file is still cut safely.
-std::size_t utf8_len(std::string_view s, std::size_t i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-    if (i + n > s.size()) return 1;
-    for (std::size_t k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
-    return n;
-}
-
-// Cut by characters, not bytes, so the name stays valid UTF-8.
-std::string first_chars(std::string_view s, std::size_t count) {
-    std::size_t end = 0;
-    for (std::size_t n = 0; n < count && end < s.size(); ++n) end += utf8_len(s, end);
-    return std::string{s.substr(0, end)};
-}
 
 double clean_height(double h) { return std::isfinite(h) && h > 0.0 ? std::min(h, MAX_SIZE) : DEFAULT_TEXT_HEIGHT; }
 
@@ -74,8 +57,8 @@ CellStyle CellStyle::sanitized() const {
     s.margin_v = clean_margin(margin_v);
     if (s.align == 0 || s.align > 9) s.align = 4;
     s.precision = std::min(s.precision, MAX_PRECISION);
-    s.name = first_chars(trim_unicode_space(name), MAX_NAME_CHARS);
-    if (trim_unicode_space(text_style).empty()) s.text_style = "Standard";
+    s.name = std::string(ostrel::base::utf8_prefix(ostrel::base::trim_unicode(name), MAX_NAME_CHARS));
+    if (ostrel::base::trim_unicode(text_style).empty()) s.text_style = "Standard";
     return s;
 }
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "quorvane/base/finite.hpp"
 #include "quorvane/base/record.hpp"
@@ -25,6 +25,7 @@
 #include "quorvane/doc/common.hpp"
 #include "quorvane/doc/dim_assoc.hpp"
 #include "quorvane/doc/dim_marks.hpp"
+#include "quorvane/doc/dim_overrides.hpp"
 #include "quorvane/doc/entity_ops.hpp"
 #include "quorvane/geom/vec.hpp"
 
@@ -72,7 +73,7 @@ struct Dimension {
     geom::Vec3 insertion_point;
     // Dimension-style keys or DIMxxx names to values, applied by DimStyle::with_overrides.
     // Kept as given; keys in byte order, each at most once.
-    std::map<std::string, nlohmann::json> overrides;
+    DimOverrides overrides;
     std::vector<DimAssoc> assoc;
     DimMarks marks;
 

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "ostrel/base/ascii.hpp"
+
 namespace quorvane::doc {
 
 const std::array<DimVarKey, 69> DIM_VARS = {{
@@ -78,16 +80,6 @@ const std::array<DimVarKey, 69> DIM_VARS = {{
 
 namespace {
 
-char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_folded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 DimStyle DimStyle::iso25() {
@@ -112,10 +104,10 @@ DimStyle DimStyle::iso25() {
 
 std::optional<std::string_view> DimStyle::field_name(std::string_view text) {
     for (const auto& [var, key] : DIM_VARS) {
-        if (equal_folded(text, var) || equal_folded(text, key)) return key;
+        if (ostrel::base::equals_ascii_nocase(text, var) || ostrel::base::equals_ascii_nocase(text, key)) return key;
     }
     for (std::string_view key : {std::string_view{"name"}, std::string_view{"annotative"}}) {
-        if (equal_folded(text, key)) return key;
+        if (ostrel::base::equals_ascii_nocase(text, key)) return key;
     }
     return std::nullopt;
 }

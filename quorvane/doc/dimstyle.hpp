@@ -22,15 +22,12 @@
 
 #include "quorvane/base/record.hpp"
 #include "quorvane/color/color.hpp"
+#include "quorvane/doc/dim_overrides.hpp"
 
 namespace quorvane::doc {
 
 struct Dimension;
 
-// Dimension-style keys or DIMxxx names (any ASCII case) to JSON values, in
-// byte order of the key: the form of an entity's overrides and of what
-// `dim_overrides` reports.
-using OverrideMap = std::map<std::string, nlohmann::json>;
 
 // A DIMxxx header variable and the JSON key of the setting it carries.
 struct DimVarKey {

@@ -5,10 +5,13 @@
 #include <limits>
 #include <string>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/saturate.hpp"
+#include "ostrel/base/white_space.hpp"
+#include "quorvane/base/check.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/base/unicode_space.hpp"
-#include "quorvane/doc/decimal_text.hpp"
 #include "quorvane/doc/dimension.hpp"
 #include "quorvane/doc/drawing.hpp"
 
@@ -18,37 +21,29 @@ namespace {
 
 using json = nlohmann::json;
 
-char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string folded(std::string_view s) {
-    std::string out{s};
-    for (char& c : out) c = fold(c);
-    return out;
-}
-
-bool equal_folded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
+// A setting of a style's value form. Every key DIM_VARS names is a field of
+// DimStyle, so a missing one is a bug.
+const json& setting(const json& style, const std::string& key) {
+    const auto it = style.find(key);
+    QV_CHECK(it != style.end(), "a dimension variable without its dimension-style field");
+    return *it;
 }
 
 bool is_lineweight_key(std::string_view key) { return key == "dimLineweight" || key == "extLineweight"; }
 
 bool truthy_text(std::string_view text) {
-    const std::string t = folded(text);
+    const std::string t = ostrel::base::to_ascii_lower(text);
     return t == "1" || t == "on" || t == "yes" || t == "true";
 }
 
 json number_from_text(std::string_view key, std::string_view text) {
     if (is_lineweight_key(key)) {
-        const std::string word = folded(trim_unicode_space(text));
+        const std::string word = ostrel::base::to_ascii_lower(ostrel::base::trim_unicode(text));
         if (word == "bylayer") return -1;
         if (word == "byblock") return -2;
         if (word == "default") return -3;
     }
-    const auto v = parse_decimal(text);
+    const auto v = ostrel::base::parse_real_trimmed(text);
     if (!v) return std::string{text};
     if (!std::isfinite(*v)) return nullptr;
     return *v;
@@ -100,7 +95,7 @@ bool apply_number_rules(std::string_view key, const json& current, json& value) 
     if (is_lineweight_key(key)) {
         if (value.is_number_float()) {
             const double x = value.get<double>();
-            if (std::isfinite(x)) value = sat_cast<std::int64_t>(std::round(x));
+            if (std::isfinite(x)) value = ostrel::base::sat_cast<std::int64_t>(std::round(x));
         }
         return true;
     }
@@ -136,7 +131,7 @@ bool is_name_field(std::string_view key) {
 
 bool same_setting(std::string_view key, const json& a, const json& b) {
     if (is_name_field(key) && a.is_string() && b.is_string()) {
-        return equal_folded(a.get_ref<const std::string&>(), b.get_ref<const std::string&>());
+        return ostrel::base::equals_ascii_nocase(a.get_ref<const std::string&>(), b.get_ref<const std::string&>());
     }
     if (a.type() != b.type()) return false;
     return a == b;
@@ -271,7 +266,7 @@ const DimStyle* current_dim_style(const Drawing& d) {
     const std::string* name = v ? v->get_str() : nullptr;
     const std::string_view wanted = name ? std::string_view{*name} : std::string_view{"Standard"};
     for (const DimStyle& s : d.dim_styles) {
-        if (equal_folded(s.name, wanted)) return &s;
+        if (ostrel::base::equals_ascii_nocase(s.name, wanted)) return &s;
     }
     return nullptr;
 }
@@ -288,8 +283,8 @@ OverrideMap dim_overrides(const Drawing& d) {
         const OverrideMap one = {{std::string{key}, record::to_value(*held)}};
         if (!copy.apply_fields(one).empty()) continue;
         const std::string k{key};
-        json changed = record::to_value(copy).at(k);
-        if (same_setting(key, changed, own.at(k))) continue;
+        json changed = setting(record::to_value(copy), k);
+        if (same_setting(key, changed, setting(own, k))) continue;
         out.emplace(k, std::move(changed));
     }
     return out;
@@ -299,7 +294,7 @@ void sync_dim_vars(Drawing& d) {
     const DimStyle* style = current_dim_style(d);
     if (style == nullptr) return;
     const json own = record::to_value(*style);
-    for (const auto& [var, key] : DIM_VARS) rewrite_var(d.header, var, own.at(std::string{key}));
+    for (const auto& [var, key] : DIM_VARS) rewrite_var(d.header, var, setting(own, std::string{key}));
 }
 
 }  // namespace quorvane::doc

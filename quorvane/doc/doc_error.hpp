@@ -1,6 +1,8 @@
-// Errors of operations on a drawing.
+// Errors of operations on a drawing and of the program's own data files.
 //
-// The engine turns these into its own error and shows message() to the user.
+// The engine turns these into its own error and shows message() to the user:
+// the system's display text ("no such layer `A`", "the plot style table file
+// is too large"), fragments by design.
 #pragma once
 
 #include <string>

@@ -108,17 +108,20 @@ std::optional<Handle> Drawing::next_handle() const {
     }
 }
 
+// A missing space changes nothing; a fresh handle that a store already holds
+// (left there without raising the seed) only moves the seed past it.
 std::expected<Handle, DocError> Drawing::add(const Space& space, Common common, EntityKind kind) {
-    const std::optional<Handle> h = next_handle();
-    if (!h) return std::unexpected(DocError::other("no free handle is left in this drawing"));
-    handle_seed = h->value == MAX_HANDLE ? HANDLE_CEILING : h->value + 1;
-    ensure_layer(common.layer);
     EntityStore* store = space_mut(space);
     if (store == nullptr) return std::unexpected(DocError::other("no such space " + space.debug()));
+    const std::optional<Handle> h = next_handle();
+    if (!h) return std::unexpected(DocError::other("no free handle is left in this drawing"));
     // A seed left behind by whoever placed entities must not let a new entity
-    // overwrite one that is already there.
+    // overwrite one that is already there; stepping past the held handle lets
+    // the next add succeed.
+    handle_seed = h->value == MAX_HANDLE ? HANDLE_CEILING : h->value + 1;
     if (store->chunk_id(*h))
         return std::unexpected(DocError::other("the handle " + h->debug() + " is already in use"));
+    ensure_layer(common.layer);
     store->push(Entity{*h, std::move(common), std::move(kind)});
     return *h;
 }

@@ -17,19 +17,17 @@ bool closed_sweep(double start, double end) {
 
 }  // namespace
 
-// `ratio` is kept, so under a non-uniform matrix the result is the ellipse on
-// the mapped major axis; the arc ends are found again by their mapped points.
+// The kernel's transform finds the image's own axes, so a non-uniform matrix
+// gives the ellipse it really draws, with its new ratio and arc ends. A closed
+// ellipse keeps its stored parameters, which only say where it starts.
 void transform(Ellipse& k, const Xform& x) {
-    const geom::Ellipse old = k.curve();
+    const geom::Ellipse image = k.curve().transformed(x.m);
     k.center = x.point(k.center);
-    const geom::Vec2 major = x.vec(k.major.xy());
-    k.major = {major.x, major.y, 0.0};
+    k.major = {image.major.x, image.major.y, 0.0};
+    k.ratio = image.ratio;
     if (closed_sweep(k.start, k.end)) return;
-    const geom::Vec2 s = x.point(old.point_at(k.start));
-    const geom::Vec2 e = x.point(old.point_at(k.end));
-    const geom::Ellipse fresh{k.center.xy(), major, k.ratio, 0.0, geom::TAU};
-    k.start = fresh.param_of(x.mirror ? e : s);
-    k.end = fresh.param_of(x.mirror ? s : e);
+    k.start = image.start;
+    k.end = image.end;
 }
 
 void scale_heights(Ellipse& k, const ZScale& z) { z.apply(k.center); }

@@ -121,6 +121,7 @@ std::expected<EntityKind, Error> Codec<EntityKind>::read(const json& v) {
     if (v.is_object()) {
         const auto it = v.find("type");
         if (it == v.end()) return std::unexpected(err::missing_field("type"));
+        if (auto e = repeated_field(v, "type")) return std::unexpected(std::move(*e));
         tag = &*it;
     } else if (v.is_array()) {
         if (v.empty()) return std::unexpected(err::missing_field("type"));

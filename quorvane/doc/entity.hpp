@@ -18,6 +18,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "quorvane/base/check.hpp"
 #include "quorvane/base/finite.hpp"
 #include "quorvane/base/record.hpp"
 #include "quorvane/base/record_errors.hpp"
@@ -129,14 +130,26 @@ template <class T>
 bool kind_is(const EntityKindBase& k) {
     return std::holds_alternative<KindSlot<T>>(k);
 }
-// The kind's data as a T; std::bad_variant_access when it holds another kind.
+// The kind's data as a T. Callers know the kind already: another kind is a bug.
 template <class T>
 T& kind_get(EntityKindBase& k) {
-    return unboxed(std::get<KindSlot<T>>(k));
+    T* data = kind_if<T>(k);
+    QV_CHECK(data != nullptr, "an entity reached as a kind it does not hold");
+    return *data;
 }
 template <class T>
 const T& kind_get(const EntityKindBase& k) {
-    return unboxed(std::get<KindSlot<T>>(k));
+    const T* data = kind_if<T>(k);
+    QV_CHECK(data != nullptr, "an entity reached as a kind it does not hold");
+    return *data;
+}
+// The data of alternative I (EntityKind::Alt), for kinds that share a record
+// (ray and xline, solid and trace); the same contract as kind_get.
+template <std::size_t I>
+const auto& kind_at(const EntityKindBase& k) {
+    const auto* slot = std::get_if<I>(&k);
+    QV_CHECK(slot != nullptr, "an entity reached as a kind it does not hold");
+    return unboxed(*slot);
 }
 // std::visit over the kinds' own data, boxes opened.
 template <class F>

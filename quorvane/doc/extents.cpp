@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/base/numeric.hpp"
-#include "quorvane/base/utf8.hpp"
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/extents_detail.hpp"
 #include "quorvane/doc/table_parts.hpp"
@@ -162,7 +162,7 @@ geom::Bounds2 ole_bounds(const Unknown& u) {
 
 geom::Bounds2 single_text_bounds(const Text& t, const Common& common) {
     if (blank(t.value)) return {};
-    const std::size_t chars = utf8_length(t.value);
+    const std::size_t chars = ostrel::base::utf8_length(t.value);
     // An annotative text that turns with the layout is measured unturned.
     if (common.matches_layout_orientation()) {
         Text upright = t;
@@ -191,7 +191,7 @@ struct Measure {
     geom::Bounds2 operator()(const Text& k) const { return single_text_bounds(k, entity.common); }
     geom::Bounds2 operator()(const MText& k) const { return mtext_bounds(k, entity.common); }
     // A definition shows its tag; no blank test, an empty tag is one character.
-    geom::Bounds2 operator()(const Attrib& k) const { return text_box(k.text, utf8_length(k.tag)); }
+    geom::Bounds2 operator()(const Attrib& k) const { return text_box(k.text, ostrel::base::utf8_length(k.tag)); }
     geom::Bounds2 operator()(const Insert& k) const { return detail::insert_bounds(pass, k, depth); }
     geom::Bounds2 operator()(const Dimension& k) const { return detail::dimension_bounds(pass, k, depth); }
     geom::Bounds2 operator()(const MLeader& k) const { return detail::mleader_bounds(pass, k, depth); }

@@ -37,9 +37,6 @@ using BlockExtentsCache = std::map<std::pair<std::string, std::uint32_t>, geom::
 // References nested deeper than this many block definitions are not
 // measured, which also ends a block that contains itself.
 inline constexpr std::uint32_t MAX_BLOCK_DEPTH = 15;
-// A reference's grid is measured as if it had at most this many columns and
-// rows; only its corner copies are looked at, whatever the count.
-inline constexpr std::uint32_t MAX_GRID_COUNT = 10'000;
 
 // The entry nearly every caller uses: a fresh cache, members of block
 // definitions on layers that are off left out. `depth` is 0 for an entity of

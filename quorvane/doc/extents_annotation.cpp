@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "quorvane/base/utf8.hpp"
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/doc/annotative.hpp"
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/extents_detail.hpp"
@@ -30,7 +30,7 @@ double frame_angle(const geom::Vec3& dir) {
 
 // The same per-character estimate as single-line text.
 double estimated_width(std::string_view text, double height) {
-    return static_cast<double>(utf8_length(text)) * 0.9 * height;
+    return static_cast<double>(ostrel::base::utf8_length(text)) * 0.9 * height;
 }
 
 }  // namespace

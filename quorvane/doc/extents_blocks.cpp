@@ -10,7 +10,8 @@
 #include <string_view>
 #include <utility>
 
-#include "quorvane/base/utf8.hpp"
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/extents_detail.hpp"
 #include "quorvane/doc/names.hpp"
@@ -68,10 +69,10 @@ std::array<geom::Vec2, 4> corners(const geom::Bounds2& b) {
 }
 
 // Only the outermost copies of a grid are looked at: the others lie between
-// them. Counts come from files unbounded, hence the cap.
+// them. So the work is the same for any count, and the full count is measured.
 geom::Bounds2 with_grid(const geom::Bounds2& b, const Insert& ins, const Placement& place) {
     if (ins.cols < 2 && ins.rows < 2) return b;
-    auto last = [](std::uint32_t n) { return n == 0 ? 0.0 : static_cast<double>(std::min(n, MAX_GRID_COUNT) - 1); };
+    auto last = [](std::uint32_t n) { return n == 0 ? 0.0 : static_cast<double>(n - 1); };
     const geom::Vec2 dc = place.turn({last(ins.cols) * ins.col_spacing, 0.0});
     const geom::Vec2 dr = place.turn({0.0, last(ins.rows) * ins.row_spacing});
     geom::Bounds2 copies;
@@ -108,23 +109,17 @@ public:
     std::string_view of(const Attrib& a) {
         if (a.props.layer) return *a.props.layer;
         if (!tags_) gather();
-        const auto it = tags_->find(folded(a.tag));
+        const auto it = tags_->find(ostrel::base::to_ascii_lower(a.tag));
         return it == tags_->end() ? std::string_view{"0"} : it->second;
     }
 
 private:
-    static std::string folded(std::string_view s) {
-        std::string out(s);
-        for (char& c : out) c = ascii_lower(c);
-        return out;
-    }
-
     void gather() {
         tags_.emplace();
         if (def_ == nullptr) return;
         for (const Entity& member : def_->entities)
             if (const auto* def = doc::kind_if<Attrib>(member.kind))
-                tags_->emplace(folded(def->tag), member.common.layer);  // the first one stays
+                tags_->emplace(ostrel::base::to_ascii_lower(def->tag), member.common.layer);  // the first one stays
     }
 
     const Block* def_;
@@ -140,7 +135,7 @@ geom::Bounds2 attribute_boxes(const Pass& pass, const Insert& ins, const Block* 
         if (const auto mt = a.multiline_text())
             out = unite(out, mtext_box(*mt));
         else
-            out = unite(out, text_box(a.text, utf8_length(a.text.value)));
+            out = unite(out, text_box(a.text, ostrel::base::utf8_length(a.text.value)));
     }
     return out;
 }

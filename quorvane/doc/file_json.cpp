@@ -25,17 +25,16 @@ std::expected<nlohmann::json, record::Error> parse_file_json(std::string_view te
     return json::parse(text, json::DEFAULT_MAX_DEPTH, json::RepeatedKeys::LastWins);
 }
 
-std::expected<nlohmann::json, std::string> parse_versioned_file(std::string_view text, const VersionedFile& file) {
-    if (text.size() > file.max_bytes) return std::unexpected(fmt::format("the {} file is too large", file.what));
+std::expected<nlohmann::json, DocError> parse_versioned_file(std::string_view text, const VersionedFile& file) {
+    if (text.size() > file.max_bytes) return std::unexpected(DocError::other(fmt::format("the {} file is too large", file.what)));
     auto doc = parse_file_json(text);
-    if (!doc) return std::unexpected(fmt::format("not a Quorvane {}: {}", file.what, doc.error().message()));
+    if (!doc) return std::unexpected(DocError::other(fmt::format("not a Quorvane {}: {}", file.what, doc.error().message())));
     const auto version = file_version(*doc, file.marker);
-    if (!version) return std::unexpected(fmt::format("not a Quorvane {} (no `{}`)", file.what, file.marker));
+    if (!version) return std::unexpected(DocError::other(fmt::format("not a Quorvane {} (no `{}`)", file.what, file.marker)));
     if (*version == 0)
-        return std::unexpected(fmt::format("{} format version 0 is not one this Quorvane reads", file.what));
+        return std::unexpected(DocError::other(fmt::format("{} format version 0 is not one this Quorvane reads", file.what)));
     if (*version > file.version)
-        return std::unexpected(
-            fmt::format("{} format version {} is newer than this Quorvane reads", file.what, *version));
+        return std::unexpected(DocError::other(fmt::format("{} format version {} is newer than this Quorvane reads", file.what, *version)));
     return std::move(*doc);
 }
 

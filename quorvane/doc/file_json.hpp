@@ -16,6 +16,7 @@
 
 #include "quorvane/base/record_errors.hpp"
 #include "quorvane/base/record_json.hpp"
+#include "quorvane/doc/doc_error.hpp"
 
 namespace quorvane::doc {
 
@@ -33,17 +34,18 @@ struct VersionedFile {
 };
 
 // The file's document once its size and version are known to be ones this
-// program reads; otherwise a message for the user. Versions are whole numbers
-// from 1: 0 and versions newer than `file.version` are refused.
-std::expected<nlohmann::json, std::string> parse_versioned_file(std::string_view text, const VersionedFile& file);
+// program reads; otherwise an error whose message is the system's display text
+// for the user. Versions are whole numbers from 1: 0 and versions newer than
+// `file.version` are refused.
+std::expected<nlohmann::json, DocError> parse_versioned_file(std::string_view text, const VersionedFile& file);
 
 // The file's record, before any clean-up its type makes.
 template <class T>
-std::expected<T, std::string> read_versioned_file(std::string_view text, const VersionedFile& file) {
+std::expected<T, DocError> read_versioned_file(std::string_view text, const VersionedFile& file) {
     auto doc = parse_versioned_file(text, file);
     if (!doc) return std::unexpected(std::move(doc.error()));
     auto value = record::read<T>(*doc);
-    if (!value) return std::unexpected(fmt::format("bad {}: {}", file.what, value.error().message()));
+    if (!value) return std::unexpected(DocError::other(fmt::format("bad {}: {}", file.what, value.error().message())));
     return std::move(*value);
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "quorvane/base/unicode_space.hpp"
-#include "quorvane/doc/decimal_text.hpp"
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/names.hpp"
 
 namespace quorvane::doc {
@@ -33,8 +33,6 @@ bool class_names_kind(const std::vector<RawTag>& class_record, std::string_view 
     return std::any_of(class_record.begin(), class_record.end(),
                        [&](const RawTag& t) { return t.code == NAME && names_equal(t.value, kind); });
 }
-
-std::string_view trimmed(const std::string& s) { return trim_unicode_space(s); }
 
 }  // namespace
 
@@ -120,11 +118,11 @@ const std::string* Foreign::proxy_class(std::span<const RawTag> tags) const {
     for (const RawTag& tag : tags) {
         if (tag.code > LAST_PLAIN_CODE) break;
         if (tag.code == APP_GROUP) {
-            in_group = trimmed(tag.value).starts_with('{');
+            in_group = ostrel::base::trim_unicode(tag.value).starts_with('{');
             continue;
         }
         if (tag.code != CLASS_NUMBER || in_group) continue;
-        const auto n = parse_integer(tag.value);
+        const auto n = ostrel::base::parse_i64_trimmed(tag.value);
         if (!n || *n < 500) return nullptr;
         const auto i = static_cast<std::uint64_t>(*n - 500);
         return i < class_names.size() ? &class_names[i] : nullptr;
@@ -147,9 +145,9 @@ std::vector<std::span<const RawTag>> data_store_records(std::span<const RawTag> 
 std::set<Handle> Foreign::data_store_entities() const {
     std::set<Handle> out;
     for (const auto record : data_store_records(data_store)) {
-        if (!names_equal(trimmed(record.front().value), "ACDSRECORD")) continue;
+        if (!names_equal(ostrel::base::trim_unicode(record.front().value), "ACDSRECORD")) continue;
         const bool asm_data = std::any_of(record.begin(), record.end(), [](const RawTag& t) {
-            return t.code == 2 && names_equal(trimmed(t.value), "ASM_Data");
+            return t.code == 2 && names_equal(ostrel::base::trim_unicode(t.value), "ASM_Data");
         });
         if (!asm_data) continue;
         const auto link = std::find_if(record.begin(), record.end(), [](const RawTag& t) { return t.code == 320; });
@@ -169,7 +167,7 @@ bool sat_text_acis(std::string_view dxf_type, std::span<const RawTag> tags, Hand
     bool modeller = std::none_of(tags.begin(), plain_end, [](const RawTag& t) { return t.code == 100; });
     for (auto it = tags.begin(); it != plain_end; ++it) {
         if (it->code == 100) {
-            modeller = names_equal(trimmed(it->value), "AcDbModelerGeometry");
+            modeller = names_equal(ostrel::base::trim_unicode(it->value), "AcDbModelerGeometry");
         } else if ((it->code == 1 || it->code == 3) && modeller) {
             return true;
         }

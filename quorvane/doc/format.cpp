@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "ostrel/base/ascii.hpp"
+
 namespace quorvane::doc {
 
 namespace {
@@ -32,9 +34,7 @@ std::optional<Format> format_from_path(const std::filesystem::path& path) {
     if (name.empty() || name == "." || name == "..") return Format::Dxf;
     const auto dot = name.rfind('.');
     if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return Format::Dxf;
-    std::string ext{name.substr(dot + 1)};
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string ext = ostrel::base::to_ascii_lower(name.substr(dot + 1));
     if (ext == "dxf") return Format::Dxf;
     if (ext == "dwg") return Format::Dwg;
     if (ext == "dwt") return Format::Dwt;

@@ -1,7 +1,8 @@
 #include "quorvane/doc/gdt_frame.hpp"
 
-#include "quorvane/base/unicode_space.hpp"
-#include "quorvane/base/utf8.hpp"
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 
 namespace quorvane::doc::gdt {
 
@@ -12,18 +13,17 @@ constexpr std::size_t MAX_FONT_STACK = 64;
 std::vector<char32_t> decode(std::string_view text, std::size_t max_chars) {
     std::vector<char32_t> out;
     for (std::size_t pos = 0; pos < text.size() && out.size() < max_chars;) {
-        const Utf8Char c = utf8_at(text, pos);
+        const ostrel::base::Utf8Char c = ostrel::base::utf8_at(text, pos);
         out.push_back(c.cp);
         pos += c.len;
     }
     return out;
 }
 
-char32_t ascii_lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; }
 
 std::string utf8(char32_t c) {
     std::string s;
-    append_utf8(s, c);
+    ostrel::base::append_utf8(s, c);
     return s;
 }
 
@@ -99,7 +99,7 @@ private:
     bool percent_code() {
         const std::optional<char32_t> third = at(i_ + 2);
         if (!third) return false;
-        const char32_t x = ascii_lower(*third);
+        const char32_t x = ostrel::base::ascii_lower(*third);
         i_ += 3;
         switch (x) {
             case U'%': append_text("%"); break;
@@ -152,10 +152,10 @@ private:
         while (name_end < *end && c_[name_end] != U'|') ++name_end;
         std::size_t b = i_ + 2;
         std::size_t e = name_end;
-        while (b < e && is_unicode_space(c_[b])) ++b;
-        while (e > b && is_unicode_space(c_[e - 1])) --e;
+        while (b < e && ostrel::base::is_unicode_space(c_[b])) ++b;
+        while (e > b && ostrel::base::is_unicode_space(c_[e - 1])) --e;
         std::u32string name;
-        for (std::size_t k = b; k < e; ++k) name.push_back(ascii_lower(c_[k]));
+        for (std::size_t k = b; k < e; ++k) name.push_back(ostrel::base::ascii_lower(c_[k]));
         frame_font_ = name.size() >= 3 && name.starts_with(U"gdt");
         i_ = *end + 1;
         return true;
@@ -168,8 +168,6 @@ private:
     std::vector<bool> stack_;
 };
 
-std::string_view trim(std::string_view s) { return trim_unicode_space(s); }
-
 std::string mark(GdtSymbol s) { return std::string("{\\Fgdt;") + symbol_letter(s) + "}"; }
 
 // The mark of a material condition named by `material`; empty for anything else.
@@ -181,7 +179,7 @@ std::string material_mark(const std::optional<std::string>& material) {
 
 std::string tol_cell(const std::optional<GdtTol>& tol) {
     if (!tol) return {};
-    const std::string_view value = trim(tol->value);
+    const std::string_view value = ostrel::base::trim_unicode(tol->value);
     const std::string material = material_mark(tol->material);
     if (value.empty() && !tol->diameter && material.empty()) return {};
     return (tol->diameter ? mark(GdtSymbol::Diameter) : std::string{}) + escape(value) + material;
@@ -202,7 +200,7 @@ std::optional<std::string> line_row(const GdtLine& line) {
     cells.push_back(tol_cell(line.tol1));
     cells.push_back(tol_cell(line.tol2));
     for (std::size_t k = 0; k < line.datums.size() && k < COMPOSE_MAX_DATUMS; ++k)
-        cells.push_back(escape(trim(line.datums[k].letter)) + material_mark(line.datums[k].material));
+        cells.push_back(escape(ostrel::base::trim_unicode(line.datums[k].letter)) + material_mark(line.datums[k].material));
     while (!cells.empty() && cells.back().empty()) cells.pop_back();
     if (cells.empty()) return std::nullopt;
     return join(cells, "%%v");
@@ -216,7 +214,7 @@ std::string escape(std::string_view text) {
     std::string out;
     std::size_t count = 0;
     for (std::size_t pos = 0; pos < text.size() && count < ESCAPE_MAX_CHARS; ++count) {
-        const Utf8Char c = utf8_at(text, pos);
+        const ostrel::base::Utf8Char c = ostrel::base::utf8_at(text, pos);
         switch (c.cp) {
             case U'\n': case U'\r': case U'^': out += ' '; break;
             case U'%': out += "%%%"; break;
@@ -234,10 +232,10 @@ std::string compose_frame(const GdtFrame& frame) {
     std::vector<std::string> rows;
     for (std::size_t k = 0; k < frame.lines.size() && k < COMPOSE_MAX_LINES; ++k)
         if (std::optional<std::string> row = line_row(frame.lines[k])) rows.push_back(std::move(*row));
-    const std::string_view height = trim(frame.height);
+    const std::string_view height = ostrel::base::trim_unicode(frame.height);
     if (!height.empty() || frame.projected)
         rows.push_back(escape(height) + (frame.projected ? mark(GdtSymbol::Projected) : std::string{}));
-    if (const std::string_view id = trim(frame.datum_id); !id.empty()) rows.push_back(escape(id));
+    if (const std::string_view id = ostrel::base::trim_unicode(frame.datum_id); !id.empty()) rows.push_back(escape(id));
     return join(rows, "^J");
 }
 

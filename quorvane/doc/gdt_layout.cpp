@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/gdt_frame.hpp"
 #include "quorvane/doc/gdt_symbol_data.hpp"
 
@@ -30,7 +30,7 @@ GdtPrim arrowhead(geom::Vec2 s, geom::Vec2 e) {
 bool has_content(const GdtCell& cell) {
     return std::any_of(cell.begin(), cell.end(), [](const GdtRun& r) {
         const auto* t = std::get_if<GdtRun::Text>(&r.value);
-        return t == nullptr || !trim_unicode_space(t->text).empty();
+        return t == nullptr || !ostrel::base::trim_unicode(t->text).empty();
     });
 }
 

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/base/unicode_space.hpp"
 
 namespace quorvane::doc {
 
@@ -19,7 +19,7 @@ int hex_digit(char c) {
 }  // namespace
 
 std::optional<Handle> Handle::parse_hex(std::string_view text) {
-    const std::string_view digits = trim_unicode_space(text);
+    const std::string_view digits = ostrel::base::trim_unicode(text);
     if (digits.empty()) return std::nullopt;
     std::uint64_t value = 0;
     for (char c : digits) {

@@ -77,7 +77,7 @@ void HandleIndex::reserve(std::size_t n) {
 void HandleIndex::grow() { rehash(slots_.empty() ? 16 : slots_.size() * 2); }
 
 void HandleIndex::rehash(std::size_t slots) {
-    auto old = std::exchange(slots_, ostrel::dxf::BigVector<Slot>(slots));
+    auto old = std::exchange(slots_, ostrel::base::BigVector<Slot>(slots));
     for (const Slot& s : old)
         if (s.used) slots_[probe(s.key)] = s;
 }

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "ostrel/dxf/big_pages.hpp"
+#include "ostrel/base/big_pages.hpp"
 #include "quorvane/doc/handle.hpp"
 
 namespace quorvane::doc {
@@ -40,7 +40,7 @@ private:
     void grow();
     void rehash(std::size_t slots);
 
-    ostrel::dxf::BigVector<Slot> slots_;  // empty, or a power of two at most half full
+    ostrel::base::BigVector<Slot> slots_;  // empty, or a power of two at most half full
     std::size_t size_ = 0;
 };
 

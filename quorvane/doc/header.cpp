@@ -2,16 +2,18 @@
 
 #include <cmath>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/saturate.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/decimal_text.hpp"
 
 namespace quorvane::doc {
 
 std::optional<double> HVal::as_f64() const {
     if (const auto* i = get_int()) return static_cast<double>(*i);
     if (const auto* r = get_real()) return *r;
-    if (const auto* s = get_str()) return parse_decimal(*s);
+    if (const auto* s = get_str()) return ostrel::base::parse_real_trimmed(*s);
     return std::nullopt;
 }
 
@@ -19,19 +21,15 @@ std::optional<std::int64_t> HVal::as_i64() const {
     if (const auto* i = get_int()) return *i;
     if (const auto* r = get_real()) {
         if (!std::isfinite(*r)) return std::nullopt;
-        return sat_cast<std::int64_t>(std::round(*r));
+        return ostrel::base::sat_cast<std::int64_t>(std::round(*r));
     }
-    if (const auto* s = get_str()) return parse_integer(*s);
+    if (const auto* s = get_str()) return ostrel::base::parse_i64_trimmed(*s);
     return std::nullopt;
 }
 
 std::string normalise_header_name(std::string_view name) {
     while (!name.empty() && name.front() == '$') name.remove_prefix(1);
-    std::string key{name};
-    for (char& c : key) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return key;
+    return ostrel::base::to_ascii_upper(name);
 }
 
 const HVal* Header::get(std::string_view name) const {

@@ -7,7 +7,7 @@
 namespace quorvane::doc::library::files {
 namespace {
 
-namespace lp = ostrel::dxf::lin_pat;
+namespace lp = ostrel::linpat;
 
 // The parser drops shape elements, so no element from a file has a shape.
 DashElement element_from(lp::LinDashElement e) {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ostrel/dxf/lin_pat.hpp"
+#include "ostrel/linpat/lin_pat.hpp"
 #include "quorvane/doc/linetype.hpp"
 #include "quorvane/doc/pattern_line.hpp"
 
@@ -39,7 +39,7 @@ LinFile parse_lin(std::string_view text);
 PatFile parse_pat(std::string_view text);
 
 // The conversions `parse_lin` and `parse_pat` apply to the parsers' results.
-LinFile linetypes_from(ostrel::dxf::lin_pat::Parsed<ostrel::dxf::lin_pat::LinDefinition> parsed);
-PatFile patterns_from(ostrel::dxf::lin_pat::Parsed<ostrel::dxf::lin_pat::PatDefinition> parsed);
+LinFile linetypes_from(ostrel::linpat::Parsed<ostrel::linpat::LinDefinition> parsed);
+PatFile patterns_from(ostrel::linpat::Parsed<ostrel::linpat::PatDefinition> parsed);
 
 }  // namespace quorvane::doc::library::files

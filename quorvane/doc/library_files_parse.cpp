@@ -4,8 +4,8 @@
 
 namespace quorvane::doc::library::files {
 
-LinFile parse_lin(std::string_view text) { return linetypes_from(ostrel::dxf::lin_pat::parse_lin(text)); }
+LinFile parse_lin(std::string_view text) { return linetypes_from(ostrel::linpat::parse_lin(text)); }
 
-PatFile parse_pat(std::string_view text) { return patterns_from(ostrel::dxf::lin_pat::parse_pat(text)); }
+PatFile parse_pat(std::string_view text) { return patterns_from(ostrel::linpat::parse_pat(text)); }
 
 }  // namespace quorvane::doc::library::files

@@ -1,5 +1,7 @@
 #include "quorvane/doc/lineweight.hpp"
 
+#include <algorithm>
+
 #include <array>
 
 #include "quorvane/base/number_text.hpp"
@@ -18,6 +20,16 @@ std::string Lineweight::name() const {
     std::string number = format_number(static_cast<double>(mm100_) / 100.0);
     if (number.ends_with(".0")) number.resize(number.size() - 2);
     return number + " mm";
+}
+
+std::int16_t Lineweight::group_value() const {
+    switch (kind_) {
+        case Kind::ByLayer: return -1;
+        case Kind::ByBlock: return -2;
+        case Kind::Default: return -3;
+        case Kind::Mm100: break;
+    }
+    return static_cast<std::int16_t>(std::min<std::uint16_t>(mm100_, 211));
 }
 
 std::string Transparency::name() const {

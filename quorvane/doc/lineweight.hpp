@@ -40,6 +40,10 @@ public:
     // "ByLayer", "ByBlock", "Default" or the width such as "0.25 mm".
     std::string name() const;
 
+    // The integer drawing files store: -1 ByLayer, -2 ByBlock, -3 Default, else the
+    // width in hundredths of a millimetre, at most 211 (2.11 mm), the widest they hold.
+    std::int16_t group_value() const;
+
     constexpr bool operator==(const Lineweight&) const = default;
 
 private:

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/names.hpp"
 
@@ -15,7 +15,7 @@ constexpr std::string_view STANDARD_NAME = "STANDARD";
 }  // namespace
 
 const MLineStyle* mline_style(const Drawing& drawing, std::string_view name) {
-    const std::string_view wanted = trim_unicode_space(name);
+    const std::string_view wanted = ostrel::base::trim_unicode(name);
     for (const MLineStyle& s : drawing.mline_styles)
         if (names_equal(s.name, wanted)) return &s;
     return nullptr;

@@ -5,15 +5,10 @@
 
 #include <string_view>
 
+#include "ostrel/base/ascii.hpp"
+
 namespace quorvane::doc {
 
-constexpr char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-constexpr bool names_equal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-    return true;
-}
+constexpr bool names_equal(std::string_view a, std::string_view b) { return ostrel::base::equals_ascii_nocase(a, b); }
 
 }  // namespace quorvane::doc

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "quorvane/base/unicode_space.hpp"
-#include "quorvane/doc/decimal_text.hpp"
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/white_space.hpp"
 
 namespace quorvane::doc {
 
@@ -108,7 +108,7 @@ std::optional<Header> collect_header(const std::vector<RawTag>& tags) {
     bool ok = true;
     for_each_plain_tag(tags, [&](std::size_t i, const RawTag& t) {
         if (t.code != BINARY) return true;
-        const std::string_view digits = trim_unicode_space(t.value);
+        const std::string_view digits = ostrel::base::trim_unicode(t.value);
         const bool ascii = std::all_of(digits.begin(), digits.end(), [](char c) { return (c & 0x80) == 0; });
         if (digits.size() % 2 != 0 || !ascii) {
             ok = false;
@@ -201,7 +201,7 @@ std::optional<OleCorners> ole_corner_groups(const std::vector<RawTag>& tags) {
     for_each_plain_tag(tags, [&](std::size_t i, const RawTag& t) {
         const int slot = corner_slot(t.code);
         if (slot < 0 || found[slot]) return true;
-        const auto v = parse_decimal(t.value);
+        const auto v = ostrel::base::parse_real_trimmed(t.value);
         if (!v || !std::isfinite(*v)) {
             bad = true;
             return false;

@@ -151,6 +151,8 @@ std::expected<Sub, Error> Codec<Sub>::read(const json& v) {
     if (!v.is_object()) return std::unexpected(err::invalid_type(v, "struct Sub"));
     const auto kind_it = v.find("kind");
     if (kind_it == v.end()) return std::unexpected(err::missing_field("kind"));
+    for (const char* key : {"kind", "index"})
+        if (auto e = repeated_field(v, key)) return std::unexpected(std::move(*e));
     auto kind = sub_kind(*kind_it);
     if (!kind) return std::unexpected(kind.error());
     const auto index_it = v.find("index");

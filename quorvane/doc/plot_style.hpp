@@ -27,6 +27,7 @@
 #include "quorvane/base/record.hpp"
 #include "quorvane/base/record_errors.hpp"
 #include "quorvane/color/color.hpp"
+#include "quorvane/doc/doc_error.hpp"
 
 namespace quorvane::doc::plotstyle {
 
@@ -133,8 +134,9 @@ struct PlotStyleTable {
 
     // The file text of the table as it is (not sanitised first).
     static std::string to_file_text(const PlotStyleTable& table);
-    // The sanitised table of a file's text, or a one-line message for the user.
-    static std::expected<PlotStyleTable, std::string> from_file_text(std::string_view text);
+    // The sanitised table of a file's text, or an error whose message is one line
+    // of the system's display text for the user.
+    static std::expected<PlotStyleTable, DocError> from_file_text(std::string_view text);
 
     static constexpr std::string_view record_name = "PlotStyleTable";
     static constexpr auto fields() {

@@ -1,8 +1,8 @@
 #include "quorvane/doc/plot_style.hpp"
 
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/base/unicode_props.hpp"
-#include "quorvane/base/unicode_space.hpp"
-#include "quorvane/base/utf8.hpp"
 #include "quorvane/doc/names.hpp"
 
 #include <algorithm>
@@ -11,10 +11,10 @@
 namespace quorvane::doc::plotstyle {
 namespace {
 
-std::string cut(std::string_view text) { return std::string(utf8_prefix(text, MAX_TEXT_CHARS)); }
+std::string cut(std::string_view text) { return std::string(ostrel::base::utf8_prefix(text, MAX_TEXT_CHARS)); }
 
 // Trimmed before the cut, so a cut that falls just after a blank leaves it at the end.
-std::string trim_cut(std::string_view text) { return cut(trim_unicode_space(text)); }
+std::string trim_cut(std::string_view text) { return cut(ostrel::base::trim_unicode(text)); }
 
 std::string color_style_name(std::size_t index) { return "Color_" + std::to_string(index); }
 

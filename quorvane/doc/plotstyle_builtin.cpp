@@ -1,6 +1,7 @@
 // The built-in plot-style tables and the lookup of tables by name.
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/names.hpp"
 #include "quorvane/doc/plotstyle_builtin_data.hpp"
@@ -35,8 +36,7 @@ PlotStyleTable build(const builtin_data::Table& t) {
 
 // "monochrome" means "monochrome.ctb": a name without either extension is a colour-dependent one.
 std::string builtin_key(std::string_view name) {
-    std::string key(trim_unicode_space(name));
-    std::transform(key.begin(), key.end(), key.begin(), ascii_lower);
+    std::string key = ostrel::base::to_ascii_lower(ostrel::base::trim_unicode(name));
     const std::string_view k = key;
     if (k.size() < 4 || !(k.ends_with(".ctb") || k.ends_with(".stb"))) key += ".ctb";
     return key;
@@ -52,7 +52,7 @@ std::optional<PlotStyleTable> PlotStyleTable::builtin(std::string_view name) {
 }
 
 std::optional<PlotStyleTable> plot_style_table(const Drawing& drawing, std::string_view name) {
-    const std::string_view trimmed = trim_unicode_space(name);
+    const std::string_view trimmed = ostrel::base::trim_unicode(name);
     if (trimmed.empty() || names_equal(trimmed, "none")) return std::nullopt;
     for (const auto& t : drawing.plot_styles)
         if (names_equal(t.name, trimmed)) return t;

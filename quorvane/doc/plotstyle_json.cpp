@@ -1,9 +1,9 @@
 // The JSON form of plot styles and tables, and the plot-style table file.
 
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/base/json_pretty.hpp"
 #include "quorvane/base/json_text.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/base/unicode_space.hpp"
 #include "quorvane/doc/file_json.hpp"
 #include "quorvane/doc/plot_style.hpp"
 
@@ -94,7 +94,7 @@ json to_value(const OptionalRgb& c) {
 std::expected<OptionalRgb, record::Error> read(const json& v) {
     if (v.is_null()) return OptionalRgb{};
     if (v.is_string()) {
-        std::string_view text = trim_unicode_space(v.get_ref<const std::string&>());
+        std::string_view text = ostrel::base::trim_unicode(v.get_ref<const std::string&>());
         while (!text.empty() && text.front() == '#') text.remove_prefix(1);
         if (auto rgb = color::Rgb::parse_hex(text)) return OptionalRgb{*rgb};
         return std::unexpected(record::err::custom("colour must be \"#rrggbb\""));
@@ -115,7 +115,7 @@ std::string PlotStyleTable::to_file_text(const PlotStyleTable& table) {
     return ::quorvane::json::write_pretty(v);
 }
 
-std::expected<PlotStyleTable, std::string> PlotStyleTable::from_file_text(std::string_view text) {
+std::expected<PlotStyleTable, DocError> PlotStyleTable::from_file_text(std::string_view text) {
     auto table = read_versioned_file<PlotStyleTable>(text, FILE_KIND);
     if (!table) return table;
     return sanitized(std::move(*table));

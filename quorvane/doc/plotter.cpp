@@ -1,8 +1,9 @@
 #include "quorvane/doc/plotter.hpp"
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/base/unicode_props.hpp"
-#include "quorvane/base/unicode_space.hpp"
-#include "quorvane/base/utf8.hpp"
 #include "quorvane/doc/names.hpp"
 
 #include <fmt/format.h>
@@ -25,7 +26,7 @@ std::string filter_chars(std::string_view text, std::size_t max_chars, Keep keep
     std::string out;
     std::size_t count = 0;
     for (std::size_t i = 0; i < text.size() && count < max_chars;) {
-        const Utf8Char ch = utf8_at(text, i);
+        const ostrel::base::Utf8Char ch = ostrel::base::utf8_at(text, i);
         if (keep(ch.cp)) {
             out.append(text.substr(i, ch.len));
             ++count;
@@ -49,7 +50,7 @@ bool file_name_char(char32_t c) {
 }  // namespace
 
 std::optional<PlotOutput> parse_plot_output(std::string_view text) {
-    const std::string_view t = trim_unicode_space(text);
+    const std::string_view t = ostrel::base::trim_unicode(text);
     for (const auto& [value, name] : record_enum(PlotOutput{}))
         if (names_equal(t, name)) return value;
     return std::nullopt;
@@ -57,17 +58,17 @@ std::optional<PlotOutput> parse_plot_output(std::string_view text) {
 
 std::string clean_name(std::string_view name) {
     const std::string kept =
-        filter_chars(trim_unicode_space(name), MAX_NAME_CHARS, [](char32_t c) { return !is_control(c); });
-    return std::string(trim_unicode_space(kept));
+        filter_chars(ostrel::base::trim_unicode(name), MAX_NAME_CHARS, [](char32_t c) { return !is_control(c); });
+    return std::string(ostrel::base::trim_unicode(kept));
 }
 
 std::string key(std::string_view name) {
     std::string out;
     for (std::size_t i = 0; i < name.size();) {
-        const Utf8Char ch = utf8_at(name, i);
-        if (!is_unicode_space(ch.cp) && ch.cp != U'-' && ch.cp != U'_') {
+        const ostrel::base::Utf8Char ch = ostrel::base::utf8_at(name, i);
+        if (!ostrel::base::is_unicode_space(ch.cp) && ch.cp != U'-' && ch.cp != U'_') {
             if (ch.cp < 0x80) {
-                out += ascii_lower(name[i]);
+                out += ostrel::base::ascii_lower(name[i]);
             } else {
                 out.append(name.substr(i, ch.len));
             }
@@ -81,7 +82,7 @@ std::optional<std::string> plotter_file_name(std::string_view name) {
     std::string stem;
     const std::string cleaned = clean_name(name);
     for (std::size_t i = 0; i < cleaned.size();) {
-        const Utf8Char ch = utf8_at(cleaned, i);
+        const ostrel::base::Utf8Char ch = ostrel::base::utf8_at(cleaned, i);
         if (file_name_char(ch.cp)) {
             stem.append(cleaned, i, ch.len);
         } else {
@@ -91,7 +92,7 @@ std::optional<std::string> plotter_file_name(std::string_view name) {
     }
     // A hundred characters of a non-Latin script can be three or four times as many
     // bytes; a name past the file system's limit could never be saved.
-    stem = std::string(utf8_prefix_bytes(stem, MAX_FILE_NAME_BYTES - FILE_SUFFIX.size()));
+    stem = std::string(ostrel::base::utf8_prefix_bytes(stem, MAX_FILE_NAME_BYTES - FILE_SUFFIX.size()));
     while (!stem.empty() && stem.back() == ' ') stem.pop_back();
     if (stem.empty()) return std::nullopt;
     return stem + std::string(FILE_SUFFIX);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "quorvane/base/record.hpp"
+#include "quorvane/doc/doc_error.hpp"
 
 namespace quorvane::doc::plotter {
 
@@ -114,8 +115,9 @@ struct PlotterConfig {
 
     // The file text of a sanitised copy; the configuration itself is not changed.
     std::string to_file_text() const;
-    // A sanitised configuration, or a one-line message for the user.
-    static std::expected<PlotterConfig, std::string> from_file_text(std::string_view text);
+    // A sanitised configuration, or an error whose message is one line of the
+    // system's display text for the user.
+    static std::expected<PlotterConfig, DocError> from_file_text(std::string_view text);
 
     static constexpr std::string_view record_name = "PlotterConfig";
     static constexpr auto fields() {

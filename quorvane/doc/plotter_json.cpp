@@ -22,11 +22,11 @@ std::string PlotterConfig::to_file_text() const {
     return ::quorvane::json::write_pretty(v);
 }
 
-std::expected<PlotterConfig, std::string> PlotterConfig::from_file_text(std::string_view text) {
+std::expected<PlotterConfig, DocError> PlotterConfig::from_file_text(std::string_view text) {
     auto config = read_versioned_file<PlotterConfig>(text, FILE_KIND);
     if (!config) return config;
     PlotterConfig clean = config->sanitized();
-    if (clean.name.empty()) return std::unexpected("the plotter configuration has no name");
+    if (clean.name.empty()) return std::unexpected(DocError::other("the plotter configuration has no name"));
     return clean;
 }
 

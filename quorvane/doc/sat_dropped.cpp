@@ -1,6 +1,7 @@
 // Which kept solids a DXF save of release 2013 or later leaves out.
 #include <limits>
 
+#include "ostrel/base/ascii.hpp"
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/foreign.hpp"
 
@@ -13,9 +14,7 @@ void count_dropped(const EntityStore& store, const std::set<Handle>& data_store,
     for (const Entity& e : store) {
         const auto* unknown = std::get_if<Unknown>(&e.kind);
         if (unknown == nullptr || !sat_text_acis(unknown->dxf_type, unknown->tags, e.handle, data_store)) continue;
-        std::string type = unknown->dxf_type;
-        for (char& c : type)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        const std::string type = ostrel::base::to_ascii_upper(unknown->dxf_type);
         std::uint64_t& n = counts[type];
         if (n < std::numeric_limits<std::uint64_t>::max()) ++n;
     }

@@ -229,7 +229,7 @@ bool EntityStore::index_new_chunks() {
         Handle handle;
         std::uint32_t chunk;
     };
-    ostrel::dxf::BigVector<Entry> order(static_cast<std::size_t>(len_));
+    ostrel::base::BigVector<Entry> order(static_cast<std::size_t>(len_));
     std::array<std::size_t, SHARDS> fill{};
     for (const ChunkPtr& c : chunks_)
         for (Handle h : c->handles) {

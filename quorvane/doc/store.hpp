@@ -63,9 +63,9 @@ struct ChunkAllocator {
     T* allocate(std::size_t n) {
         if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
         if (!chunk_memory::pooled()) return static_cast<T*>(::operator new(n * sizeof(T)));
-        return static_cast<T*>(ostrel::dxf::big_pages::pooled_allocate(n * sizeof(T)));
+        return static_cast<T*>(ostrel::base::big_pages::pooled_allocate(n * sizeof(T)));
     }
-    void deallocate(T* p, std::size_t n) noexcept { ostrel::dxf::big_pages::pooled_deallocate(p, n * sizeof(T)); }
+    void deallocate(T* p, std::size_t n) noexcept { ostrel::base::big_pages::pooled_deallocate(p, n * sizeof(T)); }
 
     template <class U>
     bool operator==(const ChunkAllocator<U>&) const noexcept {

@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/base/numeric.hpp"
-#include "quorvane/base/unicode_space.hpp"
-#include "quorvane/base/utf8.hpp"
 
 namespace quorvane::doc::extents {
 
@@ -69,7 +69,7 @@ LineCount count_lines(std::string_view s) {
             i += 2;
             continue;
         }
-        i += utf8_at(s, i).len;
+        i += ostrel::base::utf8_at(s, i).len;
         ++current;
     }
     out.longest = std::max(out.longest, current);
@@ -142,8 +142,8 @@ bool blank(std::string_view text) {
             i += 2;
             continue;
         }
-        const Utf8Char c = utf8_at(text, i);
-        if (!is_unicode_space(c.cp)) return false;
+        const ostrel::base::Utf8Char c = ostrel::base::utf8_at(text, i);
+        if (!ostrel::base::is_unicode_space(c.cp)) return false;
         i += c.len;
     }
     return true;

@@ -6,14 +6,14 @@
 #include <climits>
 #include <memory>
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/fonts/ttf_face.hpp"
 
 namespace quorvane::fonts::bidi {
 
 namespace {
 
-std::vector<char32_t> decode(std::string_view text) { return ostrel::dxf::code_points(text); }
+std::vector<char32_t> decode(std::string_view text) { return ostrel::base::code_points(text); }
 
 bool is_scalar(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 

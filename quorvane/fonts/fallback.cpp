@@ -1,5 +1,6 @@
 #include "quorvane/fonts/fallback.hpp"
 
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/fonts/ttf_match.hpp"
 #include "quorvane/fonts/ttf_text.hpp"
 
@@ -145,13 +146,13 @@ std::optional<std::size_t> by_general_scan(Db& db, char32_t ch) {
 }  // namespace
 
 std::string clean_name(std::string_view name) {
-    std::u32string chars = decode_utf8(name);
+    std::u32string chars = ostrel::base::to_utf32(name);
     std::size_t b = 0, e = chars.size();
     while (b < e && u_isUWhiteSpace(static_cast<UChar32>(chars[b]))) ++b;
     while (e > b && u_isUWhiteSpace(static_cast<UChar32>(chars[e - 1]))) --e;
     std::u32string_view t = std::u32string_view(chars).substr(b, e - b);
     if (t == U".") return {};
-    return encode_utf8(t.substr(0, kMaxFontNameChars));
+    return ostrel::base::to_utf8(t.substr(0, kMaxFontNameChars));
 }
 
 std::vector<std::string> split_list(std::string_view text) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/fonts/bidi.hpp"
 #include "quorvane/fonts/mtext_plain_lines.hpp"
 
@@ -15,7 +15,7 @@ namespace {
 bool has_rtl(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const auto ch = ostrel::dxf::utf8_at(text, pos);
+        const auto ch = ostrel::base::utf8_at(text, pos);
         pos += ch.len;
         switch (u_charDirection(static_cast<UChar32>(ch.cp))) {
             case U_RIGHT_TO_LEFT:

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "ostrel/dxf/mtext.hpp"
-#include "ostrel/dxf/mtext_tokens.hpp"
 #include "quorvane/fonts/mtext_layout.hpp"
 #include "quorvane/fonts/mtext_measure.hpp"
+#include "quorvane/fonts/mtext_tokens.hpp"
 
 namespace quorvane::fonts::mtext::para {
 
@@ -14,7 +14,7 @@ namespace {
 
 constexpr double EPS = 1e-9;
 
-using ostrel::dxf::mtext_tokens::Token;
+using mtext_tokens::Token;
 
 double positive_or_zero(double v) { return v > 0.0 ? v : 0.0; }
 
@@ -34,7 +34,7 @@ void add_text(Word& piece, std::string_view text, std::size_t fmt) {
 
 Paragraphs Paragraphs::scan(std::string_view contents) {
     const auto decoded = ostrel::dxf::mtext::unescape_codes(contents);
-    ostrel::dxf::mtext_tokens::Tokens tokens{decoded.view(), 0, true};
+    mtext_tokens::Tokens tokens{decoded.view(), 0, true};
     Paragraphs out;
     out.props.push_back(DEFAULT_PROPS);
     std::size_t current = 0;

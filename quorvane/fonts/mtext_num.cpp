@@ -2,12 +2,13 @@
 
 #include <cmath>
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/white_space.hpp"
 
 namespace quorvane::fonts::mtext {
 
 std::optional<double> num(std::string_view text) {
-    const auto v = ostrel::dxf::parse_real(ostrel::dxf::trim_unicode(text));
+    const auto v = ostrel::base::parse_real(ostrel::base::trim_unicode(text));
     if (!v || !std::isfinite(*v)) return std::nullopt;
     return v;
 }

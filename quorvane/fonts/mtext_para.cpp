@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/fonts/mtext_num.hpp"
 
 namespace quorvane::fonts::mtext::para {
@@ -16,11 +16,9 @@ namespace {
 // Distances beyond this are treated as garbage rather than as a layout request.
 constexpr double MAX_DISTANCE = 10000.0;
 
-std::string_view trim(std::string_view s) { return ostrel::dxf::trim_unicode(s); }
-
 // A distance or tab position: "*" stands for 0.
 std::optional<double> distance(std::string_view value) {
-    if (trim(value) == "*") return 0.0;
+    if (ostrel::base::trim_unicode(value) == "*") return 0.0;
     const auto v = num(value);
     if (!v || std::abs(*v) > MAX_DISTANCE) return std::nullopt;
     return v;
@@ -135,17 +133,17 @@ std::string letters(std::size_t n, char first) {
 }  // namespace
 
 void ParaProps::apply(std::string_view arg) {
-    arg = trim(arg);
+    arg = ostrel::base::trim_unicode(arg);
     if (arg.starts_with('x')) arg.remove_prefix(1);
     bool in_tabs = false;
     while (true) {
         const auto comma = arg.find(',');
-        const auto part = trim(arg.substr(0, comma));
+        const auto part = ostrel::base::trim_unicode(arg.substr(0, comma));
         if (!part.empty()) {
             if (in_tabs && continues_tabs(part)) {
                 add_tab(tabs, part);
             } else {
-                in_tabs = apply_part(*this, part.front(), trim(part.substr(1)));
+                in_tabs = apply_part(*this, part.front(), ostrel::base::trim_unicode(part.substr(1)));
             }
         }
         if (comma == std::string_view::npos) break;

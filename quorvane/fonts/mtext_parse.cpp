@@ -4,25 +4,25 @@
 #include <limits>
 #include <optional>
 
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "ostrel/dxf/mtext.hpp"
-#include "ostrel/dxf/mtext_tokens.hpp"
-#include "ostrel/dxf/text_scan.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/fonts/mtext_num.hpp"
+#include "quorvane/fonts/mtext_tokens.hpp"
 #include "quorvane/fonts/ttf_match.hpp"
 
 namespace quorvane::fonts::mtext {
 
 namespace {
 
-using ostrel::dxf::mtext_tokens::Token;
-using ostrel::dxf::mtext_tokens::Tokens;
+using mtext_tokens::Token;
+using mtext_tokens::Tokens;
 using Kind = Token::Kind;
 
 constexpr double DEG = 0.017453292519943295;
 constexpr char32_t NBSP = 0x00A0;
-
-std::string_view trim(std::string_view s) { return ostrel::dxf::trim_unicode(s); }
 
 // A number with an optional relative suffix ("2x", "0.5X").
 struct Scaled {
@@ -39,7 +39,7 @@ std::optional<Scaled> scaled_number(std::string_view arg) {
 }
 
 std::optional<std::uint64_t> unsigned_value(std::string_view arg, std::uint64_t max) {
-    const auto v = ostrel::dxf::parse_u64(arg);
+    const auto v = ostrel::base::parse_u64(arg);
     if (!v || *v > max) return std::nullopt;
     return v;
 }
@@ -47,7 +47,7 @@ std::optional<std::uint64_t> unsigned_value(std::string_view arg, std::uint64_t 
 // The font of a \f or \F code, or none when the code names none.
 std::optional<TextFont> select_font(std::string_view arg) {
     const auto bar = arg.find('|');
-    const std::string name(trim(arg.substr(0, bar)));
+    const std::string name(ostrel::base::trim_unicode(arg.substr(0, bar)));
     if (name.empty()) return std::nullopt;
     bool bold = false;
     bool italic = false;
@@ -108,7 +108,7 @@ private:
                 }
                 break;
             case Kind::Flag: flag(t.ch); break;
-            case Kind::Code: code(t.ch, trim(t.arg)); break;
+            case Kind::Code: code(t.ch, ostrel::base::trim_unicode(t.arg)); break;
             case Kind::Stack: stack(t.arg); break;
             case Kind::Escaped:
                 append('\\');
@@ -202,7 +202,7 @@ private:
     }
 
     void stack(std::string_view arg) {
-        auto s = ostrel::dxf::mtext_tokens::split_stack(arg);
+        auto s = mtext_tokens::split_stack(arg);
         word_.push_back(WordSeg{StackSeg{std::move(s.upper), std::move(s.lower), s.kind.value_or('/')}, cur_});
     }
 
@@ -220,12 +220,12 @@ private:
     void append(char32_t c) {
         if (!word_.empty() && word_.back().fmt == cur_) {
             if (auto* run = std::get_if<TextRun>(&word_.back().seg)) {
-                ostrel::dxf::append_utf8(run->text, c);
+                ostrel::base::append_utf8(run->text, c);
                 return;
             }
         }
         TextRun run;
-        ostrel::dxf::append_utf8(run.text, c);
+        ostrel::base::append_utf8(run.text, c);
         word_.push_back(WordSeg{std::move(run), cur_});
     }
 
@@ -258,10 +258,10 @@ bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 void plain_token(std::string& out, const Token& t) {
     switch (t.kind) {
         case Kind::Char:
-            if (t.ch != '\r') ostrel::dxf::append_utf8(out, t.ch);
+            if (t.ch != '\r') ostrel::base::append_utf8(out, t.ch);
             break;
         case Kind::Flag:
-            if (t.ch == '\\' || t.ch == '{' || t.ch == '}') ostrel::dxf::append_utf8(out, t.ch);
+            if (t.ch == '\\' || t.ch == '{' || t.ch == '}') ostrel::base::append_utf8(out, t.ch);
             if (t.ch == 'P' || t.ch == 'N') out += '\n';
             if (t.ch == '~') out += ' ';
             break;
@@ -273,7 +273,7 @@ void plain_token(std::string& out, const Token& t) {
         }
         case Kind::Escaped:
             out += '\\';
-            if (t.ch != '\r') ostrel::dxf::append_utf8(out, t.ch);
+            if (t.ch != '\r') ostrel::base::append_utf8(out, t.ch);
             break;
         default: break;  // braces and codes with arguments show nothing
     }
@@ -297,7 +297,7 @@ std::string seg_text(const Seg& seg) {
         s.reserve(run->text.size());
         std::size_t pos = 0;
         while (pos < run->text.size()) {
-            const auto ch = ostrel::dxf::utf8_at(run->text, pos);
+            const auto ch = ostrel::base::utf8_at(run->text, pos);
             if (ch.cp == NBSP) {
                 s += ' ';
             } else {

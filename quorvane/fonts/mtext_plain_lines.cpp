@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/fonts/mtext_layout.hpp"
 #include "quorvane/fonts/mtext_measure.hpp"
 
@@ -88,7 +88,7 @@ private:
     void push_item(Item item, const std::string& text) {
         line_.width += item.width;
         line_.text += text;
-        line_.chars += ostrel::dxf::utf8_length(text);
+        line_.chars += ostrel::base::utf8_length(text);
         line_.items.push_back(std::move(item));
     }
 

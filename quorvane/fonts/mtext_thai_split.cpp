@@ -1,6 +1,6 @@
 #include <string>
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/fonts/mtext_layout.hpp"
 #include "quorvane/fonts/thai_break.hpp"
 
@@ -18,7 +18,7 @@ bool has_thai(const Word& word) {
         if (!run) continue;
         std::size_t pos = 0;
         while (pos < run->text.size()) {
-            const auto ch = ostrel::dxf::utf8_at(run->text, pos);
+            const auto ch = ostrel::base::utf8_at(run->text, pos);
             if (is_thai(ch.cp)) return true;
             pos += ch.len;
         }
@@ -33,7 +33,7 @@ std::string word_text(const Word& word) {
         if (const auto* run = std::get_if<TextRun>(&s.seg)) {
             text += run->text;
         } else {
-            ostrel::dxf::append_utf8(text, OBJECT_REPLACEMENT);
+            ostrel::base::append_utf8(text, OBJECT_REPLACEMENT);
         }
     }
     return text;
@@ -98,7 +98,7 @@ std::vector<Word> split_thai(const Word& word) {
         }
         std::size_t pos = 0;
         while (pos < run->text.size()) {
-            const auto ch = ostrel::dxf::utf8_at(run->text, pos);
+            const auto ch = ostrel::base::utf8_at(run->text, pos);
             cutter.at(ci++);
             cutter.add_char(std::string_view(run->text).substr(pos, ch.len), s.fmt);
             pos += ch.len;

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/fonts/bidi.hpp"
 #include "quorvane/fonts/stroke_font.hpp"
 
@@ -19,15 +21,12 @@ namespace {
 using ::ostrel::shx::ShxFont;
 namespace whatwg = ::ostrel::dxf::whatwg;
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // "@extfont2.SHX" -> "extfont2": the part of a big-font name that tells its code page.
 std::string name_stem(std::string_view name) {
-    std::string_view s = ::ostrel::dxf::trim_unicode(name);
+    std::string_view s = ::ostrel::base::trim_unicode(name);
     std::size_t sep = s.find_last_of("/\\");
     if (sep != std::string_view::npos) s = s.substr(sep + 1);
-    std::string stem(s);
-    std::transform(stem.begin(), stem.end(), stem.begin(), ascii_lower);
+    std::string stem = ::ostrel::base::to_ascii_lower(s);
     while (stem.ends_with(".shx")) stem.resize(stem.size() - 4);
     std::size_t at = stem.find_first_not_of('@');
     stem.erase(0, at == std::string::npos ? stem.size() : at);
@@ -155,7 +154,7 @@ void draw_glyph(Layout& l, const ::ostrel::shx::ShxGlyph& g, double s, const San
 
 void draw_fallback(Layout& l, char32_t c, const Sane& v, double q, bool vertical) {
     std::string one;
-    ::ostrel::dxf::append_utf8(one, c);
+    ::ostrel::base::append_utf8(one, c);
     Shaped sub = shape_stroke_dir(one, bidi::AUTO, v.h, v.w, q);
     double dx = l.x, dy = l.y;
     sub.map([&](Vec2 p) { return Vec2{p.x + dx, p.y + dy}; });

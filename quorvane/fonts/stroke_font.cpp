@@ -1,6 +1,6 @@
 #include "quorvane/fonts/stroke_font.hpp"
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 
 #include <cmath>
 #include <optional>
@@ -11,7 +11,7 @@
 
 namespace quorvane::fonts {
 
-bool is_white_space(char32_t c) { return is_unicode_space(c); }
+bool is_white_space(char32_t c) { return ostrel::base::is_unicode_space(c); }
 
 bool is_wide(char32_t c) {
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/utf8.hpp"
 
 namespace quorvane::fonts {
 
@@ -41,8 +42,6 @@ void Shaped::extend(Shaped other) {
 
 namespace {
 
-std::vector<char32_t> code_points(std::string_view text) { return ostrel::dxf::code_points(text); }
-
 bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 int hex_digit(char32_t c) {
@@ -52,12 +51,10 @@ int hex_digit(char32_t c) {
     return -1;
 }
 
-char32_t ascii_lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; }
-
 // The character of a "\U+XXXX" escape at i, when all seven characters are there, the four
 // are hexadecimal digits and the code is not a surrogate.
 std::optional<char32_t> unicode_escape(const std::vector<char32_t>& s, std::size_t i) {
-    if (i + 7 > s.size() || s[i] != U'\\' || ascii_lower(s[i + 1]) != U'u' || s[i + 2] != U'+')
+    if (i + 7 > s.size() || s[i] != U'\\' || ostrel::base::ascii_lower(s[i + 1]) != U'u' || s[i + 2] != U'+')
         return std::nullopt;
     char32_t code = 0;
     for (std::size_t j = i + 3; j < i + 7; ++j) {
@@ -72,7 +69,7 @@ std::optional<char32_t> unicode_escape(const std::vector<char32_t>& s, std::size
 }  // namespace
 
 std::vector<DecodedChar> decode_controls(std::string_view text) {
-    std::vector<char32_t> s = code_points(text);
+    std::vector<char32_t> s = ostrel::base::code_points(text);
     std::vector<DecodedChar> out;
     out.reserve(s.size());
     bool under = false, over = false;
@@ -80,7 +77,7 @@ std::vector<DecodedChar> decode_controls(std::string_view text) {
     std::size_t i = 0;
     while (i < s.size()) {
         if (s[i] == U'%' && i + 1 < s.size() && s[i + 1] == U'%') {
-            char32_t c = i + 2 < s.size() ? ascii_lower(s[i + 2]) : U' ';
+            char32_t c = i + 2 < s.size() ? ostrel::base::ascii_lower(s[i + 2]) : U' ';
             switch (c) {
                 case U'%': push(U'%'); i += 3; continue;
                 case U'c': push(0x2300); i += 3; continue;
@@ -136,7 +133,7 @@ std::vector<Polyline> decorations(std::span<const DecoSpan> spans, double height
 
 bool needs_complex(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        auto c = ostrel::dxf::utf8_at(text, i);
+        auto c = ostrel::base::utf8_at(text, i);
         i += std::max<std::size_t>(c.len, 1);
         if (c.cp >= 0x0E00 && c.cp <= 0x0E7F) return true;
         switch (u_charDirection(static_cast<UChar32>(c.cp))) {

@@ -1,7 +1,8 @@
 // Turning a text style's font names into a font.
 #include <memory>
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "ostrel/shx/table.hpp"
 #include "quorvane/fonts/fallback.hpp"
 #include "quorvane/fonts/shx_text.hpp"
@@ -15,15 +16,6 @@ namespace {
 
 using ShxPtr = std::shared_ptr<const ostrel::shx::ShxFont>;
 
-bool names_stroke_font(std::string_view name) {
-    if (name.size() != STROKE_FONT_NAME.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(name[i]) != lower(STROKE_FONT_NAME[i])) return false;
-    }
-    return true;
-}
-
 // The alternative-font setting split into its main and big-font parts at the first comma.
 struct AltFont {
     std::string main;
@@ -35,8 +27,8 @@ AltFont alternative() {
     auto comma = alt.find(',');
     if (comma == std::string::npos) return {alt, {}};
     std::string_view s = alt;
-    return {std::string(ostrel::dxf::trim_unicode(s.substr(0, comma))),
-            std::string(ostrel::dxf::trim_unicode(s.substr(comma + 1)))};
+    return {std::string(ostrel::base::trim_unicode(s.substr(0, comma))),
+            std::string(ostrel::base::trim_unicode(s.substr(comma + 1)))};
 }
 
 ShxPtr find_shx(std::string_view name) {
@@ -48,9 +40,9 @@ ShxPtr find_shx(std::string_view name) {
 
 TextFont TextFont::resolve_style(std::string_view font, std::string_view big_font, bool vertical) {
     if (auto face = ttf::find(font)) return {Ttf{std::move(*face)}};
-    std::string_view f = ostrel::dxf::trim_unicode(font);
-    std::string_view b = ostrel::dxf::trim_unicode(big_font);
-    bool stroke = names_stroke_font(f);
+    std::string_view f = ostrel::base::trim_unicode(font);
+    std::string_view b = ostrel::base::trim_unicode(big_font);
+    bool stroke = ostrel::base::equals_ascii_nocase(f, STROKE_FONT_NAME);
     AltFont alt = alternative();
 
     ShxPtr main;

@@ -8,7 +8,7 @@
 #include <climits>
 #include <mutex>
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/fonts/bidi.hpp"
 
 namespace quorvane::fonts::linebreak {
@@ -142,7 +142,7 @@ Breaks thai_breaks(std::string_view text, const Segmenter& seg, Cache& cache) {
     std::vector<CharAt> chars;
     bool any_thai = false;
     for (std::size_t pos = 0; pos < text.size();) {
-        auto c = ostrel::dxf::utf8_at(text, pos);
+        auto c = ostrel::base::utf8_at(text, pos);
         if (chars.size() == MAX_TEXT_CHARS) return no_breaks();
         chars.push_back({c.cp, pos});
         any_thai = any_thai || is_thai(c.cp);

@@ -1,5 +1,7 @@
 #include "quorvane/fonts/ttf_database.hpp"
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/fonts/ttf_text.hpp"
 
 #include <cstdlib>
@@ -14,14 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ascii_lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return s;
-}
-
 // Path text as UTF-8, ill-formed bytes replaced.
-std::string path_text(const fs::path& p) { return encode_utf8(decode_utf8(p.native())); }
+std::string path_text(const fs::path& p) { return ostrel::base::to_utf8(ostrel::base::to_utf32(p.native())); }
 
 SharedBytes read_file(const fs::path& path) {
     std::error_code ec;
@@ -44,13 +40,13 @@ fs::path resolved(const fs::path& dir) {
 }  // namespace
 
 std::string file_key(const fs::path& file_name) {
-    return ascii_lower(path_text(file_name.filename().stem()));
+    return ostrel::base::to_ascii_lower(path_text(file_name.filename().stem()));
 }
 
 bool is_font_file_name(const fs::path& file_name) {
     // A name whose only dot is its first character has no extension; path::extension
     // agrees.
-    const std::string ext = ascii_lower(path_text(file_name.filename().extension()));
+    const std::string ext = ostrel::base::to_ascii_lower(path_text(file_name.filename().extension()));
     return ext == ".ttf" || ext == ".otf" || ext == ".ttc" || ext == ".otc";
 }
 

@@ -1,5 +1,7 @@
 #include "quorvane/fonts/ttf_face.hpp"
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/fonts/ttf_text.hpp"
 
 #include <unicode/uchar.h>
@@ -129,7 +131,7 @@ std::vector<NameRecord> name_records(std::span<const std::uint8_t> t) {
 
 void lower_into(std::string& out, char32_t c) {
     if (c < 0x80) {
-        out.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c));
+        out.push_back(ostrel::base::ascii_lower(static_cast<char>(c)));
         return;
     }
     // One character at a time, so that no context rule (final sigma) applies.
@@ -138,20 +140,20 @@ void lower_into(std::string& out, char32_t c) {
     UBool err = false;
     U16_APPEND(src, n, 2, static_cast<UChar32>(c), err);
     if (err) {
-        append_utf8(out, kReplacementChar);
+        ostrel::base::append_utf8(out, kReplacementChar);
         return;
     }
     UChar dst[8];
     UErrorCode status = U_ZERO_ERROR;
     int32_t len = u_strToLower(dst, 8, src, n, "", &status);
     if (U_FAILURE(status)) {
-        append_utf8(out, c);
+        ostrel::base::append_utf8(out, c);
         return;
     }
     for (int32_t i = 0; i < len;) {
         UChar32 ch;
         U16_NEXT(dst, i, len, ch);
-        append_utf8(out, static_cast<char32_t>(ch));
+        ostrel::base::append_utf8(out, static_cast<char32_t>(ch));
     }
 }
 
@@ -189,7 +191,7 @@ std::vector<Face> faces(const SharedBytes& data) {
 std::string norm(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char32_t c : decode_utf8(text)) {
+    for (char32_t c : ostrel::base::to_utf32(text)) {
         if (c == U' ' || c == U'-' || c == U'_') continue;
         lower_into(out, c);
     }
@@ -214,7 +216,7 @@ std::vector<std::string> Face::names() const {
                                       : std::nullopt;
             if (!text) continue;
             if (text->size() > kMaxNameChars) text->resize(kMaxNameChars);
-            out.push_back(norm(encode_utf8(*text)));
+            out.push_back(norm(ostrel::base::to_utf8(*text)));
         }
     }
     return out;

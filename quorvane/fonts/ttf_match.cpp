@@ -1,5 +1,8 @@
 #include "quorvane/fonts/ttf_match.hpp"
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/fonts/ttf_text.hpp"
 
 #include <unicode/uchar.h>
@@ -24,14 +27,6 @@ struct Candidate {
     std::string key;
 };
 
-std::string trim_white(std::string_view name) {
-    const std::u32string chars = decode_utf8(name);
-    std::size_t b = 0, e = chars.size();
-    while (b < e && u_isUWhiteSpace(static_cast<UChar32>(chars[b]))) ++b;
-    while (e > b && u_isUWhiteSpace(static_cast<UChar32>(chars[e - 1]))) --e;
-    return encode_utf8(std::u32string_view(chars).substr(b, e - b));
-}
-
 void strip_all(std::string& n, std::string_view suffix) {
     while (n.ends_with(suffix)) n.resize(n.size() - suffix.size());
 }
@@ -45,9 +40,7 @@ std::string without_blanks(std::string_view s) {
 
 bool names_shx(const std::string& n) {
     if (n.ends_with(".shx")) return true;
-    std::string ext = std::filesystem::path(n).filename().extension().string();
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    const std::string ext = ostrel::base::to_ascii_lower(std::filesystem::path(n).filename().extension().string());
     return ext == ".shx";
 }
 
@@ -73,12 +66,12 @@ bool by_family(const Face& face, const std::string& q) {
 }
 
 std::string first_word(const std::string& n) {
-    const std::u32string chars = decode_utf8(n);
+    const std::u32string chars = ostrel::base::to_utf32(n);
     std::size_t b = 0;
     while (b < chars.size() && u_isUWhiteSpace(static_cast<UChar32>(chars[b]))) ++b;
     std::size_t e = b;
     while (e < chars.size() && !u_isUWhiteSpace(static_cast<UChar32>(chars[e]))) ++e;
-    return encode_utf8(std::u32string_view(chars).substr(b, e - b));
+    return ostrel::base::to_utf8(std::u32string_view(chars).substr(b, e - b));
 }
 
 void sort_unique_keep(std::vector<Candidate>& list, std::size_t keep, bool rank_descending) {
@@ -108,7 +101,7 @@ std::vector<Candidate> candidates(const Db& db, const std::string& n, const std:
 
     std::vector<Candidate> second;
     const std::string f = norm(first_word(n));
-    if (decode_utf8(f).size() >= 4) {
+    if (ostrel::base::to_utf32(f).size() >= 4) {
         for (std::size_t i = 0; i < keys.size(); ++i) {
             if (!normed[i].starts_with(f)) continue;
             const bool in_first = std::any_of(first.begin(), first.end(),
@@ -140,7 +133,7 @@ std::vector<std::string> candidate_keys(const Db& db, const std::string& n, cons
 }
 
 std::size_t common_prefix(std::string_view a, std::string_view b) {
-    const std::u32string ca = decode_utf8(a), cb = decode_utf8(b);
+    const std::u32string ca = ostrel::base::to_utf32(a), cb = ostrel::base::to_utf32(b);
     std::size_t i = 0;
     while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
     return i;
@@ -155,9 +148,7 @@ std::size_t weight_penalty(std::string_view key, std::string_view query) {
 }
 
 std::optional<std::string> find_query(std::string_view name) {
-    std::string n = trim_white(name);
-    for (char& c : n)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    std::string n = ostrel::base::to_ascii_lower(std::string(ostrel::base::trim_unicode(name)));
     for (std::string_view ext : {".ttf", ".otf", ".ttc", ".otc"}) strip_all(n, ext);
     if (n.empty() || names_shx(n)) return std::nullopt;
     if (n == "quorvane stroke" || n == "txt" || n == "romans" || n == "simplex") return std::nullopt;

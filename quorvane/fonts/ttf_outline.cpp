@@ -1,6 +1,6 @@
 #include "quorvane/fonts/ttf_outline.hpp"
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 
 #include "quorvane/fonts/fallback.hpp"
 #include "quorvane/fonts/glyph_cache.hpp"
@@ -143,7 +143,7 @@ double sane_width_factor(double w) { return std::isfinite(w) && std::fabs(w) > 1
 
 }  // namespace
 
-bool is_blank(char32_t ch) { return is_unicode_space(ch); }
+bool is_blank(char32_t ch) { return ostrel::base::is_unicode_space(ch); }
 
 SharedOutline outline(const Face& face, bool by_glyph_id, std::uint32_t code) {
     const CacheKey key = cache_key(face, GlyphKey{by_glyph_id, code});

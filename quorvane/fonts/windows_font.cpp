@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 
 namespace quorvane::fonts::windows {
 
@@ -23,10 +24,10 @@ constexpr std::array<std::pair<std::string_view, Files>, 7> FAMILIES = {{
 // Trimmed, file name only, lower-cased, ".ttf" dropped, separators removed; none when
 // another extension is left.
 std::optional<std::string> normalise(std::string_view name) {
-    name = ostrel::dxf::trim_unicode(name);
+    name = ostrel::base::trim_unicode(name);
     if (auto slash = name.find_last_of("/\\"); slash != std::string_view::npos) name.remove_prefix(slash + 1);
     std::string s;
-    for (char c : name) s.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+    for (char c : name) s.push_back(ostrel::base::ascii_lower(c));
     if (s.ends_with(".ttf")) s.resize(s.size() - 4);
     if (s.find('.') != std::string::npos) return std::nullopt;
     std::erase_if(s, [](char c) { return c == ' ' || c == '-' || c == '_'; });

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "ostrel/base/saturate.hpp"
 #include "quorvane/base/numeric.hpp"
 
 namespace quorvane::geom {
@@ -21,7 +22,7 @@ std::optional<std::size_t> raw_count(double radius, double tolerance, double swe
     double c = std::clamp(1.0 - std::min(r, tol) / r, -1.0, 1.0);
     double half = std::acos(c);
     if (2.0 * half <= 1e-6) return MAX_CHORDS;
-    return sat_cast<std::size_t>(std::ceil(sweep / (2.0 * half)));
+    return ostrel::base::sat_cast<std::size_t>(std::ceil(sweep / (2.0 * half)));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ostrel/base/saturate.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/geom/banded_solver.hpp"
 #include "quorvane/geom/fit_params.hpp"
@@ -45,7 +46,7 @@ std::optional<std::vector<double>> breakpoints(std::span<const double> t, std::s
     b.reserve(g + 1);
     for (std::size_t i = 0; i <= g; ++i) {
         const double j = static_cast<double>(i) * static_cast<double>(m) / static_cast<double>(g);
-        const std::size_t idx = std::min(sat_cast<std::size_t>(std::floor(j)), m - 1);
+        const std::size_t idx = std::min(ostrel::base::sat_cast<std::size_t>(std::floor(j)), m - 1);
         const double alpha = j - static_cast<double>(idx);
         b.push_back((1.0 - alpha) * t[idx] + alpha * t[idx + 1]);
         if (i > 0 && b[i] - b[i - 1] <= 1e-12) return std::nullopt;
@@ -112,7 +113,8 @@ Spline closing_fallback(std::span<const Vec2> distinct, KnotParam kind) {
     FitOptions opts;
     opts.knots = kind;
     Spline s = open_fit(loop, opts);
-    s.fit.assign(distinct.begin(), distinct.end());
+    // An open fit that fell back to its control points passes through none of them.
+    if (!s.fit.empty()) s.fit.assign(distinct.begin(), distinct.end());
     s.closed = true;
     return s;
 }

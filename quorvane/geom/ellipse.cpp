@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ostrel/base/saturate.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/geom/angle.hpp"
 #include "quorvane/geom/chord_count.hpp"
@@ -124,7 +125,7 @@ double Ellipse::length() const { return arc_length_from(start, sweep()); }
 double Ellipse::arc_length_from(double t0, double dt) const {
     if (!std::isfinite(t0) || !std::isfinite(dt) || !(dt > 0.0)) return 0.0;
     auto speed = speed_of(major, minor());
-    std::size_t n = std::clamp<std::size_t>(sat_cast<std::size_t>(std::ceil(dt / TAU * PIECES_PER_TURN)),
+    std::size_t n = std::clamp<std::size_t>(ostrel::base::sat_cast<std::size_t>(std::ceil(dt / TAU * PIECES_PER_TURN)),
                                             1, MAX_PIECES);
     double h = dt / static_cast<double>(n);
     double total = 0.0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ostrel/base/saturate.hpp"
 #include "quorvane/base/numeric.hpp"
 
 namespace quorvane::geom::spline_fit {
@@ -79,7 +80,7 @@ std::vector<double> lsq_knots(std::span<const double> t, std::size_t control, st
     std::vector<double> knots(degree + 1, 0.0);
     for (std::size_t i = 1; i < s; ++i) {
         const double x = static_cast<double>(i) * d;
-        const auto r = sat_cast<std::size_t>(std::floor(x));
+        const auto r = ostrel::base::sat_cast<std::size_t>(std::floor(x));
         std::size_t idx = std::min(r, std::max<std::size_t>(m, 2) - 1);
         if (r == 0) idx = 1;
         const double alpha = x - static_cast<double>(idx);

@@ -82,12 +82,12 @@ std::optional<Spline> lsq_candidate(std::span<const Vec2> points, std::span<cons
     return open_result(P, std::move(knots), std::move(ctrl), points);
 }
 
+// The curve no longer passes through the points, so it keeps none as fit
+// points: grips and refits then show the curve as it is.
 Spline control_polygon_fallback(std::span<const Vec2> points) {
     const std::size_t n = points.size();
     const std::size_t degree = n <= 3 ? std::max<std::size_t>(n, 2) - 1 : 3;
-    Spline s = Spline::from_control(std::vector<Vec2>(points.begin(), points.end()), degree);
-    s.fit.assign(points.begin(), points.end());
-    return s;
+    return Spline::from_control(std::vector<Vec2>(points.begin(), points.end()), degree);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "ostrel/base/saturate.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/geom/bounds.hpp"
 
@@ -179,8 +180,8 @@ public:
     Welder(Graph& g, Vec2 origin, double tol) : g_(g), origin_(origin), tol_(tol) {}
 
     std::size_t vertex_of(Vec2 p) {
-        std::pair<std::int64_t, std::int64_t> key{sat_cast<std::int64_t>(std::round((p.x - origin_.x) / tol_)),
-                                                  sat_cast<std::int64_t>(std::round((p.y - origin_.y) / tol_))};
+        std::pair<std::int64_t, std::int64_t> key{ostrel::base::sat_cast<std::int64_t>(std::round((p.x - origin_.x) / tol_)),
+                                                  ostrel::base::sat_cast<std::int64_t>(std::round((p.y - origin_.y) / tol_))};
         auto [it, inserted] = keys_.try_emplace(key, g_.vertices.size());
         if (inserted) {
             g_.vertices.push_back(p);

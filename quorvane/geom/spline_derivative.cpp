@@ -15,8 +15,21 @@ using spline::detail::SMALL_DEGREE;
 
 namespace {
 constexpr double DIV_EPS = 1e-300;
+// Evaluation rounds to a few units in the last place of the coordinates; steps
+// well above that are real.
+constexpr double NOISE_FRACTION = 1e-14;
 
 bool is_finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// The length below which a step of the curve is rounding noise: a small
+// fraction of the largest control coordinate. That is at least half the
+// curve's size, so the same shape answers the same direction at any scale,
+// and it also covers the coarser rounding of a curve far from the origin.
+double noise_floor(const std::vector<Vec2>& control) {
+    double reach = 0.0;
+    for (const Vec2 p : control) reach = std::max({reach, std::fabs(p.x), std::fabs(p.y)});
+    return NOISE_FRACTION * reach;
+}
 }  // namespace
 
 bool nurbs::basis_pair_into(std::size_t s, std::size_t p, std::span<const double> knots, double u,
@@ -89,17 +102,21 @@ Vec2 Spline::derivative_unchecked(double u) const {
 }
 
 Vec2 Spline::unit_tangent(double u) const {
-    const Vec2 v = is_valid() ? velocity(u) : Vec2{};
-    const double len = v.len();
-    if (len > LEN_EPS) return v / len;
-    // A cusp or repeated control points make the derivative vanish; the curve
-    // still runs somewhere, so look a hair to either side.
+    if (!is_valid()) return {};
     const double lo = knot_or(knots, degree, 0.0);
     const double hi = knot_or(knots, control.size(), 1.0);
+    const double floor = noise_floor(control);
+    const Vec2 v = velocity(u);
+    const double len = v.len();
+    // A velocity is a length per parameter unit, so its floor scales with the domain.
+    if (len > floor / std::max(hi - lo, DIV_EPS)) return v / len;
+    // A cusp or repeated control points make the derivative vanish; the curve
+    // still runs somewhere, so look a hair to either side. Near a cusp the
+    // curve moves only by about h² of its size there, hence the relative floor.
     const double h = (hi - lo) * 1e-6;
     const Vec2 d = eval(std::min(u + h, hi)) - eval(std::max(u - h, lo));
     const double dl = d.len();
-    return dl > LEN_EPS ? d / dl : Vec2{};
+    return dl > floor && std::isfinite(dl) ? d / dl : Vec2{};
 }
 
 }  // namespace quorvane::geom

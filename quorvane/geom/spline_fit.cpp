@@ -136,7 +136,11 @@ std::optional<Spline> kinked_fit(std::span<const Vec2> points, bool closed, cons
         piece_opts.tolerance = opts.tolerance;
         if (!closed && i == 0) piece_opts.start_tangent = opts.start_tangent;
         if (!closed && i + 1 == ranges.size()) piece_opts.end_tangent = opts.end_tangent;
-        auto cubic = as_cubic(open_fit(piece_pts, piece_opts));
+        // A piece that fell back to its control points misses its fit points,
+        // and the joined curve would too: leave the choice to the plain fit.
+        Spline piece = open_fit(piece_pts, piece_opts);
+        if (piece.fit.empty()) return std::nullopt;
+        auto cubic = as_cubic(std::move(piece));
         if (!cubic) return std::nullopt;
         pieces.push_back(std::move(*cubic));
         lengths.push_back(polyline_length(piece_pts));
@@ -176,8 +180,9 @@ Spline plain_fit(const std::vector<Vec2>& fit, bool closed, const FitOptions& op
     const spline_fit::Kinks k = spline_fit::kinks(fit, false);
     if (closed) return spline_fit::closed_fit(k.points, opts.knots, opts.tolerance);
     Spline s = spline_fit::open_fit(k.points, opts);
-    // The repeats stay in the stored fit points so that the next refit sees them too.
-    if (k.points.size() != fit.size()) s.fit = fit;
+    // The repeats stay in the stored fit points so that the next refit sees them
+    // too, unless the fit fell back to a curve that keeps no fit points.
+    if (!s.fit.empty() && k.points.size() != fit.size()) s.fit = fit;
     return s;
 }
 

@@ -7,7 +7,7 @@
 // point twice in a row, so it survives every refit.
 //
 // Fitting never fails: every strategy falls back, in a fixed order, down to
-// using the fit points as control points.
+// using the fit points as control points (a spline with no fit points).
 #pragma once
 
 #include <optional>
@@ -27,7 +27,8 @@ inline constexpr std::size_t MAX_KINK_POINTS = 20000;
 inline constexpr std::size_t MIN_APPROX_POINTS = 5;
 inline constexpr std::size_t MAX_APPROX_POINTS = 300;
 // Interpolation (and the closed fit) stop here; beyond it the fit points
-// become control points directly.
+// become control points directly, and the spline keeps no fit points, since
+// its curve no longer passes through them.
 inline constexpr std::size_t MAX_INTERP_POINTS = 4096;
 
 struct Kinks {

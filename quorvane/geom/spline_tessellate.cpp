@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "ostrel/base/saturate.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/geom/spline.hpp"
 
@@ -71,7 +72,7 @@ std::vector<Vec2> Spline::tessellate_spans(double tolerance) const {
     for (std::size_t k = 0; k < spans.size(); ++k) {
         running += bend[k];
         const std::int64_t target =
-            spread ? sat_cast<std::int64_t>(std::trunc(std::min(running / sum, 1.0) * b)) : 0;
+            spread ? ostrel::base::sat_cast<std::int64_t>(std::trunc(std::min(running / sum, 1.0) * b)) : 0;
         const std::int64_t count = std::max<std::int64_t>(target - used, 0) + 1;
         used = std::max(used, target);
         const double start = spans[k].start, end = spans[k].end;
@@ -135,7 +136,7 @@ Bounds2 Spline::bounds() const {
     const std::size_t planned = budget(degree, per_degree(polygon_length(control), diag * 0.001));
     auto points_in = [&](const KnotSpan& s, std::size_t total) {
         const double share = std::trunc((s.end - s.start) / (hi - lo) * static_cast<double>(total));
-        const auto c = std::max(sat_cast<std::size_t>(share), min_per_span);
+        const auto c = std::max(ostrel::base::sat_cast<std::size_t>(share), min_per_span);
         return std::min(c, MAX_SEGMENTS);
     };
     std::size_t sum = 0;

@@ -1,3 +1,6 @@
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_clip.hpp"
 #include "quorvane/render/clip.hpp"
 
@@ -12,15 +15,6 @@ namespace quorvane::io::dxf_clip {
 
 namespace detail {
 
-std::optional<double> parse_real(std::string_view text) {
-    text = dxf_ext::detail::trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    double v = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return v;
-}
-
 std::string real_text(double v) {
     if (v == 0.0 || !std::isfinite(v)) return "0";
     char buf[400];
@@ -31,7 +25,7 @@ std::string real_text(double v) {
 
 std::optional<doc::Handle> entry(std::span<const doc::RawTag> tags, std::string_view name) {
     for (std::size_t i = 0; i + 1 < tags.size(); ++i) {
-        if (tags[i].code != 3 || !dxf_ext::detail::ieq(tags[i].value, name)) continue;
+        if (tags[i].code != 3 || !ostrel::base::equals_ascii_nocase(tags[i].value, name)) continue;
         if (tags[i + 1].code != 360 && tags[i + 1].code != 350) continue;
         return doc::Handle::parse_hex(tags[i + 1].value);
     }
@@ -59,14 +53,14 @@ const doc::ForeignObject* at(const doc::Foreign& f, const Index& idx, doc::Handl
 // The handles an object leads on to: dictionary entries and its own extension dictionary.
 void children(const doc::ForeignObject& o, std::vector<doc::Handle>& work) {
     const auto& t = o.tags;
-    if (dxf_ext::detail::ieq(o.kind, "DICTIONARY")) {
+    if (ostrel::base::equals_ascii_nocase(o.kind, "DICTIONARY")) {
         for (std::size_t i = 0; i + 1 < t.size(); ++i) {
             if (t[i].code != 3 || (t[i + 1].code != 360 && t[i + 1].code != 350)) continue;
             if (auto h = doc::Handle::parse_hex(t[i + 1].value)) work.push_back(*h);
         }
     }
     for (std::size_t i = 0; i + 1 < t.size(); ++i) {
-        if (t[i].code == 102 && dxf_ext::detail::ieq(dxf_ext::detail::trim(t[i].value), "{ACAD_XDICTIONARY") &&
+        if (t[i].code == 102 && ostrel::base::equals_ascii_nocase(ostrel::base::trim_ascii(t[i].value), "{ACAD_XDICTIONARY") &&
             t[i + 1].code == 360) {
             if (auto h = doc::Handle::parse_hex(t[i + 1].value)) work.push_back(*h);
             break;
@@ -138,7 +132,7 @@ void forget(doc::Foreign& f, const Index& idx, doc::Handle reference, std::set<d
 std::optional<double> number(std::span<const doc::RawTag> tags, std::int32_t code) {
     for (const doc::RawTag& t : tags) {
         if (t.code != code) continue;
-        auto v = detail::parse_real(t.value);
+        auto v = ostrel::base::parse_real_trimmed(t.value);
         if (!v || !std::isfinite(*v)) return std::nullopt;
         return v;
     }
@@ -152,8 +146,8 @@ std::optional<std::vector<geom::Vec2>> vertices(std::span<const doc::RawTag> tag
     for (std::size_t i = 0; i < tags.size(); ++i) {
         if (tags[i].code != 10) continue;
         if (i + 1 >= tags.size() || tags[i + 1].code != 20) return std::nullopt;
-        auto x = detail::parse_real(tags[i].value);
-        auto y = detail::parse_real(tags[i + 1].value);
+        auto x = ostrel::base::parse_real_trimmed(tags[i].value);
+        auto y = ostrel::base::parse_real_trimmed(tags[i + 1].value);
         if (!x || !y || out.size() >= count) return std::nullopt;
         out.push_back({*x, *y});
     }

@@ -11,7 +11,6 @@
 
 namespace quorvane::io::dxf_clip::detail {
 
-std::optional<double> parse_real(std::string_view text);
 // Shortest round-trip decimal without an exponent; "0" for zero.
 std::string real_text(double v);
 // The handle of the first entry `name` (ASCII case ignored, untrimmed) that is

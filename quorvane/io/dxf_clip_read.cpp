@@ -5,6 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/saturate.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/base/cow.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/io/dxf_clip.hpp"
@@ -14,9 +18,6 @@
 namespace quorvane::io::dxf_clip {
 
 namespace {
-
-using dxf_ext::detail::ieq;
-using dxf_ext::detail::trim;
 
 // The object of a handle when it is kept and has at least two tags.
 const doc::ForeignObject* linked(const doc::Foreign& f, const Index& idx, std::optional<doc::Handle> h) {
@@ -33,12 +34,12 @@ const doc::ForeignObject* filter_of(const doc::Foreign& f, const Index& idx, doc
     const doc::ForeignObject* x = linked(f, idx, ex->second.xdict);
     const doc::ForeignObject* d = x ? linked(f, idx, detail::entry(x->tags, "ACAD_FILTER")) : nullptr;
     const doc::ForeignObject* s = d ? linked(f, idx, detail::entry(d->tags, "SPATIAL")) : nullptr;
-    return s && ieq(s->kind, "SPATIAL_FILTER") ? s : nullptr;
+    return s && ostrel::base::equals_ascii_nocase(s->kind, "SPATIAL_FILTER") ? s : nullptr;
 }
 
 std::optional<doc::Handle> xdictionary(std::span<const doc::RawTag> tags) {
     for (std::size_t i = 0; i + 1 < tags.size(); ++i) {
-        if (tags[i].code == 102 && ieq(trim(tags[i].value), "{ACAD_XDICTIONARY") && tags[i + 1].code == 360) {
+        if (tags[i].code == 102 && ostrel::base::equals_ascii_nocase(ostrel::base::trim_ascii(tags[i].value), "{ACAD_XDICTIONARY") && tags[i + 1].code == 360) {
             return doc::Handle::parse_hex(tags[i + 1].value);
         }
     }
@@ -49,7 +50,7 @@ std::optional<doc::Handle> xdictionary(std::span<const doc::RawTag> tags) {
 std::optional<std::int64_t> count_of(std::span<const doc::RawTag> tags) {
     const auto n = number(tags, 70);
     if (!n) return std::nullopt;
-    return sat_cast<std::int64_t>(std::trunc(*n));
+    return ostrel::base::sat_cast<std::int64_t>(std::trunc(*n));
 }
 
 bool close(double p, double q) { return std::abs(p - q) <= 1e-9 * (std::max(std::abs(p), std::abs(q)) + 1.0); }
@@ -60,7 +61,7 @@ std::optional<geom::Mat3> filter_transform(std::span<const doc::RawTag> tags) {
     for (const doc::RawTag& t : tags) {
         if (t.code != 40) continue;
         if (values.size() == 24) return std::nullopt;
-        values.push_back(detail::parse_real(t.value).value_or(std::numeric_limits<double>::quiet_NaN()));
+        values.push_back(ostrel::base::parse_real_trimmed(t.value).value_or(std::numeric_limits<double>::quiet_NaN()));
     }
     if (values.empty()) return geom::Mat3::identity();
     if (values.size() != 24) return std::nullopt;
@@ -92,20 +93,20 @@ std::optional<std::vector<geom::Vec2>> roundtrip(const doc::Foreign& f, const In
     if (s.tags.size() < 2) return std::nullopt;
     const doc::ForeignObject* x2 = linked(f, idx, xdictionary(s.tags));
     const doc::ForeignObject* r = x2 ? linked(f, idx, detail::entry(x2->tags, "ACAD_XREC_ROUNDTRIP")) : nullptr;
-    if (!r || !ieq(r->kind, "XRECORD")) return std::nullopt;
+    if (!r || !ostrel::base::equals_ascii_nocase(r->kind, "XRECORD")) return std::nullopt;
 
     std::vector<geom::Vec2> points, compare;
     std::vector<geom::Vec2>* current = nullptr;
     const auto& t = r->tags;
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i].code == 102) {
-            const std::string_view v = trim(t[i].value);
-            current = ieq(v, "ACAD_INVERTEDCLIP_ROUNDTRIP")           ? &points
-                      : ieq(v, "ACAD_INVERTEDCLIP_ROUNDTRIP_COMPARE") ? &compare
+            const std::string_view v = ostrel::base::trim_ascii(t[i].value);
+            current = ostrel::base::equals_ascii_nocase(v, "ACAD_INVERTEDCLIP_ROUNDTRIP")           ? &points
+                      : ostrel::base::equals_ascii_nocase(v, "ACAD_INVERTEDCLIP_ROUNDTRIP_COMPARE") ? &compare
                                                                       : nullptr;
         } else if (t[i].code == 10 && i + 1 < t.size() && t[i + 1].code == 20 && current) {
-            const auto px = detail::parse_real(t[i].value);
-            const auto py = detail::parse_real(t[i + 1].value);
+            const auto px = ostrel::base::parse_real_trimmed(t[i].value);
+            const auto py = ostrel::base::parse_real_trimmed(t[i + 1].value);
             if (!px || !py || current->size() >= doc::ClipBoundary::MAX_POINTS) return std::nullopt;
             current->push_back({*px, *py});
         }

@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
+
 namespace quorvane::io::cplx {
 
 using ostrel::dxf::Tag;
@@ -32,31 +35,7 @@ void put_point(ostrel::dxf::TagList& out, std::int32_t code, geom::Vec2 p) {
     put_real(out, code + 10, p.y);
 }
 
-namespace {
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-}  // namespace
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-std::string ascii_upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = upper(c);
-    return out;
-}
-
-bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
-    return true;
-}
-
-std::string key_form(std::string_view s) { return ascii_upper(trim(s)); }
+std::string key_form(std::string_view s) { return ostrel::base::to_ascii_upper(ostrel::base::trim_ascii(s)); }
 
 std::int64_t color_number(const color::Color& c) {
     if (c.is_by_block()) return 0;
@@ -69,12 +48,6 @@ color::Color color_from_number(std::int64_t n) {
     if (n == 0) return color::Color::by_block();
     if (n >= 1 && n <= 255) return color::Color::index(static_cast<std::uint8_t>(n));
     return color::Color::by_layer();
-}
-
-const Tag* first(std::span<const Tag> tags, std::int32_t code) {
-    for (const Tag& t : tags)
-        if (t.code == code) return &t;
-    return nullptr;
 }
 
 std::span<const Tag> from_subclass(std::span<const Tag> tags, std::string_view subclass) {

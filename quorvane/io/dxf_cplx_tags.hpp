@@ -32,9 +32,6 @@ void put_str(ostrel::dxf::TagList& out, std::int32_t code, std::string_view text
 void put_point(ostrel::dxf::TagList& out, std::int32_t code, geom::Vec3 p);
 void put_point(ostrel::dxf::TagList& out, std::int32_t code, geom::Vec2 p);
 
-std::string_view trim(std::string_view s);
-std::string ascii_upper(std::string_view s);
-bool iequals(std::string_view a, std::string_view b);
 // A handle or name as compared: trimmed, ASCII letters upper-cased.
 std::string key_form(std::string_view s);
 
@@ -44,7 +41,6 @@ std::int64_t color_number(const color::Color& c);
 color::Color color_from_number(std::int64_t n);
 
 // The first tag of a group in the tags, or nullptr.
-const ostrel::dxf::Tag* first(std::span<const ostrel::dxf::Tag> tags, std::int32_t code);
 // The tags from the first 100 that reads exactly `subclass`, else all of them.
 std::span<const ostrel::dxf::Tag> from_subclass(std::span<const ostrel::dxf::Tag> tags, std::string_view subclass);
 

@@ -1,30 +1,13 @@
 #include "quorvane/io/dxf_ext.hpp"
 
-#include "quorvane/base/utf8.hpp"
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_ext_detail.hpp"
 
 namespace quorvane::io::dxf_ext {
 
 namespace detail {
-
-std::string_view trim(std::string_view s) {
-    constexpr std::string_view ws = " \t\r\n\f\v";
-    const auto b = s.find_first_not_of(ws);
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(ws);
-    return s.substr(b, e - b + 1);
-}
-
-bool ieq(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
 
 std::string_view text_of(const ostrel::dxf::Tag& t, std::string& buf) {
     if (t.value.is_text()) return t.text();
@@ -35,19 +18,17 @@ std::string_view text_of(const ostrel::dxf::Tag& t, std::string& buf) {
 bool tag_is(const ostrel::dxf::Tag& t, std::int32_t code, std::string_view want) {
     if (t.code != code) return false;
     std::string buf;
-    return trim(text_of(t, buf)) == want;
+    return ostrel::base::trim_ascii(text_of(t, buf)) == want;
 }
 
 }  // namespace detail
 
-using detail::ieq;
 using detail::text_of;
-using detail::trim;
 
 Tags xdata(Tags tags, std::string_view app) {
     std::string buf;
     for (std::size_t i = 0; i < tags.size(); ++i) {
-        if (tags[i].code != 1001 || !ieq(trim(text_of(tags[i], buf)), app)) continue;
+        if (tags[i].code != 1001 || !ostrel::base::equals_ascii_nocase(ostrel::base::trim_ascii(text_of(tags[i], buf)), app)) continue;
         std::size_t end = i + 1;
         while (end < tags.size() && tags[end].code != 1001) ++end;
         return tags.subspan(i + 1, end - i - 1);
@@ -58,14 +39,14 @@ Tags xdata(Tags tags, std::string_view app) {
 Tags xdata_list(Tags tags, std::string_view name) {
     std::string buf;
     std::size_t at = 0;
-    while (at < tags.size() && !(tags[at].code == 1000 && ieq(trim(text_of(tags[at], buf)), name))) ++at;
+    while (at < tags.size() && !(tags[at].code == 1000 && ostrel::base::equals_ascii_nocase(ostrel::base::trim_ascii(text_of(tags[at], buf)), name))) ++at;
     // Only the first tag of the name counts, even when a later one opens a list.
     if (at + 1 >= tags.size() || !detail::tag_is(tags[at + 1], 1002, "{")) return {};
     const std::size_t start = at + 2;
     std::size_t depth = 0;
     for (std::size_t i = start; i < tags.size(); ++i) {
         if (tags[i].code != 1002) continue;
-        const std::string_view t = trim(text_of(tags[i], buf));
+        const std::string_view t = ostrel::base::trim_ascii(text_of(tags[i], buf));
         if (t == "{") {
             ++depth;
         } else if (t == "}") {
@@ -87,7 +68,7 @@ std::size_t written_length(char32_t cp) {
 std::size_t written_length(std::string_view text) {
     std::size_t n = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        const Utf8Char c = utf8_at(text, pos);
+        const ostrel::base::Utf8Char c = ostrel::base::utf8_at(text, pos);
         n += written_length(c.cp);
         pos += c.len;
     }
@@ -98,7 +79,7 @@ std::vector<std::string> written_pieces(std::string_view text, std::size_t limit
     std::vector<std::string> out;
     std::size_t begin = 0, measure = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        const Utf8Char c = utf8_at(text, pos);
+        const ostrel::base::Utf8Char c = ostrel::base::utf8_at(text, pos);
         const std::size_t w = written_length(c.cp);
         // A piece always takes its first character, so no piece is ever empty.
         if (measure > 0 && measure + w > limit) {
@@ -116,7 +97,7 @@ std::vector<std::string> written_pieces(std::string_view text, std::size_t limit
 std::string_view fit_written(std::string_view text, std::size_t limit) {
     std::size_t measure = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        const Utf8Char c = utf8_at(text, pos);
+        const ostrel::base::Utf8Char c = ostrel::base::utf8_at(text, pos);
         measure += written_length(c.cp);
         if (measure > limit) return text.substr(0, pos);
         pos += c.len;

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/base/cow.hpp"
 #include "quorvane/base/json_text.hpp"
 #include "quorvane/base/record_json.hpp"
@@ -38,21 +40,13 @@ void collect_objects(const doc::EntityStore& store, std::vector<AnnoObject>& out
     }
 }
 
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-    return out;
-}
-
 std::vector<doc::AnnoScale> usable_scales(std::vector<doc::AnnoScale> given) {
     std::vector<doc::AnnoScale> out;
     for (doc::AnnoScale& s : given) {
         if (out.size() >= MAX_SCALES) break;
-        if (!usable_units(s.paper_units, s.drawing_units) || detail::trim(s.name).empty()) continue;
+        if (!usable_units(s.paper_units, s.drawing_units) || ostrel::base::trim_ascii(s.name).empty()) continue;
         bool seen = false;
-        for (const doc::AnnoScale& t : out) seen = seen || detail::ieq(t.name, s.name);
+        for (const doc::AnnoScale& t : out) seen = seen || ostrel::base::equals_ascii_nocase(t.name, s.name);
         if (!seen) out.push_back(std::move(s));
     }
     return out;
@@ -60,9 +54,9 @@ std::vector<doc::AnnoScale> usable_scales(std::vector<doc::AnnoScale> given) {
 
 void apply_blocks(doc::Drawing& d, const std::vector<std::string>& names) {
     std::unordered_map<std::string, std::string> by_upper;
-    for (const auto& [name, block] : d.blocks) by_upper[upper(name)] = name;
+    for (const auto& [name, block] : d.blocks) by_upper[ostrel::base::to_ascii_upper(name)] = name;
     for (const std::string& n : names) {
-        const auto it = by_upper.find(upper(n));
+        const auto it = by_upper.find(ostrel::base::to_ascii_upper(n));
         if (it == by_upper.end()) continue;
         auto b = d.blocks.find(it->second);
         if (b != d.blocks.end() && !b->second->annotative) make_mut(b->second).annotative = true;
@@ -109,20 +103,20 @@ std::optional<std::vector<std::string>> anno_chunks(const doc::Drawing& d) {
 
 std::optional<AnnoPayload> parse_anno(std::string_view text) {
     if (text.size() > MAX_JOINED_BYTES) return std::nullopt;
-    auto value = json::parse(text);
-    if (!value || !value->is_object()) return std::nullopt;
+    auto doc = json::parse_document(text);
+    if (!doc || !doc->value.is_object()) return std::nullopt;
     // Counted on the parsed value, before a model object is built for any entry.
     for (const char* key : {"objects", "blocks"}) {
-        const auto it = value->find(key);
-        if (it != value->end() && it->is_array() && it->size() > MAX_DOC_ITEMS) return std::nullopt;
+        const auto it = doc->value.find(key);
+        if (it != doc->value.end() && it->is_array() && it->size() > MAX_DOC_ITEMS) return std::nullopt;
     }
-    auto p = record::read<AnnoPayload>(*value);
+    auto p = record::read<AnnoPayload>(*doc);
     if (!p || p->version != 1) return std::nullopt;
     return std::move(*p);
 }
 
 void apply_anno(doc::Drawing& d, AnnoPayload p) {
-    if (p.cannoscale && !detail::trim(*p.cannoscale).empty() && p.cannoscale->size() < 256) {
+    if (p.cannoscale && !ostrel::base::trim_ascii(*p.cannoscale).empty() && p.cannoscale->size() < 256) {
         d.header.set("CANNOSCALE", doc::HVal::str(*p.cannoscale));
     }
     if (p.annoallvisible) d.header.set("ANNOALLVISIBLE", doc::HVal::integer(*p.annoallvisible != 0 ? 1 : 0));
@@ -141,7 +135,7 @@ std::optional<doc::AnnoScale> read_scale(Tags tags) {
     }
     if (!name || !paper || !drawing) return std::nullopt;
     std::string buf;
-    const std::string_view n = detail::trim(detail::text_of(*name, buf));
+    const std::string_view n = ostrel::base::trim_ascii(detail::text_of(*name, buf));
     const double pu = paper->f64(), du = drawing->f64();
     if (!usable_units(pu, du) || n.empty() || n.size() > 255) return std::nullopt;
     return doc::AnnoScale{std::string(n), pu, du};

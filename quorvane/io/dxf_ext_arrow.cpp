@@ -2,6 +2,7 @@
 #include <array>
 #include <cctype>
 
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_ext_detail.hpp"
 #include "quorvane/io/dxf_ext_dimvars.hpp"
 #include "quorvane/render/arrowheads.hpp"
@@ -24,7 +25,7 @@ bool underscore_word(std::string_view s) {
 }  // namespace
 
 std::optional<std::pair<std::string, std::uint8_t>> arrow_block_name(std::string_view name) {
-    const std::string_view t = detail::trim(name);
+    const std::string_view t = ostrel::base::trim_ascii(name);
     if (t.empty()) return std::nullopt;
     const auto known = render::dim::arrowheads::find(t);
     if (!known) return std::nullopt;

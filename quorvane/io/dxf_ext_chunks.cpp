@@ -44,11 +44,11 @@ struct LayerStatesPayload {
 template <class P>
 std::optional<P> parse_payload(std::string_view text, std::string_view key, std::size_t max_items) {
     if (text.size() > MAX_JOINED_BYTES) return std::nullopt;
-    auto value = json::parse(text);
-    if (!value || !value->is_object()) return std::nullopt;
-    const auto list = value->find(key);
-    if (list != value->end() && list->is_array() && list->size() > max_items) return std::nullopt;
-    auto payload = record::read<P>(*value);
+    auto doc = json::parse_document(text);
+    if (!doc || !doc->value.is_object()) return std::nullopt;
+    const auto list = doc->value.find(key);
+    if (list != doc->value.end() && list->is_array() && list->size() > max_items) return std::nullopt;
+    auto payload = record::read<P>(*doc);
     if (!payload || payload->version != 1) return std::nullopt;
     return std::move(*payload);
 }

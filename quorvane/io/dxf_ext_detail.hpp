@@ -13,8 +13,6 @@
 
 namespace quorvane::io::dxf_ext::detail {
 
-std::string_view trim(std::string_view s);
-bool ieq(std::string_view a, std::string_view b);
 
 // The tag's text: a view for text values, else the written-out number kept in `buf`.
 std::string_view text_of(const ostrel::dxf::Tag& t, std::string& buf);

@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 #include "quorvane/io/dxf_ext_detail.hpp"
 
@@ -41,7 +42,7 @@ std::optional<doc::DimAssoc> assoc_group(Tags group) {
         }
     }
     if (!name || !kind || n_handles == 0) return std::nullopt;
-    const std::string_view point = detail::trim(detail::text_of(*name, buf));
+    const std::string_view point = ostrel::base::trim_ascii(detail::text_of(*name, buf));
     if (std::find(POINT_NAMES.begin(), POINT_NAMES.end(), point) == POINT_NAMES.end()) return std::nullopt;
     doc::DimAssoc a{std::string(point), handles[0], {}};
     const std::int64_t k = kind->value.as_i64();

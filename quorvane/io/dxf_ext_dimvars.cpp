@@ -5,8 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/base/utf8.hpp"
 #include "quorvane/color/color.hpp"
 #include "quorvane/io/dxf_ext_detail.hpp"
 
@@ -90,14 +92,6 @@ constexpr std::array<DimVarRow, 69> TABLE{{
 
 constexpr std::size_t LIST_BUDGET = 8192;
 
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-    return out;
-}
-
 double as_real(const Tag& t) {
     if (t.value.kind() == ostrel::dxf::ValueKind::Binary) return 0.0;
     return t.f64();
@@ -111,7 +105,7 @@ std::optional<nlohmann::json> lookup(const HandleNames& map, std::string_view ke
 
 std::optional<nlohmann::json> decode_handle(const Tag& t, const HandleNames& map, bool empty_is_default) {
     std::string buf;
-    const std::string key = upper(detail::trim(detail::text_of(t, buf)));
+    const std::string key = ostrel::base::to_ascii_upper(ostrel::base::trim_ascii(detail::text_of(t, buf)));
     if (empty_is_default && (key.empty() || key == "0")) return nlohmann::json("");
     return lookup(map, key);
 }
@@ -128,7 +122,7 @@ std::optional<nlohmann::json> decode_char(std::int64_t n) {
     const bool scalar = n >= 32 && n <= 0x10FFFF && !(n >= 0xD800 && n <= 0xDFFF);
     if (!scalar || (n >= 127 && n <= 159)) return std::nullopt;
     std::string s;
-    append_utf8(s, static_cast<char32_t>(n));
+    ostrel::base::append_utf8(s, static_cast<char32_t>(n));
     return nlohmann::json(s);
 }
 
@@ -231,7 +225,7 @@ std::optional<DimValue> encode(DimVarKind kind, const nlohmann::json& v, const D
         case K::Character: {
             if (!v.is_string()) return std::nullopt;
             const auto& s = v.get_ref<const std::string&>();
-            return int_value(s.empty() ? 46 : static_cast<std::int64_t>(utf8_at(s, 0).cp));
+            return int_value(s.empty() ? 46 : static_cast<std::int64_t>(ostrel::base::utf8_at(s, 0).cp));
         }
         case K::TextStyle:
             if (!v.is_string()) return std::nullopt;
@@ -239,13 +233,13 @@ std::optional<DimValue> encode(DimVarKind kind, const nlohmann::json& v, const D
         case K::Block: {
             if (!v.is_string()) return std::nullopt;
             const auto& s = v.get_ref<const std::string&>();
-            if (detail::trim(s).empty()) return DimValue{DimValue::Kind::Handle, 0.0, 0, "0"};
+            if (ostrel::base::trim_ascii(s).empty()) return DimValue{DimValue::Kind::Handle, 0.0, 0, "0"};
             return handle_value(call(lookups.block, s));
         }
         case K::Linetype: {
             if (!v.is_string()) return std::nullopt;
             const auto& s = v.get_ref<const std::string&>();
-            if (detail::trim(s).empty()) return std::nullopt;
+            if (ostrel::base::trim_ascii(s).empty()) return std::nullopt;
             return handle_value(call(lookups.linetype, s));
         }
     }

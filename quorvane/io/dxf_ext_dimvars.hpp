@@ -17,7 +17,7 @@
 #include <string_view>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "quorvane/doc/dimstyle.hpp"
 #include "quorvane/io/dxf_ext.hpp"

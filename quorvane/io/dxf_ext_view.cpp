@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 #include "quorvane/io/dxf_ext_detail.hpp"
 
@@ -57,7 +59,7 @@ std::vector<doc::LayerColor> read_layer_colors(Tags record) {
 bool is_paper_view(Tags record) {
     std::string buf;
     for (const Tag& t : xdata(record, APP)) {
-        if (t.code == 1000) return detail::ieq(detail::trim(detail::text_of(t, buf)), "PAPERVIEW");
+        if (t.code == 1000) return ostrel::base::equals_ascii_nocase(ostrel::base::trim_ascii(detail::text_of(t, buf)), "PAPERVIEW");
     }
     return false;
 }
@@ -72,13 +74,13 @@ bool usable_axes(const geom::Vec3& x, const geom::Vec3& y) {
 
 const doc::Ucs* named_ucs(std::span<const doc::Ucs> table, std::string_view name, const geom::Vec3& origin,
                           const geom::Vec3& x_axis, const geom::Vec3& y_axis) {
-    const std::string_view want = detail::trim(name);
+    const std::string_view want = ostrel::base::trim_ascii(name);
     if (want.empty()) return nullptr;
     const auto close = [](const geom::Vec3& a, const geom::Vec3& b) {
         return (a - b).len() <= 1e-9 * std::max(a.len(), b.len());
     };
     for (const doc::Ucs& u : table) {
-        if (!detail::ieq(u.name, want)) continue;
+        if (!ostrel::base::equals_ascii_nocase(u.name, want)) continue;
         if (!((origin - u.origin).len() <= 1e-14 * origin.len() + 1e-9)) continue;
         if (close(x_axis, u.x_axis) && close(y_axis, u.y_axis)) return &u;
     }

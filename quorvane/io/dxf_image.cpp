@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "ostrel/base/white_space.hpp"
+#include "ostrel/dxf/tag.hpp"
 #include "quorvane/base/cow.hpp"
 
 namespace quorvane::io::dxf_image {
@@ -17,12 +19,12 @@ namespace {
 // The name a new definition starts from: the image's own name, else the file
 // name without its extension, else "Image".
 std::string base_name(const doc::Image& img) {
-    std::string_view name = trim(img.name);
+    std::string_view name = ostrel::base::trim_ascii(img.name);
     if (!name.empty()) return std::string(name);
     std::string_view file = img.path;
     if (auto slash = file.find_last_of("/\\"); slash != std::string_view::npos) file.remove_prefix(slash + 1);
     if (auto dot = file.rfind('.'); dot != std::string_view::npos) file = file.substr(0, dot);
-    file = trim(file);
+    file = ostrel::base::trim_ascii(file);
     return file.empty() ? std::string("Image") : std::string(file);
 }
 
@@ -160,7 +162,7 @@ TagList objects(const Plan& p, std::string_view owner) {
 namespace {
 
 double real_or(std::span<const Tag> view, std::int32_t code, double fallback) {
-    const Tag* t = first(view, code);
+    const Tag* t = ostrel::dxf::first_tag(view, code);
     return t ? t->f64() : fallback;
 }
 
@@ -169,7 +171,7 @@ geom::Vec3 point_of(std::span<const Tag> view, std::int32_t code) {
 }
 
 std::uint8_t percent_of(std::span<const Tag> view, std::int32_t code, std::uint8_t fallback) {
-    const Tag* t = first(view, code);
+    const Tag* t = ostrel::dxf::first_tag(view, code);
     if (t == nullptr) return fallback;
     return static_cast<std::uint8_t>(std::clamp<std::int64_t>(t->value.as_i64(), 0, 100));
 }
@@ -184,7 +186,7 @@ std::vector<geom::Vec2> clip_of(std::span<const Tag> view) {
     const std::size_t n = std::min(xs.size(), ys.size());
     clip.reserve(n);
     for (std::size_t i = 0; i < n; ++i) clip.push_back({xs[i], ys[i]});
-    const Tag* kind = first(view, 71);
+    const Tag* kind = ostrel::dxf::first_tag(view, 71);
     if (kind != nullptr && kind->value.as_i64() == 1 && clip.size() > 2) clip.resize(2);
     return clip;
 }
@@ -199,10 +201,10 @@ doc::Image read_entity(std::span<const Tag> tags) {
     img.v = point_of(view, 12);
     img.size = {real_or(view, 13, 1.0), real_or(view, 23, 1.0)};
     img.clip = clip_of(view);
-    const Tag* display = first(view, 70);
+    const Tag* display = ostrel::dxf::first_tag(view, 70);
     const std::int64_t d = display ? display->value.as_i64() : -1;
     img.display = (d >= 0 && d <= 65535) ? static_cast<std::uint16_t>(d) : 7;
-    const Tag* clipping = first(view, 280);
+    const Tag* clipping = ostrel::dxf::first_tag(view, 280);
     img.clipping = clipping != nullptr && clipping->value.as_i64() != 0;
     img.brightness = percent_of(view, 281, 50);
     img.contrast = percent_of(view, 282, 50);
@@ -230,14 +232,14 @@ bool holds_mapped(const doc::EntityStore& store, const std::map<doc::Handle, con
 Def read_def(std::span<const Tag> tags) {
     const auto view = from_subclass(tags, "AcDbRasterImageDef");
     Def d;
-    const Tag* px = first(view, 11);
-    const Tag* py = first(view, 21);
+    const Tag* px = ostrel::dxf::first_tag(view, 11);
+    const Tag* py = ostrel::dxf::first_tag(view, 21);
     if (px && py && px->f64() > 0.0 && py->f64() > 0.0) d.pixel_size = geom::Vec2{px->f64(), py->f64()};
-    if (const Tag* u = first(view, 281)) {
+    if (const Tag* u = ostrel::dxf::first_tag(view, 281)) {
         const std::int64_t n = u->value.as_i64();
         if (n >= 0 && n <= 255) d.resolution_units = static_cast<std::uint8_t>(n);
     }
-    if (const Tag* path = first(view, 1)) d.path = path->str();
+    if (const Tag* path = ostrel::dxf::first_tag(view, 1)) d.path = path->str();
     return d;
 }
 
@@ -270,12 +272,12 @@ void resolve(std::span<const ostrel::dxf::SectionRef> sections, doc::Drawing& dr
         if (!entities && !objects) continue;
         for (const auto& rec : ostrel::dxf::record_slices(section.tags)) {
             if (entities && rec.name == "IMAGE") {
-                const Tag* h = first(rec.tags, 5);
-                const Tag* d = first(rec.tags, 340);
+                const Tag* h = ostrel::dxf::first_tag(rec.tags, 5);
+                const Tag* d = ostrel::dxf::first_tag(rec.tags, 340);
                 if (h == nullptr || d == nullptr) continue;
                 if (auto handle = doc::Handle::parse_hex(h->str())) image_def[*handle] = key_form(d->str());
             } else if (objects && rec.name == "IMAGEDEF") {
-                if (const Tag* h = first(rec.tags, 5)) defs[key_form(h->str())] = read_def(rec.tags);
+                if (const Tag* h = ostrel::dxf::first_tag(rec.tags, 5)) defs[key_form(h->str())] = read_def(rec.tags);
             } else if (objects && rec.name == "DICTIONARY") {
                 read_dictionary(rec.tags, entry_names);
             }

@@ -1,9 +1,13 @@
 #include "quorvane/io/dxf_layer_states.hpp"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdint>
 #include <map>
 #include <set>
+
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/white_space.hpp"
 
 namespace quorvane::io::dxf_layer_states {
 
@@ -13,27 +17,13 @@ using ostrel::dxf::Tag;
 
 constexpr std::uint32_t kAllProperties = 2047;
 
-std::string_view trim(std::string_view s) { return cplx::trim(s); }
-
 // A decimal integer with an optional sign, from the trimmed text.
-std::optional<std::int64_t> integer(const Tag& t) {
-    const std::string text = t.str();
-    std::string_view s = trim(text);
-    if (s.starts_with('+')) s.remove_prefix(1);
-    std::int64_t v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
-    return v;
-}
+std::optional<std::int64_t> integer(const Tag& t) { return ostrel::base::parse_i64_trimmed(t.str()); }
 
 std::uint32_t mask_of(const Tag& t) {
     const std::string text = t.str();
-    std::string_view s = trim(text);
-    if (s.starts_with('+')) s.remove_prefix(1);
-    std::uint32_t v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) return kAllProperties;
-    return v;
+    const auto v = ostrel::base::parse_u64(ostrel::base::trim_unicode(text));
+    return v && *v <= UINT32_MAX ? static_cast<std::uint32_t>(*v) : kAllProperties;
 }
 
 std::uint64_t cost(const doc::Layer& l) {
@@ -106,7 +96,7 @@ doc::LayerState read(std::string_view name, Tags tags, const Resolvers& resolve,
     st.name = std::string(name);
     st.mask = kAllProperties;
     std::size_t k = 0;
-    while (k < tags.size() && !(tags[k].code == 100 && trim(tags[k].text()) == "AcDbXrecord")) ++k;
+    while (k < tags.size() && !(tags[k].code == 100 && ostrel::base::trim_ascii(tags[k].text()) == "AcDbXrecord")) ++k;
     if (k == tags.size()) return st;
     for (++k; k < tags.size() && tags[k].code != 330; ++k) {
         if (tags[k].code == 91) st.mask = mask_of(tags[k]);
@@ -145,10 +135,8 @@ std::vector<bool> in_acad(std::span<const doc::LayerState> states) {
     std::vector<bool> out;
     std::set<std::string, std::less<>> seen;
     for (const doc::LayerState& s : states) {
-        const std::string_view t = trim(s.name);
-        std::string lower = s.name;
-        for (char& c : lower)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        const std::string_view t = ostrel::base::trim_ascii(s.name);
+        const std::string lower = ostrel::base::to_ascii_lower(s.name);
         const bool fresh = seen.insert(lower).second;
         out.push_back(!t.empty() && !t.starts_with('*') && fresh);
     }

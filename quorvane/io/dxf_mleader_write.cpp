@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "ostrel/base/ascii.hpp"
 #include "quorvane/io/dxf_cplx_tags.hpp"
 #include "quorvane/io/dxf_mleader.hpp"
 
@@ -50,7 +51,7 @@ Layout layout_of(const doc::Drawing& drawing, const doc::MLeader& ml, const Hand
         }
     }
     for (const auto& s : drawing.mleader_styles)
-        if (iequals(s.name, ml.style)) {
+        if (ostrel::base::equals_ascii_nocase(s.name, ml.style)) {
             l.text_height = s.text_height;
             l.landing_gap = s.landing_gap;
             break;
@@ -120,7 +121,7 @@ void block_attribs(TagList& out, const doc::Drawing& drawing, const doc::Insert&
         if (const auto* a = doc::kind_if<doc::Attrib>(e.kind)) defs.emplace_back(e.handle, a);
     std::int64_t written = 0;
     for (const doc::Attrib& att : ins.attribs) {
-        auto def = std::find_if(defs.begin(), defs.end(), [&](const auto& d) { return iequals(d.second->tag, att.tag); });
+        auto def = std::find_if(defs.begin(), defs.end(), [&](const auto& d) { return ostrel::base::equals_ascii_nocase(d.second->tag, att.tag); });
         if (def == defs.end()) continue;
         put_str(out, 330, def->first.hex());
         put_int(out, 177, written++);

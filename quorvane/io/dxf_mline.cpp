@@ -4,8 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/base/cow.hpp"
-#include "quorvane/base/utf8.hpp"
 
 namespace quorvane::io::dxf_mline {
 
@@ -15,11 +17,11 @@ using namespace cplx;
 
 namespace {
 
-bool named_standard(const doc::MLineStyle& s) { return iequals(s.name, "Standard"); }
+bool named_standard(const doc::MLineStyle& s) { return ostrel::base::equals_ascii_nocase(s.name, "Standard"); }
 
 const doc::MLineStyle* find_style(const std::vector<doc::MLineStyle>& list, std::string_view name) {
     for (const auto& s : list)
-        if (iequals(s.name, name)) return &s;
+        if (ostrel::base::equals_ascii_nocase(s.name, name)) return &s;
     return nullptr;
 }
 
@@ -34,7 +36,7 @@ Plan plan(const doc::Drawing& drawing, std::span<const doc::Entity* const> entit
     for (const doc::Entity* e : entities) {
         const auto* m = e ? doc::kind_if<doc::MLine>(e->kind) : nullptr;
         if (m == nullptr) continue;
-        const std::string_view name = trim(m->style);
+        const std::string_view name = ostrel::base::trim_ascii(m->style);
         if (find_style(list, name) != nullptr) continue;
         doc::MLineStyle s = m->def;
         s.name = std::string(name);
@@ -43,7 +45,7 @@ Plan plan(const doc::Drawing& drawing, std::span<const doc::Entity* const> entit
     Plan p;
     p.dictionary = hex(issue());
     for (auto& s : list) {
-        if (trim(s.name).empty()) continue;
+        if (ostrel::base::trim_ascii(s.name).empty()) continue;
         std::string h = hex(issue());
         p.styles.emplace_back(std::move(s), std::move(h));
     }
@@ -51,11 +53,11 @@ Plan plan(const doc::Drawing& drawing, std::span<const doc::Entity* const> entit
 }
 
 std::string Plan::handle(std::string_view style) const {
-    const std::string_view name = trim(style);
+    const std::string_view name = ostrel::base::trim_ascii(style);
     for (const auto& [s, h] : styles)
-        if (iequals(s.name, name)) return h;
+        if (ostrel::base::equals_ascii_nocase(s.name, name)) return h;
     for (const auto& [s, h] : styles)
-        if (iequals(s.name, "STANDARD")) return h;
+        if (ostrel::base::equals_ascii_nocase(s.name, "STANDARD")) return h;
     return "0";
 }
 
@@ -122,7 +124,7 @@ TagList entity_tags(const doc::MLine& m, std::string_view style_handle) {
     const auto dirs = m.directions();
     const auto miters = m.miters();
     const auto offsets = m.offsets();
-    put_str(out, 2, utf8_prefix(m.style, 32));
+    put_str(out, 2, ostrel::base::utf8_prefix(m.style, 32));
     put_str(out, 340, style_handle);
     put_real(out, 40, m.scale);
     put_int(out, 70, m.justification == doc::MLineJust::Top ? 0 : m.justification == doc::MLineJust::Zero ? 1 : 2);
@@ -176,8 +178,8 @@ std::int64_t style_flags(const doc::MLineStyle& s) {
 }
 
 std::string linetype_out(std::string_view lt) {
-    if (trim(lt).empty()) return "BYLAYER";
-    if (lt.size() == 7 && (iequals(lt, "BYLAYER") || iequals(lt, "BYBLOCK"))) return ascii_upper(lt);
+    if (ostrel::base::trim_ascii(lt).empty()) return "BYLAYER";
+    if (lt.size() == 7 && (ostrel::base::equals_ascii_nocase(lt, "BYLAYER") || ostrel::base::equals_ascii_nocase(lt, "BYBLOCK"))) return ostrel::base::to_ascii_upper(lt);
     return std::string(lt);
 }
 
@@ -191,7 +193,7 @@ TagList objects(const Plan& p, std::string_view owner) {
     put_str(out, 100, "AcDbDictionary");
     put_int(out, 281, 1);
     for (const auto& [s, h] : p.styles) {
-        put_str(out, 3, trim(s.name));
+        put_str(out, 3, ostrel::base::trim_ascii(s.name));
         put_str(out, 350, h);
     }
     for (const auto& [s, h] : p.styles) {
@@ -202,7 +204,7 @@ TagList objects(const Plan& p, std::string_view owner) {
         put_str(out, 102, "}");
         put_str(out, 330, p.dictionary);
         put_str(out, 100, "AcDbMlineStyle");
-        put_str(out, 2, trim(s.name));
+        put_str(out, 2, ostrel::base::trim_ascii(s.name));
         put_int(out, 70, style_flags(s));
         put_str(out, 3, s.description);
         put_int(out, 62, s.fill ? color_number(*s.fill) : 256);
@@ -336,8 +338,8 @@ doc::MLine read_entity(std::span<const Tag> tags) {
 namespace {
 
 std::string linetype_in(std::string lt) {
-    if (lt.empty() || (lt.size() == 7 && iequals(lt, "bylayer"))) return "ByLayer";
-    if (lt.size() == 7 && iequals(lt, "byblock")) return "ByBlock";
+    if (lt.empty() || (lt.size() == 7 && ostrel::base::equals_ascii_nocase(lt, "bylayer"))) return "ByLayer";
+    if (lt.size() == 7 && ostrel::base::equals_ascii_nocase(lt, "byblock")) return "ByBlock";
     return lt;
 }
 
@@ -372,7 +374,7 @@ std::optional<doc::MLineStyle> read_style(std::span<const Tag> tags) {
             default: break;
         }
     }
-    if (trim(s.name).empty()) return std::nullopt;
+    if (ostrel::base::trim_ascii(s.name).empty()) return std::nullopt;
     for (auto& e : s.elements) e.linetype = linetype_in(std::move(e.linetype));
     s.fill = (flags & 1) ? std::optional(fill_color.value_or(color::Color::by_layer())) : std::nullopt;
     s.joints = (flags & 2) != 0;
@@ -404,7 +406,7 @@ void resolve(std::span<const ostrel::dxf::SectionRef> sections, doc::Drawing& dr
     }
     auto& table = drawing.mline_styles;
     for (auto& s : read) {
-        auto same = std::find_if(table.begin(), table.end(), [&](const auto& t) { return iequals(t.name, s.name); });
+        auto same = std::find_if(table.begin(), table.end(), [&](const auto& t) { return ostrel::base::equals_ascii_nocase(t.name, s.name); });
         if (same != table.end()) *same = std::move(s);
         else table.push_back(std::move(s));
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 #include "quorvane/io/dxf_read/common.hpp"
 
@@ -38,7 +39,7 @@ void loop_xdata(TagList& out, const doc::HatchLoop& loop) {
 
 bool marked(Tags xd, std::string_view word) {
     for (const Tag& t : xd)
-        if (t.code == 1000 && dxf_read::trim(t.text()) == word) return true;
+        if (t.code == 1000 && ostrel::base::trim_ascii(t.text()) == word) return true;
     return false;
 }
 
@@ -67,7 +68,7 @@ doc::Region read_region(Tags list, const doc::LwPolyline& pl) {
     for (const Tag& t : list) {
         const bool was_loop_start = flag_next;
         flag_next = false;
-        if (t.code == 1000 && dxf_read::trim(t.text()) == "LOOP") {
+        if (t.code == 1000 && ostrel::base::trim_ascii(t.text()) == "LOOP") {
             if (cur) loops.push_back(std::move(*cur));
             cur.reset();
             if (loops.size() > kMaxLoops) break;

@@ -5,8 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
+#include "ostrel/dxf/tag.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/base/utf8.hpp"
 #include "quorvane/io/dxf_cplx_tags.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 
@@ -90,16 +92,6 @@ using Tags = std::span<const Tag>;
 
 // ---- numbers --------------------------------------------------------------------------
 
-std::int64_t lineweight_number(doc::Lineweight lw) {
-    switch (lw.kind()) {
-        case doc::Lineweight::Kind::ByLayer: return -1;
-        case doc::Lineweight::Kind::ByBlock: return -2;
-        case doc::Lineweight::Kind::Default: return -3;
-        case doc::Lineweight::Kind::Mm100: break;
-    }
-    return std::min<std::int64_t>(lw.hundredths(), 211);
-}
-
 doc::Lineweight lineweight_from_number(std::int64_t n) {
     if (n < -32768 || n > 32767 || n == -2) return doc::Lineweight::ByBlock;
     if (n == -3) return doc::Lineweight::Default;
@@ -127,7 +119,7 @@ std::vector<std::string> chunks(std::string_view text) {
     std::string cur;
     std::size_t cur_len = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        const Utf8Char c = utf8_at(text, pos);
+        const ostrel::base::Utf8Char c = ostrel::base::utf8_at(text, pos);
         const std::size_t w = written_bytes(c.cp);
         if (!cur.empty() && cur_len + w > PIECE_LIMIT) {
             pieces.push_back(std::move(cur));
@@ -145,7 +137,7 @@ std::vector<std::string> chunks(std::string_view text) {
 std::optional<std::string> payload(Tags tags, std::string_view record) {
     const Tags app = dxf_ext::xdata(tags, dxf_ext::APP);
     std::size_t i = 0;
-    while (i < app.size() && !(app[i].code == 1000 && trim(app[i].str()) == record)) ++i;
+    while (i < app.size() && !(app[i].code == 1000 && ostrel::base::trim_ascii(app[i].str()) == record)) ++i;
     if (i == app.size()) return std::nullopt;
     std::string joined;
     for (++i; i < app.size(); ++i) {
@@ -169,7 +161,7 @@ TagList cell_type_tags(const doc::CellStyle& s, std::string_view text_style) {
     put_int(out, 283, s.fill ? 1 : 0);
     const doc::CellBorder* b[6] = {&s.borders.top,  &s.borders.inside_h, &s.borders.bottom,
                                    &s.borders.left, &s.borders.inside_v, &s.borders.right};
-    for (int k = 0; k < 6; ++k) put_int(out, 274 + k, lineweight_number(b[k]->lineweight));
+    for (int k = 0; k < 6; ++k) put_int(out, 274 + k, b[k]->lineweight.group_value());
     for (int k = 0; k < 6; ++k) put_int(out, 284 + k, b[k]->visible ? 1 : 0);
     for (int k = 0; k < 6; ++k) put_int(out, 64 + k, color_number(b[k]->color));
     return out;
@@ -232,12 +224,12 @@ std::vector<Tags> cell_groups(Tags part, Tags& head) {
 }
 
 std::optional<std::int64_t> int_of(Tags tags, std::int32_t code) {
-    const Tag* t = first(tags, code);
+    const Tag* t = ostrel::dxf::first_tag(tags, code);
     return t ? std::optional(t->value.as_i64()) : std::nullopt;
 }
 
 std::optional<double> real_of(Tags tags, std::int32_t code) {
-    const Tag* t = first(tags, code);
+    const Tag* t = ostrel::dxf::first_tag(tags, code);
     return t ? std::optional(t->f64()) : std::nullopt;
 }
 
@@ -245,7 +237,7 @@ void read_group(Tags g, Tags head, std::string_view name, doc::TableStyle& style
     auto base = style.base_cell_style(name);
     if (!base) return;
     doc::CellStyle s = *base;
-    if (const Tag* t = first(g, 7); t && !trim(t->str()).empty()) s.text_style = std::string(trim(t->str()));
+    if (const Tag* t = ostrel::dxf::first_tag(g, 7); t && !ostrel::base::trim_ascii(t->str()).empty()) s.text_style = std::string(ostrel::base::trim_ascii(t->str()));
     if (auto h = real_of(g, 140); h && *h > 0.0 && std::fabs(*h - base->text_height) > 1e-9 * std::max(base->text_height, 1.0))
         s.text_height = *h;
     if (auto a = int_of(g, 170); a && *a >= 1 && *a <= 9) s.align = static_cast<std::uint8_t>(*a);
@@ -267,7 +259,7 @@ void read_group(Tags g, Tags head, std::string_view name, doc::TableStyle& style
     (void)style.set_cell_style(s);
 }
 
-std::string cut_chars(std::string_view s, std::size_t n) { return std::string(utf8_prefix(s, n)); }
+std::string cut_chars(std::string_view s, std::size_t n) { return std::string(ostrel::base::utf8_prefix(s, n)); }
 
 void apply_cell_styles(Tags tags, doc::TableStyle& style) {
     auto text = payload(tags, "CELLSTYLES");
@@ -278,7 +270,7 @@ void apply_cell_styles(Tags tags, doc::TableStyle& style) {
     const std::size_t n = std::min(d->styles.size(), MAX_STYLES_READ);
     for (std::size_t i = 0; i < n; ++i) {
         doc::CellStyle s = std::move(d->styles[i]);
-        if (trim(s.name).empty()) continue;
+        if (ostrel::base::trim_ascii(s.name).empty()) continue;
         s.name = cut_chars(s.name, MAX_NAME_CHARS);
         s.text_style = cut_chars(s.text_style, MAX_NAME_CHARS);
         (void)style.set_cell_style(s);
@@ -321,7 +313,7 @@ void read_table_xdata(Tags tags, doc::Table& table) {
         if (e.row >= rows || e.col >= table.cells[e.row].size()) continue;
         doc::TableCell& cell = table.cells[e.row][e.col];
         cell.style = cut_chars(e.style, MAX_NAME_CHARS);
-        if (e.formula && utf8_length(*e.formula) <= MAX_FORMULA_CHARS) cell.formula = std::move(e.formula);
+        if (e.formula && ostrel::base::utf8_length(*e.formula) <= MAX_FORMULA_CHARS) cell.formula = std::move(e.formula);
         else cell.formula.reset();
     }
     table.breaks = std::move(d->breaks);
@@ -329,7 +321,7 @@ void read_table_xdata(Tags tags, doc::Table& table) {
         if (table.breaks->heights.size() > MAX_BREAK_ITEMS) table.breaks->heights.resize(MAX_BREAK_ITEMS);
         if (table.breaks->offsets.size() > MAX_BREAK_ITEMS) table.breaks->offsets.resize(MAX_BREAK_ITEMS);
     }
-    if (d->link && !trim(d->link->path).empty() && d->link->path.size() <= MAX_LINK_PATH_BYTES)
+    if (d->link && !ostrel::base::trim_ascii(d->link->path).empty() && d->link->path.size() <= MAX_LINK_PATH_BYTES)
         table.data_link = std::move(d->link);
     else
         table.data_link.reset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "ostrel/base/ascii.hpp"
 #include "quorvane/base/cow.hpp"
 
 namespace quorvane::io::dxf_xref {
@@ -19,13 +20,6 @@ bool any_dependent(const Records& records) {
 template <class Records>
 void drop_dependent(Records& records) {
     std::erase_if(records, [](const auto& r) { return dependent(r.name); });
-}
-
-bool iequal(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
 }
 
 bool needs_copy(const doc::Drawing& d) {
@@ -47,7 +41,7 @@ std::optional<doc::Drawing> saved_view(const doc::Drawing& drawing) {
     std::erase_if(copy.linetypes, [&](const doc::Linetype& lt) {
         if (!dependent(lt.name)) return false;
         return std::none_of(drawing.layers.begin(), drawing.layers.end(),
-                            [&](const doc::Layer& l) { return iequal(l.linetype, lt.name); });
+                            [&](const doc::Layer& l) { return ostrel::base::equals_ascii_nocase(l.linetype, lt.name); });
     });
     drop_dependent(copy.text_styles);
     drop_dependent(copy.dim_styles);

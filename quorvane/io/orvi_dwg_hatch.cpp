@@ -2,19 +2,17 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/saturate.hpp"
+#include "ostrel/base/white_space.hpp"
 
 namespace quorvane::io::orvi_dwg_hatch {
 
 namespace {
 
 constexpr double kRadToDeg = 57.29577951308232;
-
-std::string_view trimmed(std::string_view s) {
-    const auto ws = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
-    while (!s.empty() && ws(s.front())) s.remove_prefix(1);
-    while (!s.empty() && ws(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 // The next line with its line feed; empty at the end.
 std::string_view next_line(std::string_view text, std::size_t& pos) {
@@ -26,13 +24,23 @@ std::string_view next_line(std::string_view text, std::size_t& pos) {
     return line;
 }
 
-std::optional<double> real(std::string_view s) {
-    s = trimmed(s);
-    if (s.starts_with('+')) s.remove_prefix(1);
-    double v = 0.0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+// A group code, a real and an integer, each as the tag codec reads its line.
+std::optional<std::int32_t> code_of(std::string_view line) {
+    return ostrel::base::parse_i32(ostrel::base::trim_unicode(line));
+}
+
+std::optional<double> real(std::string_view line) {
+    const auto v = ostrel::base::parse_real(ostrel::base::trim_unicode(line));
+    if (!v || !std::isfinite(*v)) return std::nullopt;
     return v;
+}
+
+std::optional<std::int64_t> integer(std::string_view line) {
+    const std::string_view t = ostrel::base::trim_unicode(line);
+    if (const auto n = ostrel::base::parse_i64(t)) return n;
+    const auto x = ostrel::base::parse_real(t);
+    if (x && std::isfinite(*x)) return ostrel::base::sat_cast<std::int64_t>(*x);
+    return std::nullopt;
 }
 
 std::string degrees_line(double radians, std::string_view old_line) {
@@ -54,20 +62,20 @@ std::optional<std::string> degrees(std::string_view text) {
     while (pos < text.size()) {
         const std::string_view code_line = next_line(text, pos);
         const std::string_view value_line = next_line(text, pos);
-        const std::string_view code = trimmed(code_line), value = trimmed(value_line);
+        const std::optional<std::int32_t> code = code_of(code_line);
         out += code_line;
-        if (code == "0") {
-            in_hatch = value == "HATCH";
+        if (code == 0) {
+            in_hatch = ostrel::base::trim_unicode(value_line) == "HATCH";
             elliptic = false;
-        } else if (code == "72" && in_hatch) {
-            elliptic = value == "3";
-        } else if (code == "92" || code == "97") {
+        } else if (code == 72 && in_hatch) {
+            elliptic = integer(value_line) == 3;
+        } else if (code == 92 || code == 97) {
             elliptic = false;
-        } else if ((code == "50" || code == "51") && elliptic) {
-            if (const auto v = real(value)) {
+        } else if ((code == 50 || code == 51) && elliptic) {
+            if (const auto v = real(value_line)) {
                 out += degrees_line(*v, value_line);
                 changed = true;
-                if (code == "51") elliptic = false;
+                if (code == 51) elliptic = false;
                 continue;
             }
         }

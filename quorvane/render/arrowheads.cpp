@@ -4,6 +4,8 @@
 #include <numbers>
 #include <string>
 
+#include "ostrel/base/ascii.hpp"
+
 namespace quorvane::render::dim::arrowheads {
 
 namespace {
@@ -120,8 +122,7 @@ std::string normalised(std::string_view name) {
     std::string out;
     for (; i < name.size(); ++i) {
         const char c = name[i];
-        if (c >= 'A' && c <= 'Z') out += static_cast<char>(c + 32);
-        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out += c;
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out += ostrel::base::ascii_lower(c);
     }
     return out;
 }

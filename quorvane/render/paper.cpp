@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ostrel/base/ascii.hpp"
+
 namespace quorvane::render::paper {
 
 namespace {
@@ -10,9 +12,7 @@ namespace {
 // Paper names carry their unit ("... MM)" or "... Inches)"); the setup may say so itself.
 bool metric_paper(const doc::PageSetup& setup) {
     if (setup.paper_mm) return *setup.paper_mm;
-    std::string upper = setup.paper;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
+    const std::string upper = ostrel::base::to_ascii_upper(setup.paper);
     if (upper.find("INCH") != std::string::npos) return false;
     return upper.find("MM") != std::string::npos;
 }

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "ostrel/base/utf8.hpp"
 #include "ostrel/dxf/codepage.hpp"
 #include "ostrel/dxf/reader.hpp"
-#include "ostrel/dxf/text_scan.hpp"
 #include "ostrel/dxf/warning.hpp"
 #include "test_util.hpp"
 
@@ -16,7 +16,7 @@ using whatwg::Encoding;
 
 std::string utf8(char32_t c) {
     std::string s;
-    append_utf8(s, c);
+    base::append_utf8(s, c);
     return s;
 }
 
@@ -109,7 +109,7 @@ TEST(DxfCodePage, EveryTableByteRoundTrips) {
         for (int b = 0x80; b <= 0xFF; ++b) {
             const std::string byte(1, static_cast<char>(b));
             const auto text = decode(byte, cp).take();
-            const auto ch = utf8_at(text, 0);
+            const auto ch = base::utf8_at(text, 0);
             if (ch.cp == 0xFFFD) continue;
             ++defined;
             std::string out;
@@ -320,7 +320,7 @@ TEST(DxfWhatwgEncoding, EveryEncodedCharacterDecodesBack) {
             std::string text;
             ASSERT_TRUE(decode_strict(e, bytes, text)) << name(e) << " U+" << std::hex << static_cast<std::uint32_t>(c);
             std::string want;
-            append_utf8(want, c);
+            base::append_utf8(want, c);
             // Shift_JIS writes U+2212 through U+FF0D, and U+00A5 / U+203E as ASCII bytes.
             if (e == Encoding::ShiftJis && (c == 0x2212 || c == 0xA5 || c == 0x203E)) continue;
             EXPECT_EQ(text, want) << name(e) << " U+" << std::hex << static_cast<std::uint32_t>(c);

@@ -3,9 +3,7 @@
 #include <random>
 #include <string>
 
-#include "ostrel/dxf/lin_pat.hpp"
 #include "ostrel/dxf/mtext.hpp"
-#include "ostrel/dxf/mtext_tokens.hpp"
 #include "ostrel/dxf/reader.hpp"
 #include "ostrel/dxf/warning.hpp"
 #include "ostrel/dxf/writer.hpp"
@@ -71,15 +69,7 @@ TEST(DxfRobustness, RandomTextToTextParsers) {
         std::string s;
         const std::size_t n = rng() % 80;
         for (std::size_t i = 0; i < n; ++i) s += alphabet[rng() % alphabet.size()];
-        (void)lin_pat::parse_lin(s);
-        (void)lin_pat::parse_pat(s);
         (void)mtext::unescape_codes(s);
-        mtext_tokens::Tokens t{s, 0, (k & 1) != 0};
-        std::size_t tokens = 0;
-        while (auto tok = t.next()) {
-            if (tok->kind == mtext_tokens::Token::Kind::Stack) (void)mtext_tokens::split_stack(tok->arg);
-            ASSERT_LT(++tokens, 200u);
-        }
     }
 }
 

@@ -28,17 +28,6 @@ TEST(NumberText, ShortestRoundTripWithWholeNumbersKeepingPointZero) {
         EXPECT_EQ(std::strtod(format_number(v).c_str(), nullptr), v);
 }
 
-TEST(Numeric, SaturatingCastsClampAndMapNanToZero) {
-    EXPECT_EQ(sat_cast<int>(NaN), 0);
-    EXPECT_EQ(sat_cast<int>(1e300), std::numeric_limits<int>::max());
-    EXPECT_EQ(sat_cast<int>(-INF), std::numeric_limits<int>::min());
-    EXPECT_EQ(sat_cast<std::int64_t>(9.3e18), std::numeric_limits<std::int64_t>::max());
-    EXPECT_EQ(sat_cast<std::uint64_t>(1.9e19), std::numeric_limits<std::uint64_t>::max());
-    EXPECT_EQ(sat_cast<std::uint8_t>(-3.0), 0);
-    EXPECT_EQ(sat_cast<int>(-2.7), -2);
-    EXPECT_EQ((sat_int<std::int16_t>(std::int64_t{70000})), 32767);
-}
-
 TEST(Numeric, NanAwareMinMaxAndTotalOrder) {
     EXPECT_EQ(nan_min(NaN, 2.0), 2.0);
     EXPECT_EQ(nan_max(3.0, NaN), 3.0);

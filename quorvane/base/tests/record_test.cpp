@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 
 namespace quorvane {
 namespace {
@@ -113,6 +114,51 @@ TEST(Record, RefusalsQuoteTheHouseTexts) {
     }
 }
 
+// A key the reader does not know is skipped however often it comes and
+// whatever it holds; a key it reads, at any depth, is refused when repeated.
+TEST(Record, RepeatedKeysAreRefusedOnlyWhereTheyAreRead) {
+    struct Case {
+        const char* input;
+        const char* message;  // empty: read fine
+    } cases[] = {
+        {R"({"name":"n","note":1,"note":2})", ""},
+        {R"({"name":"n","note":{"a":1,"a":2},"note":[{"b":1,"b":1}]})", ""},
+        {R"({"name":"n","at":{"x":1,"y":2,"z":0,"z":0}})", ""},
+        {R"({"name":"n","name":"m"})", "duplicate field `name`"},
+        {R"({"name":"n","note":0,"note":0,"count":1,"count":2})", "duplicate field `count`"},
+        {R"({"name":"n","at":{"x":1,"y":2,"y":3}})", "duplicate field `y`"},
+        {R"({"name":"n","values":[1],"values":[]})", "duplicate field `values`"},
+        {R"({"name":"n","shade":{"light":null,"light":null}})", "duplicate field `light`"},
+    };
+    for (const auto& c : cases) {
+        auto r = record::read_text<Sample>(c.input);
+        if (c.message[0] == '\0') {
+            EXPECT_TRUE(r) << c.input << ": " << r.error().message();
+        } else {
+            ASSERT_FALSE(r) << c.input;
+            EXPECT_EQ(r.error().message(), c.message) << c.input;
+        }
+    }
+    // Every key of a map and of free-form content means something.
+    auto map = record::read_text<std::map<std::string, int>>(R"({"a":1,"b":2,"a":3})");
+    ASSERT_FALSE(map);
+    EXPECT_EQ(map.error().message(), "duplicate field `a`");
+    // A map's own keys all count; the records it holds still skip unknown ones.
+    auto points = record::read_text<std::map<std::string, Point>>(R"({"p":{"x":1,"y":2,"q":0,"q":1}})");
+    ASSERT_TRUE(points) << points.error().message();
+    EXPECT_EQ(points->at("p"), (Point{1, 2}));
+    auto free = record::read_text<nlohmann::json>(R"([{"k":{"deep":1,"deep":2}}])");
+    ASSERT_FALSE(free);
+    EXPECT_EQ(free.error().message(), "duplicate field `deep`");
+    // A variant's tag is a key it reads; the other alternative's keys are not.
+    auto tag = record::read_text<Shape>(R"({"type":"bar","length":1,"type":"dot"})");
+    ASSERT_FALSE(tag);
+    EXPECT_EQ(tag.error().message(), "duplicate field `type`");
+    auto bar = record::read_text<Shape>(R"({"type":"bar","length":1,"at":0,"at":1})");
+    ASSERT_TRUE(bar) << bar.error().message();
+    EXPECT_EQ(std::get<Bar>(*bar).length, 1.0);
+}
+
 TEST(Record, NonFiniteWrittenAsNullAndCaughtByTheWalk) {
     Sample s{"a", 1, Shade::Light, Point{std::numeric_limits<double>::infinity(), 0}, {}};
     EXPECT_EQ(record::write_text(*s.at), R"({"x":null,"y":0.0})");
@@ -175,6 +221,28 @@ TEST(JsonText, ParseRefusesDepthAndMalformedTextWithPosition) {
 
 namespace quorvane {
 namespace {
+// The document form keeps a repeated key's first value and names the repeat;
+// the strict form refuses it; nesting is capped inside a dropped value too.
+TEST(JsonText, DocumentNotesRepeatedKeys) {
+    auto doc = json::parse_document(R"({"a":1,"o":{"b":[1],"b":{"c":2}},"a":{"x":[[[]]]}})");
+    ASSERT_TRUE(doc) << doc.error().message();
+    EXPECT_EQ(json::write(doc->value), R"({"a":1,"o":{"b":[1]}})");
+    EXPECT_TRUE(doc->repeated.contains(doc->value, "a"));
+    EXPECT_FALSE(doc->repeated.contains(doc->value, "o"));
+    EXPECT_TRUE(doc->repeated.contains(doc->value["o"], "b"));
+    // Moved, the value keeps the objects the list names.
+    const json::Document moved = std::move(*doc);
+    EXPECT_EQ(*moved.repeated.first_in(moved.value), "a");
+
+    auto strict = json::parse(R"({"a":1,"a":1})");
+    ASSERT_FALSE(strict);
+    EXPECT_EQ(strict.error().message(), "duplicate field `a`");
+    const std::string deep = R"({"a":1,"a":)" + std::string(200, '[') + std::string(200, ']') + "}";
+    auto capped = json::parse_document(deep);
+    ASSERT_FALSE(capped);
+    EXPECT_EQ(capped.error().message(), "JSON nested deeper than 128 levels");
+}
+
 TEST(Record, UnitEnumAlsoReadsFromSingleKeyMapWithNull) {
     auto r = record::read_text<Shade>(R"({"darkBlue":null})");
     ASSERT_TRUE(r);

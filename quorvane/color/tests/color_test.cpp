@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/color/color.hpp"
-#include "quorvane/base/unicode_space.hpp"
 
 namespace qc = quorvane::color;
 using qc::Color;
@@ -156,10 +156,10 @@ TEST(ColorResolve, LooksOneLevelDeep) {
 }
 
 TEST(UnicodeSpace, TrimStopsAtBrokenUtf8) {
-    EXPECT_EQ(quorvane::trim_unicode_space("\t\xE2\x80\x83" "a b\xC2\x85 "), "a b");
+    EXPECT_EQ(ostrel::base::trim_unicode("\t\xE2\x80\x83" "a b\xC2\x85 "), "a b");
     // A lone continuation byte or a truncated sequence is kept as text.
-    EXPECT_EQ(quorvane::trim_unicode_space("\x80 a \xE2\x80"), "\x80 a \xE2\x80");
-    EXPECT_EQ(quorvane::trim_unicode_space("\xC2"), "\xC2");
+    EXPECT_EQ(ostrel::base::trim_unicode("\x80 a \xE2\x80"), "\x80 a \xE2\x80");
+    EXPECT_EQ(ostrel::base::trim_unicode("\xC2"), "\xC2");
 }
 
 }  // namespace

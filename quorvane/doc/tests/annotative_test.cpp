@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "quorvane/doc/drawing.hpp"
 
 namespace quorvane::doc {

@@ -4,11 +4,14 @@
 #include <limits>
 #include <vector>
 
+#include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/base/record_json.hpp"
 #include "quorvane/doc/entity.hpp"
 
 namespace quorvane::doc {
 namespace {
+
+using ostrel::base::testing::expect_near;
 
 using geom::Mat3;
 using nlohmann::json;
@@ -20,17 +23,6 @@ constexpr double EPS = 1e-12;
 const double ROOT2 = std::sqrt(2.0);
 const Mat3 MIRROR_X = Mat3::scale(1.0, -1.0);  // about the x axis
 const Mat3 STRETCH = Mat3::scale(2.0, 1.0);
-
-void expect_near(Vec2 got, Vec2 want) {
-    EXPECT_NEAR(got.x, want.x, EPS);
-    EXPECT_NEAR(got.y, want.y, EPS);
-}
-
-void expect_near(Vec3 got, Vec3 want) {
-    EXPECT_NEAR(got.x, want.x, EPS);
-    EXPECT_NEAR(got.y, want.y, EPS);
-    EXPECT_EQ(got.z, want.z);
-}
 
 template <class K>
 K transformed(K k, const Mat3& m) {
@@ -54,7 +46,7 @@ TEST(XformTest, DerivedQuantities) {
 
 TEST(CurveTransformTest, CirclesAndArcsStayCircularUnderStretch) {
     const Circle c = transformed(Circle{{1, 1, 7}, 1.0}, STRETCH);
-    expect_near(c.center, {2, 1, 7});
+    expect_near(c.center, {2, 1, 7}, EPS);
     EXPECT_DOUBLE_EQ(c.radius, ROOT2);
 
     struct Case {
@@ -74,7 +66,7 @@ TEST(CurveTransformTest, CirclesAndArcsStayCircularUnderStretch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Arc got = transformed(c.in, c.m);
-        expect_near(got.center, c.want.center);
+        expect_near(got.center, c.want.center, EPS);
         EXPECT_NEAR(got.radius, c.want.radius, EPS);
         EXPECT_NEAR(got.start, c.want.start, EPS);
         EXPECT_NEAR(got.end, c.want.end, EPS);
@@ -82,11 +74,16 @@ TEST(CurveTransformTest, CirclesAndArcsStayCircularUnderStretch) {
 }
 
 TEST(CurveTransformTest, Ellipses) {
-    // The major axis follows the matrix, the ratio is kept.
+    // Stretched along its major axis, the ellipse grows longer, not wider.
     const Ellipse stretched = transformed(Ellipse{{1, 0, 3}, {1, 0, 5}, 0.5, 0, 2 * PI}, STRETCH);
     EXPECT_EQ(stretched.center, (Vec3{2, 0, 3}));
     EXPECT_EQ(stretched.major, (Vec3{2, 0, 0}));
-    EXPECT_EQ(stretched.ratio, 0.5);
+    EXPECT_EQ(stretched.ratio, 0.25);
+    // Stretched across it, the minor axis can become the major one.
+    const Ellipse swapped = transformed(Ellipse{{0, 0, 0}, {1, 0, 0}, 0.5, 0, 2 * PI}, Mat3::scale(1.0, 4.0));
+    EXPECT_NEAR(std::fabs(swapped.major.y), 2.0, EPS);
+    EXPECT_NEAR(swapped.major.x, 0.0, EPS);
+    EXPECT_NEAR(swapped.ratio, 0.5, EPS);
     EXPECT_EQ(stretched.start, 0.0);
     EXPECT_EQ(stretched.end, 2 * PI);
 
@@ -107,18 +104,48 @@ TEST(CurveTransformTest, Ellipses) {
     EXPECT_NEAR(mirrored.end, 0.0, EPS);
 }
 
+// Under any affine matrix the entity is the image of the old curve: every
+// mapped point lies on it and the arc ends are the mapped ends. Before, a
+// non-uniform matrix kept the old ratio and drew another ellipse.
+TEST(CurveTransformTest, EllipseIsTheImageOfTheOldCurve) {
+    const Mat3 shear{{1.0, 0.0, 0.8, 1.0, 0.0, 0.0}};
+    const std::vector<std::pair<const char*, Mat3>> matrices{
+        {"stretch", STRETCH},
+        {"squash", Mat3::scale(1.0, 0.1)},
+        {"shear", shear},
+        {"mirror and stretch", Mat3::then_before(MIRROR_X, Mat3::scale(3.0, 1.0))},
+        {"turn then stretch", Mat3::then_before(Mat3::scale(0.5, 2.0), Mat3::rotate(0.6))},
+    };
+    const Ellipse in{{1, 2, 0}, {2, 1, 0}, 0.4, 0.3, 4.0};
+    const geom::Ellipse old = in.curve();
+    for (const auto& [name, m] : matrices) {
+        SCOPED_TRACE(name);
+        const Ellipse out = transformed(in, m);
+        const geom::Ellipse now = out.curve();
+        EXPECT_LE(out.ratio, 1.0);
+        // A mirror reverses the direction of travel, so the ends trade places.
+        const bool mirror = m.det() < 0.0;
+        expect_near(now.point_at(out.start), m.apply(old.point_at(mirror ? in.end : in.start)), 1e-9);
+        expect_near(now.point_at(out.end), m.apply(old.point_at(mirror ? in.start : in.end)), 1e-9);
+        for (int i = 1; i < 8; ++i) {
+            const Vec2 q = m.apply(old.point_at(in.start + (in.end - in.start) * i / 8.0));
+            expect_near(now.point_at(now.param_of(q)), q, 1e-9);
+        }
+    }
+}
+
 TEST(CurveTransformTest, LinesPointsAndRays) {
     const Line line = transformed(Line{{1, 0, 7}, {2, 0, -7}}, Mat3::translate({10, 20}));
     EXPECT_EQ(line, (Line{{11, 20, 7}, {12, 20, -7}}));
     const Point point = transformed(Point{{1, 1, 2}, 0.5}, Mat3::rotate(PI / 2));
-    expect_near(point.p, {-1, 1, 2});
+    expect_near(point.p, {-1, 1, 2}, EPS);
     EXPECT_EQ(point.angle, 0.5);
 
     EntityKind ray{std::in_place_index<EntityKind::RayKind>, RayLine{{1, 0, 4}, {3, 0, 5}}};
     ray.transform(Mat3::rotate(PI / 2));
     const RayLine& r = std::get<EntityKind::RayKind>(ray);
-    expect_near(r.base, {0, 1, 4});
-    expect_near(r.dir, {0, 1, 0});
+    expect_near(r.base, {0, 1, 4}, EPS);
+    expect_near(r.dir, {0, 1, 0}, EPS);
     EXPECT_EQ(ray.index(), EntityKind::RayKind);
 
     EntityKind tiny{std::in_place_index<EntityKind::XLineKind>, RayLine{{0, 0, 0}, {1, 0, 5}}};
@@ -167,7 +194,7 @@ TEST(CurveGripsTest, GripsOfEachKind) {
         SCOPED_TRACE(c.name);
         const auto got = c.kind.grips();
         ASSERT_EQ(got.size(), c.want.size());
-        for (std::size_t i = 0; i < got.size(); ++i) expect_near(got[i], c.want[i]);
+        for (std::size_t i = 0; i < got.size(); ++i) expect_near(got[i], c.want[i], EPS);
     }
     // The midpoint grip does not overflow near the largest double.
     const double big = std::numeric_limits<double>::max();

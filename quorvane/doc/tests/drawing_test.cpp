@@ -120,10 +120,11 @@ TEST(DrawingTest, AddNeverOverwritesAnEntityLeftAboveTheSeed) {
     Drawing d = Drawing::bare();
     const Entity placed{Handle{0x100}, on_layer("Kept"), unit_line(5.0)};
     d.model.push(placed);  // placed without raising the seed
-    const auto clash = d.add(Space::model(), Common{}, unit_line());
+    const auto clash = d.add(Space::model(), on_layer("Refused"), unit_line());
     ASSERT_FALSE(clash);
     EXPECT_EQ(clash.error().message(), "the handle Handle(256) is already in use");
     EXPECT_EQ(*d.model.get(Handle{0x100}), placed);
+    EXPECT_EQ(d.layer_mut("Refused"), nullptr);  // the refused entity's layer was not made
     EXPECT_EQ(d.add(Space::model(), Common{}, unit_line()), Handle{0x101});
 }
 
@@ -132,13 +133,16 @@ TEST(DrawingTest, AddToPaperSpaceNeedsTheExactLayoutName) {
     const auto wrong = d.add(Space::paper("layout1"), on_layer("New"), unit_line());
     ASSERT_FALSE(wrong);
     EXPECT_EQ(wrong.error(), DocError::other("no such space Paper(\"layout1\")"));
-    EXPECT_EQ(d.handle_seed, 0x101u);   // the seed has moved
-    EXPECT_NE(d.layer_mut("NEW"), nullptr);  // and the layer was made
+    // Refused before anything changed: no seed moved, no layer made.
+    const Drawing fresh = Drawing::bare();
+    EXPECT_EQ(d.handle_seed, fresh.handle_seed);
+    EXPECT_EQ(d.layers, fresh.layers);
     EXPECT_NE(d.layout("layout1"), nullptr);
 
     const auto h = d.add(Space::paper("Layout1"), on_layer("new"), unit_line());
     ASSERT_TRUE(h);
-    EXPECT_EQ(d.layers.size(), 3u);  // "new" matched "New"
+    EXPECT_EQ(*h, Handle{0x100});
+    EXPECT_EQ(d.layers.size(), fresh.layers.size() + 1);
     EXPECT_EQ(d.space_of(*h), Space::paper("Layout1"));
     EXPECT_EQ(d.layouts[0].paper.len(), 1u);
 }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "entity_samples.hpp"
@@ -13,56 +17,45 @@ namespace quorvane::doc {
 namespace {
 
 using nlohmann::json;
+namespace json_text = quorvane::json;
 
-struct KindName {
-    std::string_view tag;
-    std::string_view display;
-};
+// The committed form of every kind, one line per alternative in alternative
+// order: {"display":<the kind's name for people>,"kind":<its JSON text>}. Files
+// written by earlier versions hold these texts, so a change here is a change
+// of the file format and must be made on purpose: with QV_WRITE_FIXTURES=1 the
+// test writes the fixture afresh instead, for review.
+const char* const KINDS_FIXTURE = QV_SOURCE_DIR "/quorvane/doc/tests/fixtures/entity_kinds.json";
 
-// The table order is the order of the alternatives.
-const std::vector<KindName> KIND_NAMES{
-    {"line", "Line"},
-    {"point", "Point"},
-    {"circle", "Circle"},
-    {"arc", "Arc"},
-    {"ellipse", "Ellipse"},
-    {"lwPolyline", "Polyline"},
-    {"polyline3d", "3D Polyline"},
-    {"spline", "Spline"},
-    {"helix", "Helix"},
-    {"ray", "Ray"},
-    {"xLine", "Xline"},
-    {"text", "Text"},
-    {"mText", "MText"},
-    {"attDef", "Attribute Definition"},
-    {"insert", "Block Reference"},
-    {"dimension", "Dimension"},
-    {"mLine", "MLine"},
-    {"leader", "Leader"},
-    {"mLeader", "Multileader"},
-    {"hatch", "Hatch"},
-    {"solid", "2D Solid"},
-    {"trace", "Trace"},
-    {"face3d", "3D Face"},
-    {"polyfaceMesh", "Polyface Mesh"},
-    {"region", "Region"},
-    {"viewport", "Viewport"},
-    {"image", "Raster Image"},
-    {"wipeout", "Wipeout"},
-    {"table", "Table"},
-    {"tolerance", "Tolerance"},
-    {"unknown", "Proxy"},
-};
+std::string fixture_line(const EntityKind& k) {
+    return "{\"display\":" + json_text::quote(k.type_name()) + ",\"kind\":" + record::write_text(k) + "}";
+}
 
-TEST(EntityKindsTest, EveryAlternativeHasItsTagAndDisplayName) {
+TEST(EntityKindsTest, EveryKindKeepsItsCommittedForm) {
     const auto kinds = testing::one_of_each_kind();
     ASSERT_EQ(kinds.size(), 31u);
-    ASSERT_EQ(KIND_NAMES.size(), 31u);
+    std::string want = "[\n";
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         EXPECT_EQ(kinds[i].index(), i);
-        EXPECT_EQ(kinds[i].tag(), KIND_NAMES[i].tag);
-        EXPECT_EQ(kinds[i].type_name(), KIND_NAMES[i].display);
+        want += fixture_line(kinds[i]) + (i + 1 < kinds.size() ? ",\n" : "\n");
     }
+    want += "]\n";
+    if (const char* w = std::getenv("QV_WRITE_FIXTURES"); w != nullptr && std::string_view{w} == "1") {
+        std::ofstream(KINDS_FIXTURE, std::ios::binary) << want;
+        GTEST_SKIP() << "wrote " << KINDS_FIXTURE;
+    }
+    std::ifstream in(KINDS_FIXTURE, std::ios::binary);
+    ASSERT_TRUE(in) << "cannot open " << KINDS_FIXTURE;
+    const std::string committed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto parsed = json_text::parse(committed);
+    ASSERT_TRUE(parsed && parsed->is_array() && parsed->size() == kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        // What the committed text reads as is the sample itself.
+        const auto read = record::read<EntityKind>((*parsed)[i].at("kind"));
+        ASSERT_TRUE(read) << i << ": " << read.error().message();
+        EXPECT_EQ(*read, kinds[i]) << i;
+        EXPECT_EQ((*parsed)[i].at("display").get<std::string>(), kinds[i].type_name()) << i;
+    }
+    EXPECT_EQ(committed, want);
 }
 
 TEST(EntityKindsTest, SharedRecordsStayApartByAlternative) {

@@ -1,5 +1,7 @@
 #include "entity_samples.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace quorvane::doc::testing {
 
 namespace {

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/geom/angle.hpp"
 
@@ -319,11 +321,11 @@ TEST(ExtentsTest, BlockReferences) {
          Box{{95, 95}, {125, 105}}},
         {"zero columns behave as one", with("B", [](Insert& i) { i.cols = 0, i.col_spacing = 10; }),
          Box{{95, 95}, {105, 105}}},
-        {"columns are capped", with("B", [](Insert& i) { i.cols = 20000, i.col_spacing = 1; }),
-         Box{{95, 95}, {10104, 105}}},
+        {"twenty thousand columns reach the last one", with("B", [](Insert& i) { i.cols = 20000, i.col_spacing = 1; }),
+         Box{{95, 95}, {20104, 105}}},
         {"the most columns and rows a file can give",
          with("B", [](Insert& i) { i.cols = i.rows = 0xFFFFFFFF, i.col_spacing = i.row_spacing = -1; }),
-         Box{{95 - 9999, 95 - 9999}, {105, 105}}},
+         Box{{95 - 4294967294.0, 95 - 4294967294.0}, {105, 105}}},
         {"rows turn with the reference",
          with("B", [](Insert& i) { i.rows = 2, i.row_spacing = 10, i.rotation = geom::PI / 2; }),
          Box{{85, 95}, {105, 105}}},

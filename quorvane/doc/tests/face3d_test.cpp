@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane/base/tests/read_cases.hpp"
+
 #include <limits>
 #include <optional>
 #include <string>
@@ -19,11 +21,7 @@ using geom::Vec3;
 constexpr Vec3 A{0, 0, 0}, B{1, 0, 1}, C{1, 1, 2}, D{0, 1, 3};
 
 TEST(Face3dJson, ReadAndWrite) {
-    struct Case {
-        std::string_view text;
-        std::optional<Face3d> want;
-        std::string_view error;
-    };
+    using Case = json_cases::ReadCase<Face3d>;
     constexpr std::string_view corners = R"([[0,0,0],[1,0,1],[1,1,2],[0,1,3]])";
     const auto obj = [&](std::string_view tail) { return "{\"corners\":" + std::string(corners) + std::string(tail) + "}"; };
     const std::vector<std::string> texts{
@@ -44,17 +42,7 @@ TEST(Face3dJson, ReadAndWrite) {
         {texts[8], Face3d{{A, B, C, D}, 5}, ""},
         {texts[9], std::nullopt, "fewer elements"},
     };
-    for (const Case& c : cases) {
-        const auto got = record::read_text<Face3d>(c.text);
-        if (c.want) {
-            ASSERT_TRUE(got) << c.text << ": " << got.error().message();
-            EXPECT_EQ(*got, *c.want) << c.text;
-        } else {
-            ASSERT_FALSE(got) << c.text;
-            EXPECT_NE(got.error().message().find(c.error), std::string::npos)
-                << c.text << ": " << got.error().message();
-        }
-    }
+    json_cases::expect_reads(cases);
     const Face3d f{{A, B, C, D}, 9};
     EXPECT_EQ(record::write_text(f), R"({"corners":[{"x":0.0,"y":0.0,"z":0.0},{"x":1.0,"y":0.0,"z":1.0},)"
                                      R"({"x":1.0,"y":1.0,"z":2.0},{"x":0.0,"y":1.0,"z":3.0}],"hidden_edges":9})");

@@ -9,19 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "ostrel/base/testing/expect_near.hpp"
+
 namespace quorvane::doc::gdt {
 namespace {
+
+using ostrel::base::testing::expect_near;
 
 constexpr double PI = std::numbers::pi;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
 
 const MeasureText SIX_TENTHS = [](std::string_view text, double h) { return 0.6 * h * static_cast<double>(text.size()); };
-
-void expect_near(geom::Vec2 a, geom::Vec2 b, const std::string& what) {
-    EXPECT_NEAR(a.x, b.x, 1e-9) << what;
-    EXPECT_NEAR(a.y, b.y, 1e-9) << what;
-}
 
 // The two points of a border line.
 std::pair<geom::Vec2, geom::Vec2> ends(const GdtPrim& p) {
@@ -40,28 +39,28 @@ TEST(GdtLayoutTest, FirstExampleRow) {
     ASSERT_EQ(l.lines.size(), lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto [a, b] = ends(l.lines[i]);
-        expect_near(a, lines[i].first, "line " + std::to_string(i));
-        expect_near(b, lines[i].second, "line " + std::to_string(i));
+        expect_near(a, lines[i].first, 1e-9, "line " + std::to_string(i));
+        expect_near(b, lines[i].second, 1e-9, "line " + std::to_string(i));
     }
     const auto& circle = std::get<GdtPrim::Circle>(l.symbols.at(0));
-    expect_near(circle.centre, {1, 0}, "position circle");
+    expect_near(circle.centre, {1, 0}, 1e-9, "position circle");
     EXPECT_NEAR(circle.radius, 0.3, 1e-12);
     // Position has three primitives; the diameter symbol starts at u = 2.5:
     // its circle of radius 0.35 is centred half a height further on.
     const auto& dia = std::get<GdtPrim::Circle>(l.symbols.at(3));
-    expect_near(dia.centre, {3.0, 0}, "diameter circle");
+    expect_near(dia.centre, {3.0, 0}, 1e-9, "diameter circle");
     // Maximum material symbol from u = 5.8.
     const auto& mmc = std::get<GdtPrim::Circle>(l.symbols.at(5));
-    expect_near(mmc.centre, {6.3, 0}, "mmc circle");
+    expect_near(mmc.centre, {6.3, 0}, 1e-9, "mmc circle");
     ASSERT_EQ(l.texts.size(), 3u);
     EXPECT_EQ(l.texts[0].text, "0.5");
-    expect_near(l.texts[0].pos, {3.75, -0.5}, "0.5");
+    expect_near(l.texts[0].pos, {3.75, -0.5}, 1e-9, "0.5");
     EXPECT_EQ(l.texts[1].text, "A");
-    expect_near(l.texts[1].pos, {8, -0.5}, "A");
+    expect_near(l.texts[1].pos, {8, -0.5}, 1e-9, "A");
     EXPECT_EQ(l.texts[0].height, 1.0);
     EXPECT_EQ(l.texts[0].angle, 0.0);
-    expect_near(l.bounds.min, {0, -1}, "bounds min");
-    expect_near(l.bounds.max, {11.3, 1}, "bounds max");
+    expect_near(l.bounds.min, {0, -1}, 1e-9, "bounds min");
+    expect_near(l.bounds.max, {11.3, 1}, 1e-9, "bounds max");
 }
 
 TEST(GdtLayoutTest, RowsAndTopBorders) {
@@ -92,18 +91,18 @@ TEST(GdtLayoutTest, RowsAndTopBorders) {
         for (std::size_t i = 0; i < c.lines.size(); ++i) {
             const auto [a, b] = ends(l.lines[i]);
             const std::string what = c.name + ", line " + std::to_string(i);
-            expect_near(a, {c.lines[i][0], c.lines[i][1]}, what);
-            expect_near(b, {c.lines[i][2], c.lines[i][3]}, what);
+            expect_near(a, {c.lines[i][0], c.lines[i][1]}, 1e-9, what);
+            expect_near(b, {c.lines[i][2], c.lines[i][3]}, 1e-9, what);
         }
     }
     const GdtLayout blanks = layout_frame("%%v  %%vA^J^J %%v ^JB", SIX_TENTHS, 0, 0, 0, 1, NaN);
     ASSERT_EQ(blanks.texts.size(), 2u);
     EXPECT_EQ(blanks.texts[0].text, "A");
-    expect_near(blanks.texts[0].pos, {0.7, -0.5}, "A in row 0");
+    expect_near(blanks.texts[0].pos, {0.7, -0.5}, 1e-9, "A in row 0");
     EXPECT_EQ(blanks.texts[1].text, "B");
-    expect_near(blanks.texts[1].pos, {0.7, -2.5}, "B in row 1");
-    expect_near(blanks.bounds.min, {0, -3}, "two rows");
-    expect_near(blanks.bounds.max, {2, 1}, "two rows");
+    expect_near(blanks.texts[1].pos, {0.7, -2.5}, 1e-9, "B in row 1");
+    expect_near(blanks.bounds.min, {0, -3}, 1e-9, "two rows");
+    expect_near(blanks.bounds.max, {2, 1}, 1e-9, "two rows");
 }
 
 TEST(GdtLayoutTest, SizesAreCleaned) {
@@ -139,15 +138,15 @@ TEST(GdtLayoutTest, SizesAreCleaned) {
 TEST(GdtLayoutTest, PlacementInTheDrawing) {
     const GdtLayout l = layout_frame("A", SIX_TENTHS, 10, 5, PI / 2, 1, NaN);
     const auto [a, b] = ends(l.lines.at(0));
-    expect_near(a, {9, 5}, "left border start");
-    expect_near(b, {11, 5}, "left border end");
+    expect_near(a, {9, 5}, 1e-9, "left border start");
+    expect_near(b, {11, 5}, 1e-9, "left border end");
     ASSERT_EQ(l.texts.size(), 1u);
-    expect_near(l.texts[0].pos, {10.5, 5.7}, "text");
+    expect_near(l.texts[0].pos, {10.5, 5.7}, 1e-9, "text");
     EXPECT_EQ(l.texts[0].angle, PI / 2);
 
     // Unusable angle and base point.
     const GdtLayout n = layout_frame("A", SIX_TENTHS, NaN, 3, NaN, 1, NaN);
-    expect_near(n.texts.at(0).pos, {0.7, -0.5}, "NaN base point");
+    expect_near(n.texts.at(0).pos, {0.7, -0.5}, 1e-9, "NaN base point");
     EXPECT_EQ(n.texts[0].angle, 0.0);
 
     // Symbols turn with the frame: an arc's angles grow by the frame's angle.
@@ -198,10 +197,10 @@ TEST(GdtLayoutTest, SymbolDrawings) {
     const geom::Vec2 d{0.4 / len, 0.9 / len};
     const geom::Vec2 c = e - d * 0.3;
     const geom::Vec2 n{-d.y, d.x};
-    expect_near(t.corners[0], e, "tip");
-    expect_near(t.corners[1], c + n * 0.1, "left");
-    expect_near(t.corners[2], c - n * 0.1, "right");
-    expect_near(std::get<GdtPrim::Triangle>(runout[4]).corners[0], {0.9, 0.95}, "third polyline's tip");
+    expect_near(t.corners[0], e, 1e-9, "tip");
+    expect_near(t.corners[1], c + n * 0.1, 1e-9, "left");
+    expect_near(t.corners[2], c - n * 0.1, 1e-9, "right");
+    expect_near(std::get<GdtPrim::Triangle>(runout[4]).corners[0], {0.9, 0.95}, 1e-9, "third polyline's tip");
     // Exact values as written, a minus included.
     const auto cyl = symbol_prims(GdtSymbol::Cylindricity);
     EXPECT_EQ(std::get<GdtPrim::Polyline>(cyl[2]).points[0], (geom::Vec2{0.5605832052406452, -0.0799393720405348}));

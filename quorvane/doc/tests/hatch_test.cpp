@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane/base/tests/read_cases.hpp"
+
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -36,11 +38,7 @@ Hatch minimal() {
 }
 
 TEST(HatchJson, ReadsDefaultsAndRefusesBadInput) {
-    struct Case {
-        std::string_view text;
-        std::optional<Hatch> want;  // none: refused
-        std::string_view error;
-    };
+    using Case = json_cases::ReadCase<Hatch>;
     Hatch solid = minimal();
     solid.pattern = "SOLID";
     solid.solid = true;
@@ -73,16 +71,7 @@ TEST(HatchJson, ReadsDefaultsAndRefusesBadInput) {
         {R"({"pattern":"A","solid":false,"loops":[],"patternLines":[{"angle":0,"origin":[0],"delta":[0,1],"dashes":[]}]})",
          std::nullopt, "invalid length"},
     };
-    for (const Case& c : cases) {
-        const auto got = record::read_text<Hatch>(c.text);
-        if (c.want) {
-            ASSERT_TRUE(got) << c.text << ": " << got.error().message();
-            EXPECT_EQ(*got, *c.want) << c.text;
-        } else {
-            ASSERT_FALSE(got) << c.text;
-            EXPECT_NE(got.error().message().find(c.error), std::string::npos) << c.text << ": " << got.error().message();
-        }
-    }
+    json_cases::expect_reads(cases);
 }
 
 TEST(HatchJson, LoopAndGradientDefaults) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/base/finite.hpp"
 #include "quorvane/base/record_json.hpp"
 #include "quorvane/doc/attrib.hpp"
@@ -19,13 +20,10 @@
 namespace quorvane::doc {
 namespace {
 
+using ostrel::base::testing::expect_near;
+
 constexpr double PI = std::numbers::pi;
 constexpr std::uint32_t MAX_COUNT = std::numeric_limits<std::uint32_t>::max();
-
-void expect_near(geom::Vec2 got, geom::Vec2 want, const std::string& what) {
-    EXPECT_NEAR(got.x, want.x, 1e-9) << what;
-    EXPECT_NEAR(got.y, want.y, 1e-9) << what;
-}
 
 Text text_at(geom::Vec3 p, std::string value = "V") {
     Text t;
@@ -70,7 +68,7 @@ TEST(InsertPlacementTest, MapsBlockPointsIntoTheDrawing) {
     };
     for (const Case& c : cases) {
         const geom::Mat3 m = c.ins.transform(c.base);
-        expect_near(m.apply(c.block_point), c.drawing_point, c.name);
+        expect_near(m.apply(c.block_point), c.drawing_point, 1e-9, c.name);
         EXPECT_EQ(m.det() < 0, c.mirrored) << c.name;
     }
 }
@@ -281,18 +279,17 @@ TEST(InsertTransformTest, SimilaritiesComposeWithThePlacement) {
         transform(after, Xform(c.m));
         const geom::Mat3 want = geom::Mat3::then_before(c.m, before.transform(base));
         const geom::Mat3 got = after.transform(base);
-        for (geom::Vec2 q : probes) expect_near(got.apply(q), want.apply(q), c.name);
+        for (geom::Vec2 q : probes) expect_near(got.apply(q), want.apply(q), 1e-9, c.name);
 
         // The copy in the last column and row.
         const auto grid = [](const Insert& i) {
             return geom::Vec2::polar(i.rotation) * (i.col_spacing * (i.cols - 1.0)) +
                    geom::Vec2::polar(i.rotation).perp() * (i.row_spacing * (i.rows - 1.0));
         };
-        expect_near(grid(after), c.m.apply_dir(grid(before)), c.name + " grid");
-        expect_near(after.attribs[0].text.insert.xy(), c.m.apply(before.attribs[0].text.insert.xy()), c.name);
-        expect_near(after.attribs[0].text.align_pt->xy(), c.m.apply(before.attribs[0].text.align_pt->xy()), c.name);
-        expect_near(after.attribs[1].multiline->mtext.insert.xy(),
-                    c.m.apply(before.attribs[1].multiline->mtext.insert.xy()), c.name);
+        expect_near(grid(after), c.m.apply_dir(grid(before)), 1e-9, c.name + " grid");
+        expect_near(after.attribs[0].text.insert.xy(), c.m.apply(before.attribs[0].text.insert.xy()), 1e-9, c.name);
+        expect_near(after.attribs[0].text.align_pt->xy(), c.m.apply(before.attribs[0].text.align_pt->xy()), 1e-9, c.name);
+        expect_near(after.attribs[1].multiline->mtext.insert.xy(), c.m.apply(before.attribs[1].multiline->mtext.insert.xy()), 1e-9, c.name);
         EXPECT_EQ(after.insert.z, before.insert.z) << c.name;
         EXPECT_EQ(after.block, before.block);
         EXPECT_EQ(after.cols, before.cols);
@@ -417,8 +414,8 @@ TEST(InsertOpsTest, HugeGridsStayBounded) {
         bool empty;
         geom::Vec2 max;
     };
-    // Extents measure the grid as at most 10000 by 10000, and a count of 0 as 1.
-    const double far = (10'000 - 1.0) * 10.0;
+    // Extents measure the whole grid by its corner copies, and a count of 0 as 1.
+    const double far = (MAX_COUNT - 1.0) * 10.0;
     const std::vector<Case> cases{
         {MAX_COUNT, MAX_COUNT, false, {far + 1, far + 1}},
         {MAX_COUNT, 1, false, {far + 1, 1}},

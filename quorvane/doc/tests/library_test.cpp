@@ -18,7 +18,7 @@
 namespace quorvane::doc::library {
 namespace {
 
-namespace lp = ostrel::dxf::lin_pat;
+namespace lp = ostrel::linpat;
 
 Drawing with_measurement(std::optional<HVal> value) {
     Drawing d = Drawing::bare();

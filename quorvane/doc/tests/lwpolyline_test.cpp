@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane/base/tests/read_cases.hpp"
+
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
 
+#include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/base/record_json.hpp"
 #include "quorvane/doc/entity.hpp"
@@ -15,16 +18,13 @@
 namespace quorvane::doc {
 namespace {
 
+using ostrel::base::testing::expect_near;
+
 using geom::Mat3;
 using geom::PolyVertex;
 using geom::Vec2;
 
 constexpr double EPS = 1e-12;
-
-void expect_near(Vec2 got, Vec2 want, const std::string& what) {
-    EXPECT_NEAR(got.x, want.x, EPS) << what;
-    EXPECT_NEAR(got.y, want.y, EPS) << what;
-}
 
 LwPolyline square(bool closed) {
     LwPolyline pl;
@@ -34,11 +34,7 @@ LwPolyline square(bool closed) {
 }
 
 TEST(LwPolylineJson, Read) {
-    struct Case {
-        std::string_view text;
-        std::optional<LwPolyline> want;
-        std::string_view error;  // a part of the message when refused
-    };
+    using Case = json_cases::ReadCase<LwPolyline>;
     const LwPolyline one{{PolyVertex{{1, 2}}}, true, 0.0, 0.0, false};
     const std::vector<Case> cases{
         {R"({"vertices":[{"p":{"x":1,"y":2}}],"closed":true})", one, ""},
@@ -58,17 +54,7 @@ TEST(LwPolylineJson, Read) {
         {R"([[]])", std::nullopt, "invalid length"},
         {R"("polyline")", std::nullopt, "expected"},
     };
-    for (const Case& c : cases) {
-        const auto got = record::read_text<LwPolyline>(c.text);
-        if (c.want) {
-            ASSERT_TRUE(got) << c.text << ": " << got.error().message();
-            EXPECT_EQ(*got, *c.want) << c.text;
-        } else {
-            ASSERT_FALSE(got) << c.text;
-            EXPECT_NE(got.error().message().find(c.error), std::string::npos)
-                << c.text << ": " << got.error().message();
-        }
-    }
+    json_cases::expect_reads(cases);
 }
 
 TEST(LwPolylineJson, WritesEveryKeyInOrder) {
@@ -135,7 +121,7 @@ TEST(LwPolylineOps, Transform) {
         LwPolyline pl{{PolyVertex{{1, 0}, 0.5, 1, 1}, PolyVertex{{0, 1}}}, true, 1.0, 4.0, true};
         transform(pl, Xform{c.m});
         const std::string what{c.name};
-        expect_near(pl.vertices[0].p, c.p1, what);
+        expect_near(pl.vertices[0].p, c.p1, EPS, what);
         EXPECT_NEAR(pl.vertices[0].start_width, c.width, EPS) << what;
         EXPECT_NEAR(pl.vertices[0].end_width, c.width, EPS) << what;
         EXPECT_NEAR(pl.const_width, c.width, EPS) << what;
@@ -181,7 +167,7 @@ TEST(LwPolylineOps, Grips) {
         grips(c.pl, got);
         const std::string what{c.name};
         ASSERT_EQ(got.size(), c.want.size() + 1) << what;
-        for (std::size_t i = 0; i < c.want.size(); ++i) expect_near(got[i + 1], c.want[i], what);
+        for (std::size_t i = 0; i < c.want.size(); ++i) expect_near(got[i + 1], c.want[i], EPS, what);
     }
 }
 

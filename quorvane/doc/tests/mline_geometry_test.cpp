@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/doc/mline.hpp"
 
 namespace quorvane::doc {
 namespace {
+
+using ostrel::base::testing::expect_near;
 
 constexpr double PI = std::numbers::pi;
 constexpr double INF = std::numeric_limits<double>::infinity();
@@ -27,18 +30,13 @@ MLineStyle with_offsets(const std::vector<double>& offsets) {
     return s;
 }
 
-void expect_near(geom::Vec2 got, geom::Vec2 want, const std::string& what) {
-    EXPECT_NEAR(got.x, want.x, EPS) << what;
-    EXPECT_NEAR(got.y, want.y, EPS) << what;
-}
-
 void expect_pieces(const std::vector<MLinePiece>& got, const std::vector<MLinePiece>& want, const std::string& what) {
     ASSERT_EQ(got.size(), want.size()) << what;
     for (std::size_t i = 0; i < got.size(); ++i) {
         const std::string at = what + " piece " + std::to_string(i);
         EXPECT_EQ(got[i].element, want[i].element) << at;
-        expect_near(got[i].start, want[i].start, at);
-        expect_near(got[i].end, want[i].end, at);
+        expect_near(got[i].start, want[i].start, EPS, at);
+        expect_near(got[i].end, want[i].end, EPS, at);
     }
 }
 
@@ -49,14 +47,14 @@ void expect_segments(const std::vector<geom::Segment>& got, const std::vector<ge
         const std::string at = what + " segment " + std::to_string(i);
         if (want[i].as_line() != nullptr) {
             ASSERT_TRUE(got[i].as_line()) << at;
-            expect_near(got[i].start(), want[i].start(), at);
-            expect_near(got[i].end(), want[i].end(), at);
+            expect_near(got[i].start(), want[i].start(), EPS, at);
+            expect_near(got[i].end(), want[i].end(), EPS, at);
             continue;
         }
         const auto* g = got[i].as_arc();
         const auto* w = want[i].as_arc();
         ASSERT_TRUE(g) << at;
-        expect_near(g->arc.center, w->arc.center, at);
+        expect_near(g->arc.center, w->arc.center, EPS, at);
         EXPECT_NEAR(g->arc.radius, w->arc.radius, EPS) << at;
         EXPECT_NEAR(g->arc.start, w->arc.start, EPS) << at;
         EXPECT_NEAR(g->arc.end, w->arc.end, EPS) << at;
@@ -70,7 +68,7 @@ void expect_rings(const std::vector<std::vector<geom::Vec2>>& got, const std::ve
     for (std::size_t r = 0; r < got.size(); ++r) {
         ASSERT_EQ(got[r].size(), want[r].size()) << what << " ring " << r;
         for (std::size_t i = 0; i < got[r].size(); ++i)
-            expect_near(got[r][i], want[r][i], what + " ring " + std::to_string(r) + " #" + std::to_string(i));
+            expect_near(got[r][i], want[r][i], EPS, what + " ring " + std::to_string(r) + " #" + std::to_string(i));
     }
 }
 

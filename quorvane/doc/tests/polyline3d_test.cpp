@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane/base/tests/read_cases.hpp"
+
 #include <optional>
 #include <string>
 
@@ -16,11 +18,7 @@ using geom::Vec2;
 using geom::Vec3;
 
 TEST(Polyline3dJson, ReadAndWrite) {
-    struct Case {
-        std::string_view text;
-        std::optional<Polyline3d> want;
-        std::string_view error;
-    };
+    using Case = json_cases::ReadCase<Polyline3d>;
     const Polyline3d two{{{1, 2, 3}, {4, 5, 6}}, true};
     const std::vector<Case> cases{
         {R"({"points":[{"x":1,"y":2,"z":3},[4,5,6]],"closed":true})", two, ""},
@@ -32,17 +30,7 @@ TEST(Polyline3dJson, ReadAndWrite) {
         {R"({"points":[],"closed":"yes"})", std::nullopt, "expected"},
         {R"([[],true,1])", std::nullopt, "fewer elements"},
     };
-    for (const Case& c : cases) {
-        const auto got = record::read_text<Polyline3d>(c.text);
-        if (c.want) {
-            ASSERT_TRUE(got) << c.text << ": " << got.error().message();
-            EXPECT_EQ(*got, *c.want) << c.text;
-        } else {
-            ASSERT_FALSE(got) << c.text;
-            EXPECT_NE(got.error().message().find(c.error), std::string::npos)
-                << c.text << ": " << got.error().message();
-        }
-    }
+    json_cases::expect_reads(cases);
     EXPECT_EQ(record::write_text(two),
               R"({"points":[{"x":1.0,"y":2.0,"z":3.0},{"x":4.0,"y":5.0,"z":6.0}],"closed":true})");
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane/base/tests/read_cases.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -167,28 +169,16 @@ TEST(RegionJson, OneRequiredKey) {
     EXPECT_EQ(record::write_text(r),
               R"({"loops":[{"vertices":[{"p":{"x":1.0,"y":2.0},"bulge":0.0,"start_width":0.0,"end_width":0.0}],)"
               R"("outer":true}]})");
-    struct Case {
-        std::string_view text;
-        bool ok;
-        std::string_view error;
+    const std::vector<json_cases::ReadCase<Region>> cases{
+        {R"({"loops":[{"vertices":[[[1,2]]],"outer":true}],"extra":1})", r, ""},
+        {R"([[{"vertices":[{"p":{"x":1,"y":2}}],"outer":true}]])", r, ""},
+        {R"({})", std::nullopt, "missing field `loops`"},
+        {R"({"loops":[],"loops":[]})", std::nullopt, "duplicate field `loops`"},
+        {R"([])", std::nullopt, "invalid length 0"},
+        {R"([[],[]])", std::nullopt, "invalid length 2"},
+        {R"({"loops":{}})", std::nullopt, "invalid type"},
     };
-    const std::vector<Case> cases{
-        {R"({"loops":[{"vertices":[[[1,2]]],"outer":true}],"extra":1})", true, ""},
-        {R"([[{"vertices":[{"p":{"x":1,"y":2}}],"outer":true}]])", true, ""},
-        {R"({})", false, "missing field `loops`"},
-        {R"({"loops":[],"loops":[]})", false, "duplicate field `loops`"},
-        {R"([])", false, "invalid length 0"},
-        {R"([[],[]])", false, "invalid length 2"},
-        {R"({"loops":{}})", false, "invalid type"},
-    };
-    for (const Case& c : cases) {
-        const auto got = record::read_text<Region>(c.text);
-        ASSERT_EQ(got.has_value(), c.ok) << c.text;
-        if (c.ok)
-            EXPECT_EQ(*got, r) << c.text;
-        else
-            EXPECT_NE(got.error().message().find(c.error), std::string::npos) << c.text << ": " << got.error().message();
-    }
+    json_cases::expect_reads(cases);
 }
 
 // The kinds of filled areas inside the entity envelope, object and array forms.

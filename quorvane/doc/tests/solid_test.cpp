@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane/base/tests/read_cases.hpp"
+
 #include <optional>
 #include <string>
 
@@ -21,11 +23,7 @@ Solid solid_of(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
 }
 
 TEST(SolidJson, ReadAndWrite) {
-    struct Case {
-        std::string_view text;
-        std::optional<Solid> want;
-        std::string_view error;
-    };
+    using Case = json_cases::ReadCase<Solid>;
     const Solid s = solid_of({0, 0}, {1, 0}, {0, 1}, {1, 1});
     const std::vector<Case> cases{
         {R"({"corners":[[0,0,1],[1,0,2],[0,1,3],[1,1,4]]})", s, ""},
@@ -35,17 +33,7 @@ TEST(SolidJson, ReadAndWrite) {
         {R"({})", std::nullopt, "missing field `corners`"},
         {R"({"corners":[[0,0,1],[1,0,2],[0,1,3],[1,1]]})", std::nullopt, "length"},
     };
-    for (const Case& c : cases) {
-        const auto got = record::read_text<Solid>(c.text);
-        if (c.want) {
-            ASSERT_TRUE(got) << c.text << ": " << got.error().message();
-            EXPECT_EQ(*got, *c.want) << c.text;
-        } else {
-            ASSERT_FALSE(got) << c.text;
-            EXPECT_NE(got.error().message().find(c.error), std::string::npos)
-                << c.text << ": " << got.error().message();
-        }
-    }
+    json_cases::expect_reads(cases);
     EXPECT_EQ(record::write_text(s), R"({"corners":[{"x":0.0,"y":0.0,"z":1.0},{"x":1.0,"y":0.0,"z":2.0},)"
                                      R"({"x":0.0,"y":1.0,"z":3.0},{"x":1.0,"y":1.0,"z":4.0}]})");
 }

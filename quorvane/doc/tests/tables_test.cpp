@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane/base/tests/read_cases.hpp"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -130,27 +132,7 @@ TEST(SymbolTablesJson, LayerAndTextStyleTextKeepsFieldOrder) {
     EXPECT_EQ(*back, state);
 }
 
-// A layer or layer state read from text: the record wanted, or a refusal.
-template <class T>
-struct ReadCase {
-    std::string text;
-    std::optional<T> want;
-    std::string error;  // when refused
-};
-
-template <class T>
-void check_reads(const std::vector<ReadCase<T>>& cases) {
-    for (const auto& c : cases) {
-        const auto got = record::read_text<T>(c.text);
-        if (c.want) {
-            ASSERT_TRUE(got.has_value()) << c.text << ": " << got.error().message();
-            EXPECT_EQ(*got, *c.want) << c.text;
-        } else {
-            ASSERT_FALSE(got.has_value()) << c.text;
-            EXPECT_EQ(got.error().message(), c.error) << c.text;
-        }
-    }
-}
+using json_cases::ReadCase;
 
 TEST(SymbolTablesJson, LayerReadsEveryKeyWithItsDefault) {
     auto with = [](auto change) {
@@ -182,7 +164,7 @@ TEST(SymbolTablesJson, LayerReadsEveryKeyWithItsDefault) {
          "invalid length 13, expected fewer elements in array"},
         {"null", std::nullopt, "invalid type: null, expected struct Layer"},
     };
-    check_reads(cases);
+    json_cases::expect_reads(cases);
 
     // One bad layer fails the whole list.
     EXPECT_TRUE(record::read_text<std::vector<Layer>>(R"([{"name":"A"},{}])"));
@@ -229,7 +211,7 @@ TEST(SymbolTablesJson, LayerStateReadsEveryKeyWithItsDefault) {
          "invalid type: string \"yes\", expected a boolean"},
         {R"(["Plan",[],2047,"0","",0])", std::nullopt, "invalid length 6, expected fewer elements in array"},
     };
-    check_reads(cases);
+    json_cases::expect_reads(cases);
     EXPECT_EQ(record::read_text<LayerState>(R"({"layers":[{"name":"A"}]})")->layers.at(0).plot_style, "Normal");
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane/base/tests/read_cases.hpp"
+
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -18,26 +20,6 @@ namespace quorvane::doc {
 namespace {
 
 constexpr double PI = std::numbers::pi;
-
-// A read that must succeed gives the record; one that must fail names what is wrong.
-struct ReadCase {
-    std::string_view json;
-    std::string_view error;  // empty: the read succeeds
-};
-
-template <class T>
-void expect_reads(const std::vector<ReadCase>& cases) {
-    for (const ReadCase& c : cases) {
-        const auto got = record::read_text<T>(c.json);
-        if (c.error.empty()) {
-            EXPECT_TRUE(got) << c.json << ": " << got.error().message();
-        } else {
-            ASSERT_FALSE(got) << c.json;
-            EXPECT_NE(got.error().message().find(c.error), std::string::npos)
-                << c.json << ": " << got.error().message();
-        }
-    }
-}
 
 TEST(TextRecordTest, MinimalObjectTakesTheDefaults) {
     const auto t = record::read_text<Text>(R"({"insert":{"x":1,"y":2,"z":3},"height":2.5,"value":"A"})");
@@ -58,25 +40,25 @@ TEST(TextRecordTest, MinimalObjectTakesTheDefaults) {
 }
 
 TEST(TextRecordTest, ReadRefusals) {
-    expect_reads<Text>({
-        {R"({"insert":[0,0,0],"height":1})", "missing field `value`"},
-        {R"({"insert":[0,0,0]})", "missing field `height`"},
-        {R"({"height":1,"value":""})", "missing field `insert`"},
-        {R"({"insert":[0,0],"height":1,"value":""})", "invalid length"},
-        {R"({"insert":[0,0,0],"height":1,"value":"","halign":"Left"})", "unknown variant `Left`"},
-        {R"({"insert":[0,0,0],"height":1,"value":"","halign":0})", "invalid type"},
-        {R"({"insert":[0,0,0],"height":1,"value":"","halign":"middle","valign":"middle"})", ""},
-        {R"({"insert":[0,0,0],"height":1,"value":"","halign":{"fit":null}})", ""},
-        {R"({"insert":[0,0,0],"height":1,"value":"","rotation":null})", "invalid type"},
-        {R"({"insert":[0,0,0],"height":"1","value":""})", "invalid type"},
-        {R"({"insert":[0,0,0],"height":1,"value":7})", "invalid type"},
-        {R"({"insert":[0,0,0],"height":1,"value":"","mirror":true})", ""},
-        {R"({"insert":[0,0,0],"height":1,"value":"","style":"A","style":"A"})", "duplicate field `style`"},
-        {R"({"insert":[0,0,0],"height":1,"value":"","alignPt":null})", ""},
-        {R"([[1,2,3],null,2,"A"])", ""},
-        {R"([[1,2,3],null,2])", "invalid length 3"},
-        {R"([[1,2,3],null,2,"A",0,1,0,"S","left","baseline",1])", "fewer elements"},
-        {R"("text")", "invalid type"},
+    json_cases::expect_reads<Text>({
+        {R"({"insert":[0,0,0],"height":1})", std::nullopt, "missing field `value`"},
+        {R"({"insert":[0,0,0]})", std::nullopt, "missing field `height`"},
+        {R"({"height":1,"value":""})", std::nullopt, "missing field `insert`"},
+        {R"({"insert":[0,0],"height":1,"value":""})", std::nullopt, "invalid length"},
+        {R"({"insert":[0,0,0],"height":1,"value":"","halign":"Left"})", std::nullopt, "unknown variant `Left`"},
+        {R"({"insert":[0,0,0],"height":1,"value":"","halign":0})", std::nullopt, "invalid type"},
+        {R"({"insert":[0,0,0],"height":1,"value":"","halign":"middle","valign":"middle"})", std::nullopt, ""},
+        {R"({"insert":[0,0,0],"height":1,"value":"","halign":{"fit":null}})", std::nullopt, ""},
+        {R"({"insert":[0,0,0],"height":1,"value":"","rotation":null})", std::nullopt, "invalid type"},
+        {R"({"insert":[0,0,0],"height":"1","value":""})", std::nullopt, "invalid type"},
+        {R"({"insert":[0,0,0],"height":1,"value":7})", std::nullopt, "invalid type"},
+        {R"({"insert":[0,0,0],"height":1,"value":"","mirror":true})", std::nullopt, ""},
+        {R"({"insert":[0,0,0],"height":1,"value":"","style":"A","style":"A"})", std::nullopt, "duplicate field `style`"},
+        {R"({"insert":[0,0,0],"height":1,"value":"","alignPt":null})", std::nullopt, ""},
+        {R"([[1,2,3],null,2,"A"])", std::nullopt, ""},
+        {R"([[1,2,3],null,2])", std::nullopt, "invalid length 3"},
+        {R"([[1,2,3],null,2,"A",0,1,0,"S","left","baseline",1])", std::nullopt, "fewer elements"},
+        {R"("text")", std::nullopt, "invalid type"},
     });
     // An unknown key is skipped, not kept.
     EXPECT_EQ(record::read_text<Text>(R"({"insert":[0,0,0],"height":1,"value":"v","mirror":true})"),
@@ -139,21 +121,21 @@ TEST(MTextRecordTest, MinimalObjectTakesTheDefaults) {
 }
 
 TEST(MTextRecordTest, ReadCases) {
-    expect_reads<MText>({
-        {R"({"insert":[0,0,0],"height":1})", "missing field `contents`"},
-        {R"({"insert":[0,0,0],"contents":""})", "missing field `height`"},
-        {R"({"insert":[0,0,0],"height":1,"contents":"","attach":300})", "invalid value"},
-        {R"({"insert":[0,0,0],"height":1,"contents":"","attach":-1})", "invalid value"},
-        {R"({"insert":[0,0,0],"height":1,"contents":"","attach":2.5})", "invalid type"},
-        {R"({"insert":[0,0,0],"height":1,"contents":"","lineSpacingExact":1})", "invalid type"},
-        {R"({"insert":[0,0,0],"height":1,"contents":"","columns":{"count":70000}})", "invalid value"},
-        {R"({"insert":[0,0,0],"height":1,"contents":"","columns":{"type":"Dynamic"}})", "unknown variant"},
-        {R"({"insert":[0,0,0],"height":1,"contents":"","columns":{"heights":[1,null]}})", "invalid type"},
-        {R"({"insert":[0,0,0],"height":1,"contents":"","columns":[]})", ""},
+    json_cases::expect_reads<MText>({
+        {R"({"insert":[0,0,0],"height":1})", std::nullopt, "missing field `contents`"},
+        {R"({"insert":[0,0,0],"contents":""})", std::nullopt, "missing field `height`"},
+        {R"({"insert":[0,0,0],"height":1,"contents":"","attach":300})", std::nullopt, "invalid value"},
+        {R"({"insert":[0,0,0],"height":1,"contents":"","attach":-1})", std::nullopt, "invalid value"},
+        {R"({"insert":[0,0,0],"height":1,"contents":"","attach":2.5})", std::nullopt, "invalid type"},
+        {R"({"insert":[0,0,0],"height":1,"contents":"","lineSpacingExact":1})", std::nullopt, "invalid type"},
+        {R"({"insert":[0,0,0],"height":1,"contents":"","columns":{"count":70000}})", std::nullopt, "invalid value"},
+        {R"({"insert":[0,0,0],"height":1,"contents":"","columns":{"type":"Dynamic"}})", std::nullopt, "unknown variant"},
+        {R"({"insert":[0,0,0],"height":1,"contents":"","columns":{"heights":[1,null]}})", std::nullopt, "invalid type"},
+        {R"({"insert":[0,0,0],"height":1,"contents":"","columns":[]})", std::nullopt, ""},
         {R"({"insert":[0,0,0],"height":1,"contents":"","columns":["static",1,0,0,false,[],false,1]})",
-         "fewer elements"},
-        {R"([[0,0,0],1,0,1,0,"Standard"])", "invalid length 6"},
-        {R"([[0,0,0],1,0,1,0,"Standard",""])", ""},
+         std::nullopt, "fewer elements"},
+        {R"([[0,0,0],1,0,1,0,"Standard"])", std::nullopt, "invalid length 6"},
+        {R"([[0,0,0],1,0,1,0,"Standard",""])", std::nullopt, ""},
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane/base/tests/read_cases.hpp"
+
 #include <limits>
 #include <optional>
 #include <string>
@@ -108,27 +110,15 @@ TEST(WipeoutOps, TransformAndHeights) {
 TEST(WipeoutJson, OneRequiredKey) {
     const Wipeout w{OPEN};
     EXPECT_EQ(record::write_text(w), R"({"boundary":[{"x":0.0,"y":0.0},{"x":1.0,"y":0.0},{"x":1.0,"y":1.0}]})");
-    struct Case {
-        std::string_view text;
-        bool ok;
-        std::string_view error;
+    const std::vector<json_cases::ReadCase<Wipeout>> cases{
+        {R"({"boundary":[[0,0],[1,0],{"y":1,"x":1}],"z":null})", w, ""},
+        {R"([[[0,0],[1,0],[1,1]]])", w, ""},
+        {R"({"other":[]})", std::nullopt, "missing field `boundary`"},
+        {R"({"boundary":[[0,0]],"boundary":[]})", std::nullopt, "duplicate field `boundary`"},
+        {R"({"boundary":[[0,null]]})", std::nullopt, "null"},
+        {R"([])", std::nullopt, "invalid length 0"},
     };
-    const std::vector<Case> cases{
-        {R"({"boundary":[[0,0],[1,0],{"y":1,"x":1}],"z":null})", true, ""},
-        {R"([[[0,0],[1,0],[1,1]]])", true, ""},
-        {R"({"other":[]})", false, "missing field `boundary`"},
-        {R"({"boundary":[[0,0]],"boundary":[]})", false, "duplicate field `boundary`"},
-        {R"({"boundary":[[0,null]]})", false, "null"},
-        {R"([])", false, "invalid length 0"},
-    };
-    for (const Case& c : cases) {
-        const auto got = record::read_text<Wipeout>(c.text);
-        ASSERT_EQ(got.has_value(), c.ok) << c.text;
-        if (c.ok)
-            EXPECT_EQ(*got, w) << c.text;
-        else
-            EXPECT_NE(got.error().message().find(c.error), std::string::npos) << c.text << ": " << got.error().message();
-    }
+    json_cases::expect_reads(cases);
 }
 
 }  // namespace

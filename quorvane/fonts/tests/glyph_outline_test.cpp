@@ -6,6 +6,7 @@
 #include <numbers>
 #include <thread>
 
+#include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/fonts/fallback.hpp"
 #include "quorvane/fonts/glyph_cache.hpp"
 #include "quorvane/fonts/tests/ttf_fixtures.hpp"
@@ -15,14 +16,11 @@
 namespace quorvane::fonts::ttf {
 namespace {
 
+using ostrel::base::testing::expect_near;
+
 namespace fs = std::filesystem;
 using geom::Vec2;
 using testing::fixture_face;
-
-void expect_near(Vec2 got, Vec2 want, double tol = 0.005) {
-    EXPECT_NEAR(got.x, want.x, tol);
-    EXPECT_NEAR(got.y, want.y, tol);
-}
 
 std::uint32_t gid_of(const Face& face, char32_t ch) {
     const char32_t c[] = {ch};
@@ -39,7 +37,7 @@ TEST(GlyphOutlinePen, QuadraticSegmentTakesSixPoints) {
     ASSERT_EQ(c.size(), 8u);  // start, six curve points, the closing point
     const std::vector<Vec2> want = {{0, 0},          {166.67, 277.78}, {333.33, 444.44}, {500, 500},
                                     {666.67, 444.44}, {833.33, 277.78}, {1000, 0},        {0, 0}};
-    for (std::size_t i = 0; i < want.size(); ++i) expect_near(c[i], want[i]);
+    for (std::size_t i = 0; i < want.size(); ++i) expect_near(c[i], want[i], 0.005);
     EXPECT_EQ(c[6].x, 1000.0);  // the end point is exact
     EXPECT_EQ(c[6].y, 0.0);
 }
@@ -52,8 +50,8 @@ TEST(GlyphOutlinePen, CubicSegmentTakesEightPoints) {
     ASSERT_EQ(pen.contours().size(), 1u);
     const Contour& c = pen.contours()[0];
     ASSERT_EQ(c.size(), 10u);
-    expect_near(c[4], {500, 750});  // t = 1/2
-    expect_near(c[8], {1000, 0});
+    expect_near(c[4], {500, 750}, 0.005);  // t = 1/2
+    expect_near(c[8], {1000, 0}, 0.005);
 }
 
 TEST(GlyphOutlinePen, ContourRules) {
@@ -95,7 +93,7 @@ TEST(GlyphOutline, FixtureOutlinesQuadraticAndCubic) {
     EXPECT_EQ(o->advance, 1000.0);
     ASSERT_EQ(o->contours->size(), 1u);
     ASSERT_EQ(o->contours->at(0).size(), 8u);
-    expect_near(o->contours->at(0)[3], {500, 500});
+    expect_near(o->contours->at(0)[3], {500, 500}, 0.005);
     EXPECT_EQ(o->point_count, 8u);
     EXPECT_EQ(o->face, quad.data);
 
@@ -109,7 +107,7 @@ TEST(GlyphOutline, FixtureOutlinesQuadraticAndCubic) {
     EXPECT_TRUE(c->found);
     ASSERT_EQ(c->contours->size(), 1u);
     ASSERT_EQ(c->contours->at(0).size(), 10u);
-    expect_near(c->contours->at(0)[4], {500, 375});
+    expect_near(c->contours->at(0)[4], {500, 375}, 0.005);
     EXPECT_EQ(c->cap_height, 700.0);
 
     // By glyph id.

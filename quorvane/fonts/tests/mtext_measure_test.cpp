@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/fonts/bidi.hpp"
 #include "quorvane/fonts/mtext_measure.hpp"
 #include "quorvane/fonts/stroke_font.hpp"
 
 namespace quorvane::fonts::mtext {
 namespace {
+
+using ostrel::base::testing::expect_near;
 
 constexpr double H = 6.0;
 constexpr double S = 0.7 * H;  // stack height
@@ -26,18 +29,13 @@ Fmt stroke_fmt(std::uint8_t alignment = 1) {
 
 Shaped stroke(std::string_view text, double h) { return shape_stroke_dir(text, bidi::AUTO, h, 1.0, 0.0); }
 
-void expect_near(Vec2 a, Vec2 b, const std::string& what) {
-    EXPECT_NEAR(a.x, b.x, 1e-9) << what;
-    EXPECT_NEAR(a.y, b.y, 1e-9) << what;
-}
-
 // `part` must appear in `whole` from line `first` on, moved by `at`.
 void expect_moved(const Shaped& whole, std::size_t first, const Shaped& part, Vec2 at, const std::string& what) {
     ASSERT_GE(whole.lines.size(), first + part.lines.size()) << what;
     for (std::size_t i = 0; i < part.lines.size(); ++i) {
         ASSERT_EQ(whole.lines[first + i].size(), part.lines[i].size()) << what;
         for (std::size_t k = 0; k < part.lines[i].size(); ++k) {
-            expect_near(whole.lines[first + i][k], part.lines[i][k] + at, what);
+            expect_near(whole.lines[first + i][k], part.lines[i][k] + at, 1e-9, what);
         }
     }
 }
@@ -95,11 +93,11 @@ TEST(MTextMeasure, StackWidthsAndPlacement) {
         const auto& line = s.lines.back();
         ASSERT_EQ(line.size(), 2u) << what;
         if (c.kind == '/') {
-            expect_near(line[0], {x, 0.45 * H}, what + " bar");
-            expect_near(line[1], {x + w, 0.45 * H}, what + " bar");
+            expect_near(line[0], {x, 0.45 * H}, 1e-9, what + " bar");
+            expect_near(line[1], {x + w, 0.45 * H}, 1e-9, what + " bar");
         } else {
-            expect_near(line[0], Vec2{x + a, 0} + c.stroke->first, what + " slash");
-            expect_near(line[1], Vec2{x + a, 0} + c.stroke->second, what + " slash");
+            expect_near(line[0], Vec2{x + a, 0} + c.stroke->first, 1e-9, what + " slash");
+            expect_near(line[1], Vec2{x + a, 0} + c.stroke->second, 1e-9, what + " slash");
         }
     }
 }

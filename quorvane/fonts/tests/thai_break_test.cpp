@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "ostrel/dxf/text_scan.hpp"
+#include "ostrel/base/utf8.hpp"
 
 namespace quorvane::fonts::linebreak {
 namespace {
@@ -18,7 +18,7 @@ public:
         ++calls;
         std::vector<std::size_t> out;
         for (std::size_t pos = 0; pos < utf8.size();) {
-            pos += ostrel::dxf::utf8_at(utf8, pos).len;
+            pos += ostrel::base::utf8_at(utf8, pos).len;
             out.push_back(pos);  // the end of the text is offered too, as segmenters do
         }
         return out;

@@ -4,18 +4,16 @@
 #include <limits>
 #include <vector>
 
+#include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/geom/angle.hpp"
 #include "quorvane/geom/curve.hpp"
 
 namespace quorvane::geom {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using ostrel::base::testing::expect_near;
 
-void expect_near(Vec2 got, Vec2 want, double tol = 1e-12) {
-    EXPECT_NEAR(got.x, want.x, tol) << "y " << got.y << " vs " << want.y;
-    EXPECT_NEAR(got.y, want.y, tol) << "x " << got.x << " vs " << want.x;
-}
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 double deg(double d) { return d * PI / 180.0; }
 

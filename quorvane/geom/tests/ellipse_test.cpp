@@ -3,16 +3,14 @@
 #include <cmath>
 #include <vector>
 
+#include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/geom/angle.hpp"
 #include "quorvane/geom/curve.hpp"
 
 namespace quorvane::geom {
 namespace {
 
-void expect_near(Vec2 got, Vec2 want, double tol = 1e-12) {
-    EXPECT_NEAR(got.x, want.x, tol);
-    EXPECT_NEAR(got.y, want.y, tol);
-}
+using ostrel::base::testing::expect_near;
 
 // Whether every point of `a`'s tessellation lies on `b` (checked through b's own frame).
 void expect_same_points(const Ellipse& a, const Ellipse& b) {

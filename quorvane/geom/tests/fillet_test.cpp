@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/geom/fillet.hpp"
 
 namespace quorvane::geom {
@@ -16,13 +17,10 @@ namespace quorvane::geom {
 namespace quorvane::geom::fillet {
 namespace {
 
+using ostrel::base::testing::expect_near;
+
 constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-void expect_near(Vec2 got, Vec2 want, double tol = 1e-7) {
-    EXPECT_NEAR(got.x, want.x, tol);
-    EXPECT_NEAR(got.y, want.y, tol);
-}
 
 const Line X_AXIS{{-5, 0}, {5, 0}};
 const Line Y_AXIS{{0, -5}, {0, 5}};
@@ -35,9 +33,9 @@ TEST(Fillet, PerpendicularLinesGiveOneCirclePerQuadrantInSignOrder) {
     const std::vector<Vec2> centres{{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
     for (std::size_t k = 0; k < fits.size(); ++k) {
         const CornerFit& f = fits[k];
-        expect_near(f.center, centres[k]);
-        expect_near(f.point_a, {centres[k].x, 0});
-        expect_near(f.point_b, {0, centres[k].y});
+        expect_near(f.center, centres[k], 1e-7);
+        expect_near(f.point_a, {centres[k].x, 0}, 1e-7);
+        expect_near(f.point_b, {0, centres[k].y}, 1e-7);
         EXPECT_NEAR(f.param_a, (centres[k].x + 5) / 10, 1e-9);
         EXPECT_NEAR(f.param_b, (centres[k].y + 5) / 10, 1e-9);
     }
@@ -46,9 +44,9 @@ TEST(Fillet, PerpendicularLinesGiveOneCirclePerQuadrantInSignOrder) {
 TEST(Fillet, RadiusZeroGivesTheMeetingPoint) {
     auto fits = tangent_circles(X_AXIS, Line{{-3, -4}, {1, 4}}, {}, 0.0);
     ASSERT_EQ(fits.size(), 1u);
-    expect_near(fits[0].center, {-1, 0});
-    expect_near(fits[0].point_a, {-1, 0});
-    expect_near(fits[0].point_b, {-1, 0});
+    expect_near(fits[0].center, {-1, 0}, 1e-7);
+    expect_near(fits[0].point_a, {-1, 0}, 1e-7);
+    expect_near(fits[0].point_b, {-1, 0}, 1e-7);
 }
 
 TEST(Fillet, ParallelLinesHaveNoFillet) {
@@ -64,7 +62,7 @@ TEST(Fillet, LineThroughCircleCentreGivesTwoPerSignPair) {
         EXPECT_NEAR(std::fabs(f.center.y), 1.0, 1e-7);
         const double r = f.center.len();
         EXPECT_TRUE(std::fabs(r - 4.0) < 1e-7 || std::fabs(r - 6.0) < 1e-7) << r;
-        expect_near(f.point_a, {f.center.x, 0});
+        expect_near(f.point_a, {f.center.x, 0}, 1e-7);
         EXPECT_NEAR(f.point_b.len(), 5.0, 1e-9);
         EXPECT_NEAR(f.point_b.dist(f.center), 1.0, 1e-7);
     }
@@ -117,7 +115,7 @@ TEST(Fillet, HintsWidenTheSearchAlongInfiniteLines) {
     const std::vector<Vec2> hints{{-20, 0}, {NaN, 0}};
     auto fits = tangent_circles(a, b, hints, 0.0);
     ASSERT_EQ(fits.size(), 1u);
-    expect_near(fits[0].center, {-10, 0});
+    expect_near(fits[0].center, {-10, 0}, 1e-7);
     EXPECT_NEAR(fits[0].param_a, -10.0, 1e-9);
 }
 

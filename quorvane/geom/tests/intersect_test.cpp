@@ -4,16 +4,14 @@
 #include <limits>
 #include <vector>
 
+#include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/geom/angle.hpp"
 #include "quorvane/geom/intersect.hpp"
 
 namespace quorvane::geom {
 namespace {
 
-void expect_near(Vec2 got, Vec2 want, double tol = 1e-12) {
-    EXPECT_NEAR(got.x, want.x, tol);
-    EXPECT_NEAR(got.y, want.y, tol);
-}
+using ostrel::base::testing::expect_near;
 
 TEST(IntersectLines, SegmentSlackAtTheEnds) {
     Line base{{0.0, 0.0}, {1.0, 0.0}};

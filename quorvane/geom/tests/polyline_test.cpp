@@ -3,16 +3,14 @@
 #include <cmath>
 #include <vector>
 
+#include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/geom/angle.hpp"
 #include "quorvane/geom/polyline.hpp"
 
 namespace quorvane::geom {
 namespace {
 
-void expect_near(Vec2 got, Vec2 want, double tol = 1e-12) {
-    EXPECT_NEAR(got.x, want.x, tol);
-    EXPECT_NEAR(got.y, want.y, tol);
-}
+using ostrel::base::testing::expect_near;
 
 Polyline square(double bulge, bool ccw = true) {
     std::vector<Vec2> pts{{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}};

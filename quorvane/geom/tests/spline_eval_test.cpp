@@ -169,16 +169,38 @@ TEST(SplineModel, DerivativeUncheckedDropsNonFinite) {
     EXPECT_EQ(Spline{}.velocity(0.5), (Vec2{}));
 }
 
-TEST(SplineModel, UnitTangentFallsBackToDifferenceAtCusp) {
-    // The last two control points coincide: the derivative vanishes at the end.
-    // The difference a hair before the end only moves by O(h²), so the curve
-    // must be large enough for that to exceed the zero length.
-    const Spline s = make(2, {0, 0, 0, 1, 1, 1}, {{0, 0}, {2e4, 0}, {2e4, 0}});
-    EXPECT_NEAR(s.velocity(1.0).len(), 0.0, 1e-12);
-    expect_near(s.unit_tangent(1.0), {1, 0}, 1e-9);
-    // All control points equal: no direction at all.
-    const Spline dot = make(1, {0, 0, 1, 1}, {{3, 3}, {3, 3}});
-    EXPECT_EQ(dot.unit_tangent(0.5), (Vec2{}));
+// Where the last two control points coincide the derivative vanishes at the
+// end; the curve still runs along (1, 0) there, at any size and any place.
+TEST(SplineModel, UnitTangentAtCuspWhateverTheCurvesSize) {
+    struct Case {
+        const char* name;
+        double size;
+        Vec2 at;
+    };
+    const std::vector<Case> cases{
+        {"a unit curve", 1.0, {0, 0}},
+        {"a curve of ordinary size", 2.0, {10, -5}},
+        {"a small curve", 1e-3, {0, 0}},
+        {"a tiny curve", 1e-9, {0, 0}},
+        {"a large curve", 2e4, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vec2 a = c.at;
+        const Vec2 b = c.at + Vec2{c.size, 0};
+        const Spline s = make(2, {0, 0, 0, 1, 1, 1}, {a, b, b});
+        EXPECT_NEAR(s.velocity(1.0).len(), 0.0, 1e-12);
+        expect_near(s.unit_tangent(1.0), {1, 0}, 1e-9);
+        const auto longer = s.extended(true, c.size);
+        ASSERT_TRUE(longer);
+        expect_near(longer->eval(longer->domain().second), b + Vec2{c.size, 0}, 1e-9 * (1 + c.size + c.at.len()));
+    }
+    // All control points equal: no direction at all, near the origin or far from it.
+    for (const Vec2 p : {Vec2{3, 3}, Vec2{1e6, -1e6}, Vec2{0, 0}}) {
+        const Spline dot = make(1, {0, 0, 1, 1}, {p, p});
+        EXPECT_EQ(dot.unit_tangent(0.5), (Vec2{})) << p.x;
+        EXPECT_FALSE(dot.extended(true, 1.0)) << p.x;
+    }
 }
 
 TEST(SplineModel, BasisAndBasisPair) {

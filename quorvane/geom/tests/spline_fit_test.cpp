@@ -341,21 +341,38 @@ TEST(SplineFit, KinkDetection) {
     EXPECT_EQ(spline_fit::kinks(std::vector<Vec2>{{1, 1}, {1, 1 + 1e-13}}, false).points.size(), 1u);
 }
 
-TEST(SplineFit, ManyPointsUseTheControlPolygon) {
+// Past the interpolation limit the points become control points; the curve
+// no longer passes through them, so none are kept as fit points.
+TEST(SplineFit, ManyPointsUseTheControlPolygonAndKeepNoFitPoints) {
     std::vector<Vec2> pts = wavy(4097);
     const Spline s = Spline::fit_with(pts, false, FitOptions{});
     EXPECT_EQ(s.degree, 3u);
     EXPECT_EQ(s.control, pts);
-    EXPECT_EQ(s.fit, pts);
+    EXPECT_TRUE(s.fit.empty());
     EXPECT_TRUE(s.is_valid());
     EXPECT_GT(worst_miss(s, pts, KnotParam::Chord, false), 1e-3);
+
+    std::vector<Vec2> ring;
+    for (int i = 0; i < 5000; ++i) ring.push_back(Vec2::polar(i * TAU / 5000) * (100.0 + (i % 5)));
+    const Spline closed = Spline::fit_with(ring, true, FitOptions{});
+    EXPECT_TRUE(closed.closed);
+    EXPECT_EQ(closed.control.size(), ring.size() + 1);
+    EXPECT_TRUE(closed.fit.empty());
+
+    // A corner whose second piece is too long to interpolate: no kinked curve
+    // that misses its points, the whole falls back.
+    std::vector<Vec2> cornered = wavy(5000);
+    cornered.insert(cornered.begin() + 100, cornered[100]);
+    const Spline kinked = Spline::fit_with(cornered, false, FitOptions{});
+    EXPECT_EQ(kinked.control, wavy(5000));
+    EXPECT_TRUE(kinked.fit.empty());
 
     // 20001 points with repeats: the repeats are dropped, no corners are made.
     std::vector<Vec2> many = wavy(20000);
     many.insert(many.begin() + 5000, many[5000]);
     const Spline big = Spline::fit_with(many, false, FitOptions{});
     EXPECT_EQ(big.control, wavy(20000));
-    EXPECT_EQ(big.fit, many);
+    EXPECT_TRUE(big.fit.empty());
 }
 
 TEST(SplineFit, LargestInterpolationsStaySolvable) {

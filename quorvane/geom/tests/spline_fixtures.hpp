@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/geom/spline.hpp"
 
 namespace quorvane::geom::fixtures {
@@ -19,9 +20,6 @@ inline Spline make(std::size_t degree, std::vector<double> knots, std::vector<Ve
     return s;
 }
 
-inline void expect_near(Vec2 got, Vec2 want, double tol = 1e-12) {
-    EXPECT_NEAR(got.x, want.x, tol);
-    EXPECT_NEAR(got.y, want.y, tol);
-}
+using ostrel::base::testing::expect_near;
 
 }  // namespace quorvane::geom::fixtures

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/geom/angle.hpp"
 #include "quorvane/geom/bounds.hpp"
 #include "quorvane/geom/mat.hpp"
@@ -12,14 +13,11 @@
 namespace quorvane::geom {
 namespace {
 
+using ostrel::base::testing::expect_near;
+
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr double DMAX = std::numeric_limits<double>::max();
-
-void expect_near(Vec2 got, Vec2 want, double tol = 1e-12) {
-    EXPECT_NEAR(got.x, want.x, tol);
-    EXPECT_NEAR(got.y, want.y, tol);
-}
 
 TEST(Vec, EqualityIsExactAndNaNNeverEqual) {
     EXPECT_EQ((Vec2{0.0, 1.0}), (Vec2{-0.0, 1.0}));

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/handle.hpp"
 #include "quorvane/io/dxf_raw/identity.hpp"
 #include "quorvane/io/dxf_raw/records.hpp"
@@ -33,7 +33,7 @@ std::map<std::string, std::string> used_applications(const TagList& tags) {
     for (const Tag& t : tags) {
         if (t.code != 1001) continue;
         const std::string value = t.str();
-        used.insert_or_assign(upper_name(value), std::string(trim_unicode_space(value)));
+        used.insert_or_assign(upper_name(value), std::string(ostrel::base::trim_unicode(value)));
     }
     return used;
 }

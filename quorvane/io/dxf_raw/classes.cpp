@@ -1,11 +1,12 @@
 #include "quorvane/io/dxf_raw/classes.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <system_error>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/unknown.hpp"
 #include "quorvane/io/dxf_raw/tags.hpp"
 
@@ -14,19 +15,6 @@ namespace quorvane::io::dxf_raw {
 namespace {
 
 using ostrel::dxf::Tag;
-
-// An optional sign, then digits only, within 64 bits.
-std::optional<std::int64_t> strict_integer(std::string_view s) {
-    s = trim_unicode_space(s);
-    if (s.starts_with('+')) {
-        s.remove_prefix(1);
-        if (s.starts_with('-')) return std::nullopt;
-    }
-    std::int64_t v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
-    return v;
-}
 
 // The group-1 name before the extended data, upper-cased; none without one.
 std::optional<std::string> class_name(std::span<const Tag> body) {
@@ -53,10 +41,10 @@ std::optional<std::int64_t> proxy_class_number(std::span<const doc::RawTag> tags
     for (const doc::RawTag& t : tags) {
         if (t.code >= 1000) break;
         if (t.code == 102) {
-            in_group = trim_unicode_space(t.value).starts_with('{');
+            in_group = ostrel::base::trim_unicode(t.value).starts_with('{');
             continue;
         }
-        if (t.code == 91 && !in_group) return strict_integer(t.value);
+        if (t.code == 91 && !in_group) return ostrel::base::parse_i64_trimmed(t.value);
     }
     return std::nullopt;
 }
@@ -138,7 +126,7 @@ void keep_references(const Source& src, const doc::Drawing& drawing, const std::
 
 void keep_data_store(const Source& src, doc::Foreign& store) {
     for (const auto& s : src.sections) {
-        if (!ascii_iequal(s.name, "ACDSDATA")) continue;
+        if (!ostrel::base::equals_ascii_nocase(s.name, "ACDSDATA")) continue;
         const auto tags = s.tags.first(std::min(s.tags.size(), MAX_DATA_STORE_TAGS));
         store.data_store.reserve(tags.size());
         for (const Tag& t : tags) store.data_store.push_back(raw(t));
@@ -148,14 +136,14 @@ void keep_data_store(const Source& src, doc::Foreign& store) {
 
 std::optional<std::string> source_version(const Source& src) {
     for (const auto& s : src.sections) {
-        if (!ascii_iequal(s.name, "HEADER")) continue;
+        if (!ostrel::base::equals_ascii_nocase(s.name, "HEADER")) continue;
         for (std::size_t i = 0; i < s.tags.size(); ++i) {
             if (s.tags[i].code != 9) continue;
             const std::string name = s.tags[i].str();
-            if (!ascii_iequal(trim_unicode_space(name), "$ACADVER")) continue;
+            if (!ostrel::base::equals_ascii_nocase(ostrel::base::trim_unicode(name), "$ACADVER")) continue;
             if (i + 1 >= s.tags.size() || s.tags[i + 1].code == 9) return std::nullopt;
             const std::string value = s.tags[i + 1].str();
-            const std::string_view v = trim_unicode_space(value);
+            const std::string_view v = ostrel::base::trim_unicode(value);
             if (v.empty()) return std::nullopt;
             return std::string(v);
         }

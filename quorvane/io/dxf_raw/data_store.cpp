@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/names.hpp"
 #include "quorvane/io/dxf_raw/tags.hpp"
 #include "quorvane/io/dxf_raw/write_kept.hpp"
@@ -25,7 +25,7 @@ std::unordered_set<std::string> written_handles(const TagList& tags) {
 }
 
 bool is_entity_record(std::span<const doc::RawTag> record) {
-    return !record.empty() && doc::names_equal(trim_unicode_space(record.front().value), "AcDsRecord");
+    return !record.empty() && doc::names_equal(ostrel::base::trim_unicode(record.front().value), "AcDsRecord");
 }
 
 std::optional<std::string> linked_entity(std::span<const doc::RawTag> record) {

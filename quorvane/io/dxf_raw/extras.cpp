@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/base/cow.hpp"
-#include "quorvane/base/unicode_space.hpp"
 #include "quorvane/io/dxf_raw/tags.hpp"
 
 namespace quorvane::io::dxf_raw {
@@ -29,7 +29,7 @@ bool well_formed(std::span<const Tag> group) {
         if (t.code < 1000) return false;
         if (t.code != kBrace) continue;
         const std::string text = t.str();
-        const std::string_view brace = trim_unicode_space(text);
+        const std::string_view brace = ostrel::base::trim_unicode(text);
         if (brace == "{") ++depth;
         if (brace == "}" && --depth < 0) return false;
     }
@@ -63,7 +63,7 @@ std::span<const Tag> common_slice(std::string_view dxf_type, std::span<const Tag
     const auto marker = std::ranges::find_if(body, [](const Tag& t) {
         if (t.code != 100) return false;
         const std::string text = t.str();
-        return trim_unicode_space(text) == "AcDbEntity";
+        return ostrel::base::trim_unicode(text) == "AcDbEntity";
     });
     if (marker == body.end()) return {};
     const auto rest = body.subspan(static_cast<std::size_t>(marker - body.begin()) + 1);
@@ -97,7 +97,7 @@ doc::ForeignExtra extra(std::string_view dxf_type, std::span<const Tag> body, Ex
     }
     if (color != nullptr && book != nullptr) {
         std::string name = book->str();
-        if (!trim_unicode_space(name).empty()) out.color_book.emplace(color->str(), std::move(name));
+        if (!ostrel::base::trim_unicode(name).empty()) out.color_book.emplace(color->str(), std::move(name));
     }
     return out;
 }

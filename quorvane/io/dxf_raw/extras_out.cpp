@@ -3,8 +3,8 @@
 #include <limits>
 #include <string>
 
-#include "quorvane/base/unicode_space.hpp"
-#include "quorvane/doc/decimal_text.hpp"
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_raw/identity.hpp"
 #include "quorvane/io/dxf_raw/tags.hpp"
 
@@ -33,7 +33,7 @@ std::optional<std::size_t> class_number_index(std::span<const T> tags) {
         const std::int32_t code = code_of(tags[i]);
         if (code >= kFirstXdataCode) return std::nullopt;
         if (code == 102) {
-            in_group = trim_unicode_space(text_of(tags[i])).starts_with('{');
+            in_group = ostrel::base::trim_unicode(text_of(tags[i])).starts_with('{');
         } else if (code == kClassNumber && !in_group) {
             return i;
         }
@@ -45,7 +45,7 @@ template <class T>
 std::optional<std::int64_t> read_class_number(std::span<const T> tags) {
     const auto i = class_number_index(tags);
     if (!i) return std::nullopt;
-    return doc::parse_integer(text_of(tags[*i]));
+    return ostrel::base::parse_i64_trimmed(text_of(tags[*i]));
 }
 
 // The trimmed, upper-cased value of the first group 2 before extended data.

@@ -4,7 +4,8 @@
 #include <functional>
 #include <limits>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/handle.hpp"
 #include "quorvane/io/dxf_raw/tags.hpp"
 
@@ -71,10 +72,7 @@ const Identity* identity_of(const Identities& ids, const std::string& handle) {
 }
 
 std::string upper_name(std::string_view text) {
-    std::string out(trim_unicode_space(text));
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
+    return ostrel::base::to_ascii_upper(ostrel::base::trim_unicode(text));
 }
 
 Identities identities(std::span<const Split> tables, std::span<const Split> blocks,

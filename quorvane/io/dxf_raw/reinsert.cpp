@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_raw/identity.hpp"
 #include "quorvane/io/dxf_raw/tags.hpp"
 
@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, 11> kRefused = {"EOF",    "TABLE",  "BLOC
 bool writable_type(std::string_view type) {
     const std::string upper = upper_name(type);
     if (upper.empty() || std::find(kRefused.begin(), kRefused.end(), upper) != kRefused.end()) return false;
-    return trim_unicode_space(type) == type;
+    return ostrel::base::trim_unicode(type) == type;
 }
 
 Tag text_tag(Inserted& r, std::int32_t code, std::string_view text) {
@@ -56,7 +56,7 @@ private:
         // A group 0 would end the record here and start a broken one.
         if (k.code == 0) return;
         if (k.code == 102) {
-            in_group_ = trim_unicode_space(k.value).starts_with('{');
+            in_group_ = ostrel::base::trim_unicode(k.value).starts_with('{');
             return;
         }
         if (in_group_ || k.code == 5 || k.code == 67) return;
@@ -68,7 +68,7 @@ private:
         } else if (k.code == 100) {
             copied.push_back(tag(k, r_.texts));
             owner_met_ = true;
-            if (trim_unicode_space(k.value) == "AcDbEntity" && !paper_marked_) {
+            if (ostrel::base::trim_unicode(k.value) == "AcDbEntity" && !paper_marked_) {
                 copied.push_back(paper_mark());
                 paper_marked_ = true;
             }

@@ -115,11 +115,4 @@ std::optional<doc::Handle> live_handle(const std::string& text) {
     return h;
 }
 
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-        return up(x) == up(y);
-    });
-}
-
 }  // namespace quorvane::io::dxf_raw

@@ -80,7 +80,5 @@ void for_each_entity(const doc::Drawing& d, F&& f) {
 // The handle of a canonical handle text when it is not the null handle.
 std::optional<doc::Handle> live_handle(const std::string& text);
 
-// Equality ignoring the case of ASCII letters.
-bool ascii_iequal(std::string_view a, std::string_view b);
 
 }  // namespace quorvane::io::dxf_raw

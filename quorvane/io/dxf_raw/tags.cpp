@@ -1,11 +1,11 @@
 #include "quorvane/io/dxf_raw/tags.hpp"
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <system_error>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/handle.hpp"
 
 namespace quorvane::io::dxf_raw {
@@ -35,49 +35,17 @@ Kind kind_of(std::int32_t c) {
     return Kind::Text;
 }
 
-// An optional sign, then decimal digits only, within 64 bits.
-std::optional<std::int64_t> parse_int(std::string_view s) {
-    if (s.starts_with('+')) {
-        s.remove_prefix(1);
-        if (s.starts_with('-')) return std::nullopt;
-    }
-    std::int64_t v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
-    return v;
-}
-
-// Decimal forms with sign, fraction and exponent; none unless finite.
-std::optional<double> parse_real(std::string_view s) {
-    if (s.starts_with('+')) {
-        s.remove_prefix(1);
-        if (s.starts_with('-')) return std::nullopt;
-    }
-    if (s.empty()) return std::nullopt;
-    double v = 0.0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-    if (end != s.data() + s.size()) return std::nullopt;
-    if (ec == std::errc::result_out_of_range) {
-        // Underflow reads as a tiny or zero value; overflow comes back infinite.
-        v = std::strtod(std::string(s).c_str(), nullptr);
-    } else if (ec != std::errc{}) {
-        return std::nullopt;
-    }
-    if (!std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
 Value typed(std::int32_t code, std::string_view value) {
-    const std::string_view t = trim_unicode_space(value);
+    const std::string_view t = ostrel::base::trim_unicode(value);
     switch (kind_of(code)) {
         case Kind::Real:
-            if (const auto r = parse_real(t)) return Value::real(*r);
+            if (const auto r = ostrel::base::parse_real(t); r && std::isfinite(*r)) return Value::real(*r);
             break;
         case Kind::Int:
-            if (const auto i = parse_int(t)) return Value::integer(*i);
+            if (const auto i = ostrel::base::parse_i64(t)) return Value::integer(*i);
             break;
         case Kind::Bool:
-            if (const auto i = parse_int(t)) return Value::boolean(*i != 0);
+            if (const auto i = ostrel::base::parse_i64(t)) return Value::boolean(*i != 0);
             break;
         case Kind::Binary:
             return Value::binary(t);
@@ -91,10 +59,7 @@ Value typed(std::int32_t code, std::string_view value) {
 
 std::string norm(std::string_view text) {
     if (const auto h = doc::Handle::parse_hex(text)) return h->hex();
-    std::string out(trim_unicode_space(text));
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
+    return ostrel::base::to_ascii_upper(ostrel::base::trim_unicode(text));
 }
 
 Head head(std::span<const Tag> body) {
@@ -104,7 +69,7 @@ Head head(std::span<const Tag> body) {
         if (t.code >= kFirstXdataCode) break;
         if (t.code == kAppGroup) {
             const std::string text = t.str();
-            const std::string_view name = trim_unicode_space(text);
+            const std::string_view name = ostrel::base::trim_unicode(text);
             if (name.starts_with('{')) {
                 group = std::string(name.substr(1));
                 if (*group == kReactors) h.has_reactors = true;

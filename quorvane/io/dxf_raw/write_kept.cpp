@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_raw/identity.hpp"
 
 namespace quorvane::io::dxf_raw {
@@ -16,8 +16,6 @@ using ostrel::dxf::ValueKind;
 constexpr std::int32_t kAppGroup = 102;
 constexpr std::int32_t kApp = 1001;
 
-std::string_view trimmed(std::string_view s) { return trim_unicode_space(s); }
-
 bool is_dictionary(std::string_view type) { return type == "DICTIONARY" || type == "ACDBDICTIONARYWDFLT"; }
 
 // Appends a kept application group whose members are all handles, or returns
@@ -29,7 +27,7 @@ bool object_handle_group(const Map& map, std::span<const doc::RawTag> t, std::si
         std::all_of(t.begin() + static_cast<std::ptrdiff_t>(i + 1), t.begin() + static_cast<std::ptrdiff_t>(e),
                     [](const doc::RawTag& m) { return is_handle_code(m.code); });
     if (!all_handles) return false;
-    std::string_view name = trimmed(t[i].value);
+    std::string_view name = ostrel::base::trim_unicode(t[i].value);
     while (name.starts_with('{')) name.remove_prefix(1);
     std::vector<std::string> handles;
     for (std::size_t k = i + 1; k < e; ++k) handles.push_back(t[k].value);
@@ -37,7 +35,7 @@ bool object_handle_group(const Map& map, std::span<const doc::RawTag> t, std::si
     map.handle_group(out, name, code, handles);
     i = e;
     // handle_group writes its own closing brace.
-    if (i < t.size() && trimmed(t[i].value) == "}") ++i;
+    if (i < t.size() && ostrel::base::trim_unicode(t[i].value) == "}") ++i;
     return true;
 }
 
@@ -60,7 +58,7 @@ std::optional<std::size_t> find_from(std::span<const Tag> t, std::size_t from, a
 }
 
 bool is_text(const Tag& t, std::int32_t code, std::string_view text) {
-    return t.code == code && trimmed(t.str()) == text;
+    return t.code == code && ostrel::base::trim_unicode(t.str()) == text;
 }
 
 Positions positions(const Rec& rec, std::span<const Tag> t, const Head& h) {
@@ -135,10 +133,10 @@ private:
     void reactor_group_marks(const Tag& t) {
         if (t.code != kAppGroup) return;
         const std::string text = t.str();
-        if (trimmed(text) == "}" && reactor_group_open_) {
+        if (ostrel::base::trim_unicode(text) == "}" && reactor_group_open_) {
             push_handles(out_, reactors_);
             reactor_group_open_ = false;
-        } else if (trimmed(text) == "{ACAD_REACTORS") {
+        } else if (ostrel::base::trim_unicode(text) == "{ACAD_REACTORS") {
             reactor_group_open_ = true;
         }
     }
@@ -219,7 +217,7 @@ void object(const Map& map, const doc::ForeignObject& kept, TagList& out) {
     std::size_t i = 0;
     while (i < t.size()) {
         const doc::RawTag& x = t[i];
-        if (x.code == kAppGroup && trimmed(x.value).starts_with('{')) {
+        if (x.code == kAppGroup && ostrel::base::trim_unicode(x.value).starts_with('{')) {
             if (object_handle_group(map, t, i, out)) continue;
             out.push(tag(x, out));
             ++i;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <span>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 #include "quorvane/io/dxf_ext_anno.hpp"
 #include "quorvane/io/dxf_read/common.hpp"
@@ -26,7 +28,7 @@ void set_paper_view(doc::Layout& layout, geom::Vec2 center, double height) {
 std::optional<std::string> trimmed_entry(const Objects& o, std::string_view name) {
     auto text = o.xrecord_text(name);
     if (!text) return std::nullopt;
-    return std::string(trim(*text));
+    return std::string(ostrel::base::trim_ascii(*text));
 }
 
 void wipeout_frame(const Objects& o, doc::Drawing& d) {
@@ -75,13 +77,13 @@ using UcsIndex = std::map<std::string, std::vector<std::size_t>, std::less<>>;
 
 UcsIndex ucs_index(const doc::Drawing& d) {
     UcsIndex index;
-    for (std::size_t k = 0; k < d.ucs.size(); ++k) index[fold(d.ucs[k].name)].push_back(k);
+    for (std::size_t k = 0; k < d.ucs.size(); ++k) index[ostrel::base::to_ascii_lower(d.ucs[k].name)].push_back(k);
     return index;
 }
 
 // As `named_ucs` over the whole list, through the index.
 const doc::Ucs* find_ucs(const doc::Drawing& d, const UcsIndex& index, std::string_view name, const LayoutUcs& u) {
-    const auto it = index.find(fold(trim(name)));
+    const auto it = index.find(ostrel::base::to_ascii_lower(ostrel::base::trim_ascii(name)));
     if (it == index.end()) return nullptr;
     for (const std::size_t k : it->second) {
         const std::span<const doc::Ucs> one{&d.ucs[k], 1};
@@ -143,7 +145,7 @@ void current_ucs_name(const Objects& o, doc::Drawing& d) {
     std::string name;
     bool from_header = false;
     if (const doc::HVal* v = d.header.get("UCSNAME"); v != nullptr && v->get_str() != nullptr) {
-        name = std::string(trim(*v->get_str()));
+        name = std::string(ostrel::base::trim_ascii(*v->get_str()));
         from_header = !name.empty();
     }
     if (!from_header) name = trimmed_entry(o, "QUORVANE_UCSNAME").value_or(std::string{});

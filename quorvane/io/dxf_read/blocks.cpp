@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/dxf/slices.hpp"
 #include "quorvane/io/dxf_ext_dimvars.hpp"
 
@@ -28,10 +29,10 @@ std::string name_of(const T& t) { return t.s(2).value_or(std::string{}); }
 
 void note_xrefs(std::span<const RecordRef> records, Rx& rx) {
     for (const RecordRef& r : records) {
-        if (upper(r.name) != "BLOCK") continue;
+        if (ostrel::base::to_ascii_upper(r.name) != "BLOCK") continue;
         const T t(r.tags);
         if ((t.id(70, 0) & 4) == 0) continue;
-        rx.xref_paths[upper(name_of(t))] = t.s(1).value_or(std::string{});
+        rx.xref_paths[ostrel::base::to_ascii_upper(name_of(t))] = t.s(1).value_or(std::string{});
     }
 }
 
@@ -46,7 +47,7 @@ BlockRecord head(const T& t) {
 
 // The records after a BLOCK up to its ENDBLK, or to the end of the section.
 std::size_t contents_end(std::span<const RecordRef> records, std::size_t from) {
-    while (from < records.size() && upper(records[from].name) != "ENDBLK") ++from;
+    while (from < records.size() && ostrel::base::to_ascii_upper(records[from].name) != "ENDBLK") ++from;
     return from;
 }
 
@@ -102,7 +103,7 @@ std::vector<BlockRecord> read_blocks(std::span<const ostrel::dxf::Tag> section, 
     std::vector<BlockRecord> out;
     std::uint64_t count = 0;
     for (std::size_t i = 0; i < records.size();) {
-        const std::string name = upper(records[i].name);
+        const std::string name = ostrel::base::to_ascii_upper(records[i].name);
         if (name != "BLOCK") {
             if (name != "ENDBLK") bump(count);
             ++i;
@@ -110,7 +111,7 @@ std::vector<BlockRecord> read_blocks(std::span<const ostrel::dxf::Tag> section, 
         }
         BlockRecord b = head(T(records[i].tags));
         const std::size_t end = contents_end(records, i + 1);
-        rx.current_block = upper(b.name);
+        rx.current_block = ostrel::base::to_ascii_upper(b.name);
         b.entities = parse_entities(std::span(records).subspan(i + 1, end - i - 1), d, rx, count, table_budget);
         rx.current_block.reset();
         out.push_back(std::move(b));
@@ -121,7 +122,7 @@ std::vector<BlockRecord> read_blocks(std::span<const ostrel::dxf::Tag> section, 
 }
 
 bool regenerated_arrowhead(const BlockRecord& block, const Rx& rx, const ArrowKinds& generated) {
-    const std::string u = upper(block.name);
+    const std::string u = ostrel::base::to_ascii_upper(block.name);
     if (!standard_arrow_name(u) || rx.referenced_blocks.contains(u)) return false;
     const auto arrow = dxf_ext::arrow_block_name(block.name);
     if (!arrow || !generated) return false;
@@ -137,7 +138,7 @@ void place_blocks(doc::Drawing& d, std::vector<BlockRecord> blocks, Rx& rx, cons
     LayerSet layers = LayerSet::of(d);
     const ArrowKinds arrows = generated_arrowheads();
     for (BlockRecord& b : blocks) {
-        const std::string u = upper(b.name);
+        const std::string u = ostrel::base::to_ascii_upper(b.name);
         if (u == "*MODEL_SPACE") {
             into_model(d, layers, b.entities);
         } else if (is_paper_block(u)) {

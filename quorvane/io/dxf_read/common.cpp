@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/geom/mat.hpp"
 
@@ -57,14 +59,6 @@ color::Color rgb_color(std::int64_t v) {
                                     static_cast<std::uint8_t>(u & 0xFF));
 }
 
-doc::Lineweight lineweight(std::int64_t v) {
-    const auto n = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(v) & 0xFFFF));
-    if (n == -3) return doc::Lineweight::Default;
-    if (n == -2) return doc::Lineweight::ByBlock;
-    if (n >= 0 && n <= 211) return doc::Lineweight::mm100(static_cast<std::uint16_t>(n));
-    return doc::Lineweight::ByLayer;
-}
-
 doc::Transparency transparency(std::int64_t v) {
     const auto u = static_cast<std::uint64_t>(v);
     const auto kind = (u >> 24) & 0xFF;
@@ -98,11 +92,15 @@ const geom::PolyVertex* next_of(std::span<const geom::PolyVertex> vs, std::size_
 
 }  // namespace
 
-const Tag* T::first(std::int32_t code) const {
-    for (const Tag& t : tags_)
-        if (t.code == code) return &t;
-    return nullptr;
+doc::Lineweight lineweight(std::int64_t v) {
+    const auto n = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(v) & 0xFFFF));
+    if (n == -3) return doc::Lineweight::Default;
+    if (n == -2) return doc::Lineweight::ByBlock;
+    if (n >= 0 && n <= 211) return doc::Lineweight::mm100(static_cast<std::uint16_t>(n));
+    return doc::Lineweight::ByLayer;
 }
+
+const Tag* T::first(std::int32_t code) const { return ostrel::dxf::first_tag(tags_, code); }
 
 std::optional<double> T::f(std::int32_t code) const {
     const Tag* t = first(code);
@@ -287,20 +285,6 @@ double reduced(double a) {
     return r;
 }
 
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& ch : out)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    return out;
-}
-
-std::string_view trim(std::string_view s) {
-    const auto ws = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\f' || ch == '\v'; };
-    while (!s.empty() && ws(s.front())) s.remove_prefix(1);
-    while (!s.empty() && ws(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-std::string handle_key(std::string_view s) { return upper(trim(s)); }
+std::string handle_key(std::string_view s) { return ostrel::base::to_ascii_upper(ostrel::base::trim_ascii(s)); }
 
 }  // namespace quorvane::io::dxf_read

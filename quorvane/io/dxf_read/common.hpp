@@ -60,6 +60,10 @@ private:
     Tags tags_;
 };
 
+// A group 370 value, taken as a signed 16-bit number as files store it: -3
+// Default, -2 ByBlock, 0 to 211 hundredths of a millimetre, else ByLayer.
+doc::Lineweight lineweight(std::int64_t group370);
+
 // Layer, colour, linetype, lineweight, linetype scale, visibility, transparency,
 // thickness and extrusion. The rest of `Common` keeps its defaults.
 doc::Common common(const T& t);
@@ -85,9 +89,6 @@ double reduced(double a);
 // Degrees to radians.
 inline constexpr double kDegToRad = 0.017453292519943295;
 
-// ASCII upper case of a text; trimmed and upper-cased for handle texts.
-std::string upper(std::string_view s);
 std::string handle_key(std::string_view s);
-std::string_view trim(std::string_view s);
 
 }  // namespace quorvane::io::dxf_read

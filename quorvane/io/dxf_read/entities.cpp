@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/geom/mat.hpp"
 #include "quorvane/io/dxf_ext.hpp"
@@ -35,19 +36,6 @@ struct Rec {
 };
 
 std::string std_name(const T& t, std::int32_t code) { return t.s(code).value_or(std::string(doc::standard())); }
-
-// The first `n` characters of a UTF-8 text.
-std::string first_chars(std::string s, std::size_t n) {
-    std::size_t chars = 0;
-    for (std::size_t k = 0; k < s.size(); ++k) {
-        if ((static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) continue;
-        if (chars++ == n) {
-            s.resize(k);
-            break;
-        }
-    }
-    return s;
-}
 
 Kind line(Rec& r) { return EntityKind{doc::Line{r.t.p(10), r.t.p(11)}}; }
 Kind ray(Rec& r) { return EntityKind{std::in_place_index<EntityKind::RayKind>, doc::RayLine{r.t.p(10), r.t.p(11)}}; }
@@ -120,7 +108,7 @@ Kind tolerance(Rec& r) {
     if (std::hypot(x.dir.x, x.dir.y) <= 1e-12) x.dir = {1.0, 0.0, 0.0};
     x.insert = r.t.p(10);
     x.style = std_name(r.t, 3);
-    x.text = first_chars(r.t.s(1).value_or(""), kToleranceChars);
+    x.text = std::string(ostrel::base::utf8_prefix(r.t.s(1).value_or(""), kToleranceChars));
     return EntityKind{std::move(x)};
 }
 

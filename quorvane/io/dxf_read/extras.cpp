@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/fonts/mtext_parse.hpp"
 #include "quorvane/io/dxf_ext.hpp"
@@ -77,7 +82,7 @@ void frozen_layers(Tags tags, doc::Viewport& v, const ReaderState& state) {
     std::set<std::string, std::less<>> seen;
     std::vector<std::string> out;
     for (std::string& n : names)
-        if (seen.insert(upper(n)).second) out.push_back(std::move(n));
+        if (seen.insert(ostrel::base::to_ascii_upper(n)).second) out.push_back(std::move(n));
     v.frozen_layers = std::move(out);
 }
 
@@ -119,33 +124,24 @@ std::vector<std::pair<std::string, std::string>> dictionary_entries(Tags tags) {
     return out;
 }
 
-std::string first_chars(const std::string& s, std::size_t n) {
-    std::size_t chars = 0;
-    for (std::size_t k = 0; k < s.size(); ++k) {
-        if ((static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) continue;
-        if (chars++ == n) return s.substr(0, k);
-    }
-    return s;
-}
-
 }  // namespace
 
 void entity_extras(std::string_view name, Tags tags, doc::Handle handle, doc::EntityKind& kind, ReaderState& state) {
     if (name == "INSERT") {
-        if (auto* ins = doc::kind_if<doc::Insert>(kind)) state.referenced_blocks.insert(upper(ins->block));
+        if (auto* ins = doc::kind_if<doc::Insert>(kind)) state.referenced_blocks.insert(ostrel::base::to_ascii_upper(ins->block));
     } else if (name == "DIMENSION") {
         if (auto* d = doc::kind_if<doc::Dimension>(kind)) dimension_extras(tags, *d, state);
     } else if (name == "ACAD_TABLE") {
         if (!doc::kind_is<doc::Table>(kind)) return;
         const T t(tags);
-        state.table_blocks.insert(upper(t.s(2).value_or("")));
+        state.table_blocks.insert(ostrel::base::to_ascii_upper(t.s(2).value_or("")));
         if (has_table_entry(tags)) return;
         state.pending_table_styles.emplace_back(handle, t.has(342) ? handle_key(t.first(342)->text()) : std::string());
     } else if (name == "MLEADER" || name == "MULTILEADER") {
         auto* ml = doc::kind_if<doc::MLeader>(kind);
         if (ml == nullptr) return;
         dxf_mleader::Pending pending = dxf_mleader::resolve(tags, *ml, state.text_styles, state.blocks);
-        if (ml->block) state.referenced_blocks.insert(upper(ml->block->block));
+        if (ml->block) state.referenced_blocks.insert(ostrel::base::to_ascii_upper(ml->block->block));
         state.pending_mleaders.emplace_back(handle, std::move(pending));
     } else if (name == "VIEWPORT") {
         if (auto* v = doc::kind_if<doc::Viewport>(kind)) frozen_layers(tags, *v, state);
@@ -187,7 +183,7 @@ HandleNames plot_style_names(std::span<const ostrel::dxf::SectionRef> sections) 
     if (root == nullptr) return out;
     std::optional<std::string> dict;
     for (auto& [n, h] : dictionary_entries(root->tags))
-        if (upper(n) == "ACAD_PLOTSTYLENAME") {
+        if (ostrel::base::to_ascii_upper(n) == "ACAD_PLOTSTYLENAME") {
             dict = h;
             break;
         }
@@ -198,7 +194,7 @@ HandleNames plot_style_names(std::span<const ostrel::dxf::SectionRef> sections) 
         if (h == nullptr || handle_key(h->text()) != *dict) continue;
         const auto entries = dictionary_entries(r.tags);
         for (std::size_t k = 0; k < entries.size() && k < kMaxPlotStyles; ++k)
-            if (!trim(entries[k].first).empty()) out.emplace(entries[k].second, first_chars(entries[k].first, kMaxNameChars));
+            if (!ostrel::base::trim_ascii(entries[k].first).empty()) out.emplace(entries[k].second, std::string(ostrel::base::utf8_prefix(entries[k].first, kMaxNameChars)));
         break;
     }
     return out;

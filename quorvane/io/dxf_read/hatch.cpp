@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "ostrel/base/ascii.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/geom/curve.hpp"
 #include "quorvane/geom/spline.hpp"
@@ -194,8 +195,11 @@ private:
             k += 2;
             if (is(k, 42)) weights.push_back(t_[k++].f64());
         }
+        // Fit data came with release 2010. Before it, a 97 after the control
+        // points is the path's source count, so a count is taken as the
+        // edge's own only when fit points follow it.
         std::int64_t nfit = 0;
-        if (is(k, 97)) nfit = clamped(t_[k++].value.as_i64(), kMaxSplineItems);
+        if (is(k, 97) && is(k + 1, 11)) nfit = clamped(t_[k++].value.as_i64(), kMaxSplineItems);
         std::vector<geom::Vec2> fit;
         while (static_cast<std::int64_t>(fit.size()) < nfit && is(k, 11)) {
             fit.push_back({t_[k].f64(), real_at(k + 1)});
@@ -409,7 +413,7 @@ std::optional<doc::Hatch> hatch(Tags tags, const T& view, HatchBudget& budget) {
     h.origin = own.origin;
     h.background = own.background;
     const std::string name = view.s(2).value_or("SOLID");
-    h.solid = (view.has(70) && view.id(70, 0) == 1) || upper(name) == "SOLID";
+    h.solid = (view.has(70) && view.id(70, 0) == 1) || ostrel::base::to_ascii_upper(name) == "SOLID";
 
     std::size_t at91 = 0;
     while (at91 < tags.size() && tags[at91].code != 91) ++at91;
@@ -428,7 +432,7 @@ std::optional<doc::Hatch> hatch(Tags tags, const T& view, HatchBudget& budget) {
     h.associative = view.has(71) && view.id(71, 0) != 0;
     h.style = static_cast<std::uint8_t>(static_cast<std::uint64_t>(view.id(75, 0)) & 0xFF);
     h.elevation = view.fd(30, 0.0);
-    h.pattern = upper(name);
+    h.pattern = ostrel::base::to_ascii_upper(name);
     if (!h.solid) h.pattern_lines = pattern_definition(raw_lines(tags), h.origin, h.angle, h.scale);
 
     std::size_t at450 = 0;

@@ -5,7 +5,9 @@
 #include <limits>
 #include <utility>
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/dxf/slices.hpp"
+#include "ostrel/dxf/tag.hpp"
 #include "quorvane/base/cow.hpp"
 #include "quorvane/io/dxf_read/common.hpp"
 #include "quorvane/io/dxf_read/context.hpp"
@@ -21,14 +23,8 @@ using ostrel::dxf::Tag;
 constexpr std::string_view PAPER_SPACE = "*PAPER_SPACE";
 constexpr std::string_view MODEL_SPACE = "*MODEL_SPACE";
 
-const Tag* first(Tags tags, std::int32_t code) {
-    for (const Tag& t : tags)
-        if (t.code == code) return &t;
-    return nullptr;
-}
-
 std::optional<geom::Bounds2> limits(Tags part) {
-    const Tag* tags[] = {first(part, 10), first(part, 20), first(part, 11), first(part, 21)};
+    const Tag* tags[] = {ostrel::dxf::first_tag(part, 10), ostrel::dxf::first_tag(part, 20), ostrel::dxf::first_tag(part, 11), ostrel::dxf::first_tag(part, 21)};
     double v[4];
     for (int k = 0; k < 4; ++k) {
         if (tags[k] == nullptr) return std::nullopt;
@@ -64,8 +60,8 @@ LayoutRecord layout_record(Tags tags) {
     LayoutRecord r;
     for (const Tag& t : tags)
         if (t.code == 330) r.block_record = objects::handle_text(t);
-    if (const Tag* name = first(part, 1)) r.name = name->str();
-    r.tab_order = tab_order(first(part, 71));
+    if (const Tag* name = ostrel::dxf::first_tag(part, 1)) r.name = name->str();
+    r.tab_order = tab_order(ostrel::dxf::first_tag(part, 71));
     r.page_setup = layout_page_setup(plot, tags);
     r.limits = limits(part);
     return r;
@@ -83,12 +79,12 @@ LayoutSetup setup_layouts(doc::Drawing& drawing, std::vector<LayoutRecord> recor
                      [](const LayoutRecord& a, const LayoutRecord& b) { return a.tab_order < b.tab_order; });
     LayoutSetup setup;
     for (LayoutRecord& r : records) {
-        if (upper(r.name) == "MODEL") continue;
+        if (ostrel::base::to_ascii_upper(r.name) == "MODEL") continue;
         doc::Layout layout = doc::Layout::make(r.name, r.tab_order);
         layout.page_setup = std::move(r.page_setup);
         layout.limits = r.limits;
         if (const auto it = rx.blocks.find(r.block_record); it != rx.blocks.end())
-            setup.map.insert_or_assign(upper(it->second), r.name);
+            setup.map.insert_or_assign(ostrel::base::to_ascii_upper(it->second), r.name);
         drawing.layouts.push_back(std::move(layout));
     }
     if (drawing.layouts.empty()) {
@@ -111,7 +107,7 @@ std::optional<SortTable> sortents_table(Tags tags) {
         if (tags[k].code == 100 && tags[k].text() == "AcDbSortentsTable") marker = k;
     if (!marker) return std::nullopt;
     const Tags body = tags.subspan(*marker + 1);
-    const Tag* owner = first(body, 330);
+    const Tag* owner = ostrel::dxf::first_tag(body, 330);
     if (owner == nullptr) return std::nullopt;
     // A map while reading, for the replacement rule; a flat list once read,
     // since a file may hold many tables.
@@ -155,7 +151,7 @@ std::optional<Target> target_of(const SortTable& table, const HandleNames& block
                                 std::string_view default_layout) {
     const auto it = block_records.find(table.owner);
     if (it == block_records.end()) return std::nullopt;
-    const std::string b = upper(it->second);
+    const std::string b = ostrel::base::to_ascii_upper(it->second);
     if (b.starts_with(PAPER_SPACE)) {
         const auto l = layouts.find(b);
         return Target{Target::Layout, l != layouts.end() ? l->second : std::string(default_layout)};

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/saturate.hpp"
+#include "ostrel/dxf/tag.hpp"
 #include "quorvane/base/numeric.hpp"
 
 namespace quorvane::io::dxf_read::mtext_dxf {
@@ -58,6 +61,19 @@ double largest(const std::vector<double>& hs) {
 
 std::uint16_t clamp_count(std::int64_t n) { return static_cast<std::uint16_t>(std::clamp<std::int64_t>(n, 1, kMaxColumns)); }
 
+// The groups from the first 75 for as long as they are column groups: kind,
+// count, flow, automatic height, width, gutter, then the height count and
+// the heights, all 50.
+Tags column_run(Tags groups) {
+    const std::size_t at = ostrel::dxf::first_index(groups, 75);
+    std::size_t end = at;
+    const auto column_code = [](std::int32_t c) {
+        return c == 75 || c == 76 || c == 78 || c == 79 || c == 48 || c == 49 || c == 50;
+    };
+    while (end < groups.size() && column_code(groups[end].code)) ++end;
+    return groups.subspan(at, end - at);
+}
+
 std::optional<std::pair<doc::MTextColumns, double>> older_form(Tags tags, bool& tried) {
     std::vector<Tag> groups;
     bool in_app = false;
@@ -69,12 +85,16 @@ std::optional<std::pair<doc::MTextColumns, double>> older_form(Tags tags, bool& 
         }
         if (!in_app) groups.push_back(t);
     }
-    const T g(groups);
-    const auto k75 = g.i(75);
+    const T whole(groups);
+    const auto k75 = whole.i(75);
     if (!k75) return std::nullopt;
     tried = true;
     const auto kind = kind_of(*k75);
     if (!kind) return std::nullopt;
+    // The MText's own groups share codes with the column data (50 is its
+    // rotation, 48 its linetype scale), so the column values are read from
+    // the run of column groups that the first 75 opens.
+    const T g(column_run(groups));
     doc::MTextColumns c;
     c.kind = *kind;
     std::vector<double> hs = g.all_f(50);
@@ -91,7 +111,7 @@ std::optional<std::pair<doc::MTextColumns, double>> older_form(Tags tags, bool& 
     } else if (!heights.empty() && heights.front() > 0.0) {
         c.height = heights.front();
     } else {
-        c.height = positive(g.fd(46, 0.0));
+        c.height = positive(whole.fd(46, 0.0));
     }
     c.gutter = positive(g.fd(49, 0.0));
     const double width = positive(g.fd(48, 0.0));
@@ -131,7 +151,7 @@ std::optional<std::pair<doc::MTextColumns, double>> embedded_form(Tags tags) {
             count = *n;
         } else {
             const double w = e.fd(44, 0.0), g = e.fd(45, 0.0), t = e.fd(42, 0.0);
-            if (w + g > 0.0 && t > 0.0) count = sat_cast<std::int64_t>(std::round((t + g) / (w + g)));
+            if (w + g > 0.0 && t > 0.0) count = ostrel::base::sat_cast<std::int64_t>(std::round((t + g) / (w + g)));
         }
     }
     c.count = clamp_count(count);
@@ -212,8 +232,8 @@ std::string decode(std::string_view s, bool newline) {
 
 std::string decode_line(std::string_view value) { return decode(value, false); }
 
-void map_text_groups(std::string_view type, std::vector<Tag>& groups, ostrel::dxf::TextArena& store, LineFn fn) {
-    const std::string name = upper(type);
+void map_text_groups(std::string_view type, std::vector<Tag>& groups, ostrel::base::TextArena& store, LineFn fn) {
+    const std::string name = ostrel::base::to_ascii_upper(type);
     if (name != "TEXT" && name != "ATTRIB" && name != "ATTDEF" && name != "DIMENSION") return;
     const bool prompt = name == "ATTDEF";
     for (Tag& t : groups) {

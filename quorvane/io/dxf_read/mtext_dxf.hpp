@@ -30,7 +30,7 @@ using LineFn = std::string (*)(std::string_view);
 // Applies a line function to the text groups of TEXT, ATTRIB, ATTDEF and
 // DIMENSION records (code 1, and 3 for ATTDEF) before the first group 101.
 // New texts are kept in `store`.
-void map_text_groups(std::string_view type, std::vector<Tag>& groups, ostrel::dxf::TextArena& store, LineFn fn);
+void map_text_groups(std::string_view type, std::vector<Tag>& groups, ostrel::base::TextArena& store, LineFn fn);
 
 // The column groups of an MText; empty when it has no columns.
 std::vector<Tag> column_tags(const doc::MText& mtext, bool embedded);

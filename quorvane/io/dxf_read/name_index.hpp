@@ -15,8 +15,6 @@
 
 namespace quorvane::io::dxf_read {
 
-// ASCII letters lower-cased; every other byte as it stands.
-std::string fold(std::string_view name);
 
 class NameIndex {
 public:

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ostrel/base/ascii.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 #include "quorvane/io/dxf_layer_states.hpp"
 #include "quorvane/io/dxf_read/common.hpp"
@@ -22,7 +23,7 @@ using Names = std::set<std::string, std::less<>>;
 Names state_dictionaries(const Objects& o) {
     Names d;
     for (const auto& [handle, name] : o.entry_names)
-        if (fold(name) == "acad_layerstates") d.insert(handle);
+        if (ostrel::base::to_ascii_lower(name) == "acad_layerstates") d.insert(handle);
     return d;
 }
 
@@ -45,7 +46,7 @@ std::map<std::string, Filed, std::less<>> first_pass(const Objects& o, const Nam
         const auto record = o.xrecords.find(entry);
         if (name == o.entry_names.end() || record == o.xrecords.end()) continue;
         if (!owned_by(record->second, dictionaries)) continue;
-        auto [it, fresh] = filed.try_emplace(fold(name->second), Filed{name->second, record->second});
+        auto [it, fresh] = filed.try_emplace(ostrel::base::to_ascii_lower(name->second), Filed{name->second, record->second});
         if (!fresh) it->second.tags = record->second;
     }
     return filed;
@@ -87,7 +88,7 @@ std::vector<doc::LayerState> standard_states(const Objects& o, const doc::Drawin
         if (states.size() >= MAX_LAYER_STATES) break;
         const Tags own_tags = o.xrecords.find(handle)->second;
         if (!owned_by(own_tags, dictionaries)) continue;
-        std::string key = fold(name->second);
+        std::string key = ostrel::base::to_ascii_lower(name->second);
         if (!taken.insert(key).second) continue;
         const auto f = filed.find(key);
         const bool recorded = f != filed.end();

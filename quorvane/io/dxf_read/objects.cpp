@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
+#include "ostrel/dxf/tag.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 #include "quorvane/io/dxf_ext_anno.hpp"
 #include "quorvane/io/dxf_read/common.hpp"
@@ -46,17 +49,10 @@ void scale(Objects& o, Tags tags) {
     if (o.scales.size() >= MAX_SCALES) return;
     auto s = dxf_ext::read_scale(tags);
     if (!s) return;
-    const std::string key = fold(s->name);
+    const std::string key = ostrel::base::to_ascii_lower(s->name);
     for (const auto& kept : o.scales)
-        if (fold(kept.name) == key) return;
+        if (ostrel::base::to_ascii_lower(kept.name) == key) return;
     o.scales.push_back(std::move(*s));
-}
-
-// The first tag of a code; null when there is none.
-const Tag* first(Tags tags, std::int32_t code) {
-    for (const Tag& t : tags)
-        if (t.code == code) return &t;
-    return nullptr;
 }
 
 void layout(Objects& o, Tags tags) {
@@ -68,14 +64,14 @@ void layout(Objects& o, Tags tags) {
             break;
         }
     }
-    const Tag* name_tag = first(part, 1);
+    const Tag* name_tag = ostrel::dxf::first_tag(part, 1);
     if (name_tag == nullptr) return;
     const std::string name = name_tag->str();
 
     const Tags view = dxf_ext::xdata_list(dxf_ext::xdata(tags, dxf_ext::APP), "PSVIEW");
-    const Tag* cx = first(view, 1010);
-    const Tag* cy = first(view, 1020);
-    const Tag* height = first(view, 1040);
+    const Tag* cx = ostrel::dxf::first_tag(view, 1010);
+    const Tag* cy = ostrel::dxf::first_tag(view, 1020);
+    const Tag* height = ostrel::dxf::first_tag(view, 1040);
     if (cx != nullptr && cy != nullptr && height != nullptr && std::isfinite(cx->f64()) &&
         std::isfinite(cy->f64()) && std::isfinite(height->f64()))
         o.layout_views.push_back(LayoutView{name, {cx->f64(), cy->f64()}, height->f64()});
@@ -88,7 +84,7 @@ void layout(Objects& o, Tags tags) {
 }
 
 void wipeout(Objects& o, Tags tags) {
-    const Tag* t = first(tags, 70);
+    const Tag* t = ostrel::dxf::first_tag(tags, 70);
     const std::int64_t v = t != nullptr ? t->value.as_i64() : -1;
     o.wipeout_frame = (v >= 0 && v <= 2) ? std::optional<std::int64_t>{v} : std::nullopt;
 }
@@ -135,7 +131,7 @@ std::optional<std::string> owner(Tags tags) {
     bool in_group = false;
     for (const Tag& t : tags) {
         if (t.code == 102) {
-            in_group = trim(t.str()).starts_with('{');
+            in_group = ostrel::base::trim_ascii(t.str()).starts_with('{');
             continue;
         }
         if (t.code == 100) return std::nullopt;

@@ -1,10 +1,11 @@
 #include "quorvane/io/dxf_read/polyline.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_region.hpp"
 
 namespace quorvane::io::dxf_read::entities {
@@ -14,11 +15,7 @@ namespace {
 // The number of a tag; none for a text that does not read as a number.
 std::optional<double> number(const Tag& t) {
     if (t.value.kind() != ostrel::dxf::ValueKind::Str) return t.f64();
-    std::string_view s = trim(t.text());
-    if (s.starts_with('+')) s.remove_prefix(1);
-    double v = 0.0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+    if (!ostrel::base::parse_real_trimmed(t.text())) return std::nullopt;
     return t.f64();
 }
 
@@ -171,7 +168,8 @@ std::optional<PolylineEntity> polyline_entity(std::span<const ostrel::dxf::Recor
         mesh.vertices = points_of(c);
         for (const doc::MeshFace& f : c.faces)
             if (mesh.face3d(f)) mesh.faces.push_back(f);
-        if (mesh.faces.empty()) return std::nullopt;
+        // A mesh of vertices alone is still the file's record: it is kept
+        // and written back as it came.
         out.kind = doc::EntityKind{std::move(mesh)};
         return out;
     }

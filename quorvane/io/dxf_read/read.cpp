@@ -1,5 +1,6 @@
 #include "quorvane/io/dxf_read/read.hpp"
 
+#include <new>
 #include <utility>
 
 #include "ostrel/dxf/reader.hpp"
@@ -10,6 +11,7 @@
 #include "quorvane/io/dxf_read/blocks.hpp"
 #include "quorvane/io/dxf_read/extras.hpp"
 #include "quorvane/io/dxf_read/layouts.hpp"
+#include "quorvane/io/dxf_read/linked_columns.hpp"
 #include "quorvane/io/dxf_read/objects.hpp"
 #include "quorvane/io/dxf_read/tables.hpp"
 
@@ -66,9 +68,7 @@ void default_layer(doc::Drawing& d) {
     d.layers.insert(d.layers.begin(), doc::Layer{});
 }
 
-}  // namespace
-
-std::expected<DxfRead, IoError> read_budgeted(std::span<const std::byte> bytes) {
+std::expected<DxfRead, IoError> read_whole(std::span<const std::byte> bytes) {
     auto tags = ostrel::dxf::parse_with_limit(bytes, ostrel::dxf::max_tags());
     if (!tags) return std::unexpected(IoError{tags.error().message()});
     const auto sections = ostrel::dxf::section_slices(*tags);
@@ -96,6 +96,7 @@ std::expected<DxfRead, IoError> read_budgeted(std::span<const std::byte> bytes) 
     seed_from_file(d, own_seed);
     default_layer(d);
     dxf_raw::read(sections, d);
+    linked_columns::join(d);
     dxf_clip::read(d);
 
     if (auto w = hatch_warning(rx.hatch_budget.coarse)) out.warnings.push_back(std::move(*w));
@@ -104,6 +105,18 @@ std::expected<DxfRead, IoError> read_budgeted(std::span<const std::byte> bytes) 
     d.skipped = out.skipped;
     d.taken_handles.clear();
     return out;
+}
+
+}  // namespace
+
+std::expected<DxfRead, IoError> read_budgeted(std::span<const std::byte> bytes) {
+    // The tag codec turns a failed allocation into its own error; the stages
+    // after it allocate as they build, so the same holds at this boundary.
+    try {
+        return read_whole(bytes);
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(IoError::out_of_memory());
+    }
 }
 
 }  // namespace quorvane::io::dxf_read

@@ -24,15 +24,9 @@
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/io/dxf_read/context.hpp"
 #include "quorvane/io/dxf_read/sections.hpp"
+#include "quorvane/io/io_error.hpp"
 
 namespace quorvane::io::dxf_read {
-
-// Why a file could not be read at all; the message is shown as it stands.
-struct IoError {
-    std::string text;
-    const std::string& message() const { return text; }
-    bool operator==(const IoError&) const = default;
-};
 
 // A drawing read from a file, with what the read has to tell about it.
 struct DxfRead {
@@ -43,6 +37,8 @@ struct DxfRead {
     document::Skipped skipped;
 };
 
+// The drawing of a whole file, or why there is none; running out of memory
+// while the drawing is built is an error like the others, not an exception.
 std::expected<DxfRead, IoError> read_budgeted(std::span<const std::byte> bytes);
 
 }  // namespace quorvane::io::dxf_read

@@ -1,6 +1,8 @@
 #include <limits>
 #include <string>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_read/read.hpp"
 
 namespace quorvane::io::dxf_read::document {
@@ -40,7 +42,7 @@ void scan_records(doc::Drawing& d, const SectionRef& s) {
     bool wanted = false;  // inside a record whose handle is still to be read
     for (const Tag& t : s.tags) {
         if (t.code == 0) {
-            const std::string name = upper(t.text());
+            const std::string name = ostrel::base::to_ascii_upper(t.text());
             wanted = name != "BLOCK" && name != "ENDBLK";
         } else if (wanted && t.code == 5) {
             scan(d, t, true);
@@ -68,7 +70,7 @@ void prescan_handles(std::span<const SectionRef> sections, doc::Drawing& d) {
 
 void seed_from_file(doc::Drawing& d, const std::optional<std::string>& own_entry) {
     std::optional<doc::Handle> stored;
-    if (own_entry) stored = doc::Handle::parse_hex(trim(*own_entry));
+    if (own_entry) stored = doc::Handle::parse_hex(ostrel::base::trim_ascii(*own_entry));
     if (!stored) {
         const doc::HVal* v = d.header.get("HANDSEED");
         if (v != nullptr && v->is_str()) stored = doc::Handle::parse_hex(*v->get_str());

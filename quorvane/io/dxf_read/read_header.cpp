@@ -1,6 +1,8 @@
 #include <cmath>
 #include <string>
 
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/dxf/tag.hpp"
 #include "quorvane/io/dxf_read/read.hpp"
 
 namespace quorvane::io::dxf_read::document {
@@ -19,15 +21,9 @@ std::optional<double> finite(const Tag* t) {
     return t->f64();
 }
 
-const Tag* first(Values v, std::int32_t code) {
-    for (const Tag& t : v)
-        if (t.code == code) return &t;
-    return nullptr;
-}
-
 // Snap spacing must be positive; a grid spacing of 0 follows the snap.
 void unit_pair(doc::Header& h, const std::string& name, Values v) {
-    const auto x = finite(first(v, 10)), y = finite(first(v, 20));
+    const auto x = finite(ostrel::dxf::first_tag(v, 10)), y = finite(ostrel::dxf::first_tag(v, 20));
     if (!x || !y) return;
     const bool usable = name == "SNAPUNIT" ? (*x > 0 && *y > 0) : (*x >= 0 && *y >= 0);
     if (usable) h.set(name, doc::HVal::point({*x, *y, 0.0}));
@@ -37,23 +33,8 @@ void unit_pair(doc::Header& h, const std::string& name, Values v) {
 std::optional<std::string> separator(std::int64_t code) {
     if (code < 32 || (code >= 127 && code <= 159) || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return std::nullopt;
-    const auto c = static_cast<std::uint32_t>(code);
     std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    ostrel::base::append_utf8(out, static_cast<char32_t>(code));
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ostrel/base/ascii.hpp"
 #include "quorvane/doc/viewport.hpp"
 #include "quorvane/io/dxf_read/read.hpp"
 
@@ -19,7 +20,7 @@ std::set<std::string, std::less<>> with_paper_view(const Rx& rx, const LayoutMap
             if (auto l = paper_layout(v.owner, v.paper, rx, layouts, default_layout)) out.insert(std::move(*l));
             continue;
         }
-        const std::string b = upper(*v.block);
+        const std::string b = ostrel::base::to_ascii_upper(*v.block);
         if (!is_paper_block(b)) continue;
         const auto it = layouts.find(b);
         out.insert(it != layouts.end() ? it->second : std::string(default_layout));

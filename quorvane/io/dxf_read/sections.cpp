@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/handle_index.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 #include "quorvane/io/dxf_read/entities.hpp"
@@ -25,7 +27,7 @@ std::optional<std::string_view> owner_of(Tags tags) {
         if (t.code > 999) break;
         if (t.code == 102) {
             const std::string text = t.str();
-            const std::string_view lead = trim(text);
+            const std::string_view lead = ostrel::base::trim_ascii(text);
             bracket = !lead.empty() && lead.front() == '{';
             continue;
         }
@@ -61,7 +63,7 @@ struct Walk {
 // The record at w.i, whatever follows it that it owns, and its entities.
 void one_record(Walk& w) {
     const ostrel::dxf::RecordRef& rec = w.records[w.i];
-    const std::string name = upper(rec.name);
+    const std::string name = ostrel::base::to_ascii_upper(rec.name);
     const T t(rec.tags);
     const std::optional<std::string_view> owner = owner_of(rec.tags);
     const bool paper = t.id(67, 0) == 1;

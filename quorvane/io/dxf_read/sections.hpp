@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ostrel/dxf/big_pages.hpp"
+#include "ostrel/base/big_pages.hpp"
 #include "ostrel/dxf/slices.hpp"
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/io/dxf_read/context.hpp"
@@ -53,7 +53,7 @@ struct EntityRecords {
     // On the heap from the start: the store takes these very allocations, so a
     // large drawing is not copied once more on placement. The list can hold
     // millions: it sits on huge pages.
-    ostrel::dxf::BigVector<std::shared_ptr<const doc::Entity>> entities;
+    ostrel::base::BigVector<std::shared_ptr<const doc::Entity>> entities;
     std::vector<Run> runs;
     // The entities' layer names in order, each stretch of equal names once:
     // placement creates the missing layers from these without visiting every

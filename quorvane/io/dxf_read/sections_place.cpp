@@ -2,6 +2,7 @@
 #include <limits>
 #include <utility>
 
+#include "ostrel/base/ascii.hpp"
 #include "quorvane/io/dxf_read/name_index.hpp"
 #include "quorvane/io/dxf_read/sections.hpp"
 
@@ -23,14 +24,14 @@ bool is_paper_block(std::string_view upper_name) { return upper_name.starts_with
 
 LayerSet LayerSet::of(const doc::Drawing& d) {
     LayerSet set;
-    for (const doc::Layer& l : d.layers) set.lower_.insert(fold(l.name));
+    for (const doc::Layer& l : d.layers) set.lower_.insert(ostrel::base::to_ascii_lower(l.name));
     return set;
 }
 
 void LayerSet::ensure(doc::Drawing& d, std::string_view name) {
     if (last_ && *last_ == name) return;
     last_ = std::string(name);
-    if (!lower_.insert(fold(name)).second) return;
+    if (!lower_.insert(ostrel::base::to_ascii_lower(name)).second) return;
     d.layers.push_back(doc::Layer::make(std::string(name)));
 }
 
@@ -38,7 +39,7 @@ std::optional<std::string> paper_layout(std::optional<std::string_view> owner, b
                                         const LayoutMap& layouts, std::string_view default_layout) {
     std::optional<std::string> block;
     if (owner) {
-        if (auto it = rx.blocks.find(handle_key(*owner)); it != rx.blocks.end()) block = upper(it->second);
+        if (auto it = rx.blocks.find(handle_key(*owner)); it != rx.blocks.end()) block = ostrel::base::to_ascii_upper(it->second);
     }
     if (!block) return paper ? std::optional<std::string>{std::string(default_layout)} : std::nullopt;
     if (!paper && !is_paper_block(*block)) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ostrel/dxf/tag.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 #include "quorvane/io/dxf_table.hpp"
 
@@ -16,12 +17,6 @@ constexpr std::uint64_t kMaxCells = 1'000'000;
 constexpr std::uint64_t kUnbackedCells = 10'000;
 constexpr double kRowHeight = 0.27;
 constexpr double kColWidth = 2.5;
-
-std::size_t first_index(Tags tags, std::int32_t code) {
-    for (std::size_t k = 0; k < tags.size(); ++k)
-        if (tags[k].code == code) return k;
-    return tags.size();
-}
 
 bool usable_size(double v) { return std::isfinite(v) && v > 0.0; }
 
@@ -61,7 +56,7 @@ doc::TableCell cell(Tags tags) {
 
 std::vector<doc::TableCell> read_cells(Tags groups, std::uint64_t n) {
     std::vector<doc::TableCell> out;
-    std::size_t k = first_index(groups, 171);
+    std::size_t k = ostrel::dxf::first_index(groups, 171);
     std::size_t end = k;
     while (end < groups.size() && (end == k || groups[end].code < 1000)) ++end;
     while (k < end && out.size() < n) {
@@ -104,7 +99,7 @@ doc::Table table_entity(Tags tags, std::uint64_t& cell_budget) {
     std::size_t start = 0;
     while (start < tags.size() && !(tags[start].code == 100 && tags[start].text() == "AcDbTable")) ++start;
     const Tags groups = start < tags.size() ? tags.subspan(start) : tags;
-    const T head(groups.first(first_index(groups, 171)));
+    const T head(groups.first(ostrel::dxf::first_index(groups, 171)));
     std::uint64_t rows = static_cast<std::uint64_t>(std::clamp<std::int64_t>(head.id(91, 0), 0, kMaxSide));
     std::uint64_t cols = static_cast<std::uint64_t>(std::clamp<std::int64_t>(head.id(92, 0), 0, kMaxSide));
     std::uint64_t n = rows * cols;

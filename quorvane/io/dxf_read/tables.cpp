@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "ostrel/dxf/slices.hpp"
 #include "quorvane/base/record_json.hpp"
 #include "quorvane/io/dxf_ext.hpp"
@@ -62,11 +64,11 @@ std::optional<doc::ArrayParams> array_params(Tags record) {
 void block_record(Rx& rx, const T& t, const std::string& name) {
     const std::int64_t units = t.id(70, 0);
     const auto no_explode = t.i(280);
-    rx.block_settings[upper(name)] = BlockSettings{
+    rx.block_settings[ostrel::base::to_ascii_upper(name)] = BlockSettings{
         static_cast<std::uint8_t>(units >= 0 && units <= 255 ? units : 0),
         !no_explode || *no_explode != 0,
     };
-    if (auto params = array_params(t.tags())) rx.array_params[upper(name)] = std::move(*params);
+    if (auto params = array_params(t.tags())) rx.array_params[ostrel::base::to_ascii_upper(name)] = std::move(*params);
 }
 
 // Every handle lookup is complete before any table record is built, whatever
@@ -78,9 +80,9 @@ void lookups(Pass& p, std::string_view type, const T& t) {
     const std::string key = handle_key(handle->str());
     std::string name = name_tag->str();
     if (type == "STYLE") {
-        if (!trim(name).empty()) p.section_styles[key] = name;
-        else if (const Tag* file = t.first(3); file != nullptr && !trim(file->str()).empty())
-            p.shape_files[key] = std::string(trim(file->str()));
+        if (!ostrel::base::trim_ascii(name).empty()) p.section_styles[key] = name;
+        else if (const Tag* file = t.first(3); file != nullptr && !ostrel::base::trim_ascii(file->str()).empty())
+            p.shape_files[key] = std::string(ostrel::base::trim_ascii(file->str()));
         p.rx.text_styles[key] = std::move(name);
     } else if (type == "LTYPE") {
         p.rx.linetypes[key] = std::move(name);

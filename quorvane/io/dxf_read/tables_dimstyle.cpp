@@ -1,5 +1,7 @@
 // DIMSTYLE records: the groups by the dimension-variable code table, then the
 // program's own DIMVARS list for what the groups cannot carry.
+#include <nlohmann/json.hpp>
+
 #include "quorvane/io/dxf_ext_dimvars.hpp"
 #include "quorvane/io/dxf_read/tables_detail.hpp"
 

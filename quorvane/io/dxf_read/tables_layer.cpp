@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/library_linetypes.hpp"
 #include "quorvane/fonts/windows_font.hpp"
 #include "quorvane/io/dxf_ext.hpp"
@@ -26,13 +28,11 @@ color::Color layer_color(const T& t) {
     return color::Color::index(static_cast<std::uint8_t>(std::clamp<std::uint64_t>(mag, 1, 255)));
 }
 
+// A layer without a lineweight has the Default one; a value reads as an
+// entity's does.
 doc::Lineweight layer_lineweight(const T& t) {
     const auto n = t.i(370);
-    if (!n) return doc::Lineweight::Default;
-    if (*n == -3) return doc::Lineweight::Default;
-    if (*n == -2) return doc::Lineweight::ByBlock;
-    if (*n >= 0 && *n <= 211) return doc::Lineweight::mm100(static_cast<std::uint16_t>(*n));
-    return doc::Lineweight::ByLayer;
+    return n ? lineweight(*n) : doc::Lineweight::Default;
 }
 
 std::uint8_t layer_transparency(Tags record) {
@@ -115,7 +115,7 @@ void dash_group(const Pass& p, doc::DashElement& e, const Tag& tag) {
         case 340: {
             const std::string key = handle_key(tag.str());
             const auto it = p.section_styles.find(key);
-            if (it != p.section_styles.end() && !trim(it->second).empty()) {
+            if (it != p.section_styles.end() && !ostrel::base::trim_ascii(it->second).empty()) {
                 e.style = it->second;
                 return;
             }
@@ -164,19 +164,19 @@ std::string_view last_component(std::string_view path) {
 // A family the program saved for a font file that stands for it (the stock
 // "txt" font, or the Windows file of that family) is put back.
 std::string style_font(Tags record, std::string font) {
-    if (trim(font).empty()) {
+    if (ostrel::base::trim_ascii(font).empty()) {
         for (const Tag& t : dxf_ext::xdata(record, "ACAD")) {
             if (t.code != 1000) continue;
             const std::string text = t.str();
-            if (!trim(text).empty()) return std::string{trim(text)};
+            if (!ostrel::base::trim_ascii(text).empty()) return std::string{ostrel::base::trim_ascii(text)};
             break;
         }
     }
     const Tags own = dxf_ext::xdata(record, dxf_ext::APP);
     if (own.size() <= 1) return font;
     auto family = keyed(own, "FONT");
-    if (!family || trim(*family).empty()) return font;
-    std::string lowered = fold(trim(font));
+    if (!family || ostrel::base::trim_ascii(*family).empty()) return font;
+    std::string lowered = ostrel::base::to_ascii_lower(ostrel::base::trim_ascii(font));
     if (lowered == "txt.shx" || lowered == "txt") return std::move(*family);
     const auto windows = fonts::windows::windows_font(*family);
     if (windows && *windows == last_component(lowered)) return std::move(*family);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 #include "quorvane/io/dxf_read/tables.hpp"
 #include "quorvane/io/dxf_read/tables_detail.hpp"
@@ -13,7 +15,7 @@ namespace {
 
 constexpr std::string_view ACTIVE = "*Active";
 
-bool is_active(std::string_view name) { return fold(name) == "*active"; }
+bool is_active(std::string_view name) { return ostrel::base::to_ascii_lower(name) == "*active"; }
 
 bool finite2(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
@@ -44,9 +46,9 @@ double twist_of(const T& t, std::int32_t code) {
 
 std::optional<TileRead> read_tile(const T& t) {
     const auto name = t.s(2);
-    if (!name || trim(*name).empty()) return std::nullopt;
+    if (!name || ostrel::base::trim_ascii(*name).empty()) return std::nullopt;
     TileRead r;
-    r.name = is_active(trim(*name)) ? std::string{ACTIVE} : std::string{trim(*name)};
+    r.name = is_active(ostrel::base::trim_ascii(*name)) ? std::string{ACTIVE} : std::string{ostrel::base::trim_ascii(*name)};
     r.twist = twist_of(t, 51);
     const double x0 = t.fd(10, 0.0), y0 = t.fd(20, 0.0), x1 = t.fd(11, 0.0), y1 = t.fd(21, 0.0);
     const double height = t.fd(40, 0.0);
@@ -71,7 +73,7 @@ namespace {
 
 void view_header(doc::Header& h, const T& t) {
     const std::optional<std::string> name = t.s(2);
-    if (!name || !is_active(trim(*name)) || !t.has(12) || !t.has(22)) return;
+    if (!name || !is_active(ostrel::base::trim_ascii(*name)) || !t.has(12) || !t.has(22)) return;
     const double height = t.fd(40, 0.0);
     const geom::Vec2 centre = t.view_center(12, 17, twist_of(t, 51));
     if (!finite2(centre.x, centre.y) || !std::isfinite(height) || !(height > 0.0)) return;
@@ -112,7 +114,7 @@ void vport(Pass& p, const T& t) {
     bool current = false;
     if (!p.current_vport_seen) {
         const auto name = t.s(2);
-        current = name && is_active(trim(*name));
+        current = name && is_active(ostrel::base::trim_ascii(*name));
         p.current_vport_seen = current;
     }
     vport_record(p.d, t, current, p.vports, &p.first_twist);

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
+#include "ostrel/dxf/tag.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/fonts/mtext_parse.hpp"
 #include "quorvane/io/dxf_read/mtext_dxf.hpp"
@@ -13,14 +16,6 @@ namespace quorvane::io::dxf_read::text {
 namespace {
 
 constexpr double kMinHeight = 1e-9;
-
-std::size_t first_index(Tags tags, std::int32_t code) {
-    for (std::size_t k = 0; k < tags.size(); ++k)
-        if (tags[k].code == code) return k;
-    return tags.size();
-}
-
-bool iequal(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
 
 // Text in a mirrored object coordinate system reads backwards unless its
 // alignment swaps sides: left becomes right and the anchor points move over.
@@ -90,7 +85,7 @@ doc::MText mtext_from(Tags tags, const doc::Common& common) {
         m.columns = std::move(c->first);
         col_width = c->second;
     }
-    const Tags main = tags.first(first_index(tags, 101));
+    const Tags main = tags.first(ostrel::dxf::first_index(tags, 101));
     const T t(main);
     std::string contents;
     for (const Tag& tag : main)
@@ -98,7 +93,7 @@ doc::MText mtext_from(Tags tags, const doc::Common& common) {
     if (auto one = t.s(1)) contents += *one;
     m.contents = mtext_dxf::decode(contents, true);
 
-    const T head(main.first(first_index(main, 75)));
+    const T head(main.first(ostrel::dxf::first_index(main, 75)));
     const double dx = head.fd(11, 0.0), dy = head.fd(21, 0.0);
     if (head.has(11) && head.has(21) && !(dx == 0.0 && dy == 0.0)) {
         m.rotation = reduced(std::atan2(dy, dx));
@@ -126,7 +121,7 @@ doc::MText mtext_from(Tags tags, const doc::Common& common) {
 
 doc::Attrib attdef(Tags tags, const doc::Common& common) {
     doc::Attrib a;
-    const std::size_t at = first_index(tags, 101);
+    const std::size_t at = ostrel::dxf::first_index(tags, 101);
     if (at + 1 < tags.size()) {
         doc::MultilineAttrib ml;
         ml.mtext = mtext_from(tags.subspan(at + 1), common);
@@ -153,7 +148,7 @@ doc::AttribModes attrib_modes(Tags tags) {
     m.preset = (f & 8) != 0;
     std::size_t k = 0;
     for (std::size_t j = 0; j < tags.size(); ++j)
-        if (tags[j].code == 100 && trim(tags[j].text()).starts_with("AcDbAttribute")) {
+        if (tags[j].code == 100 && ostrel::base::trim_ascii(tags[j].text()).starts_with("AcDbAttribute")) {
             k = j;
             break;
         }
@@ -166,7 +161,7 @@ doc::AttribModes attrib_modes(Tags tags) {
 doc::AttribProps attrib_props(const T& t, std::string_view owner_layer) {
     doc::AttribProps p;
     const doc::Common c = common(t);
-    if (auto l = t.s(8); l && !l->empty() && !iequal(*l, owner_layer)) p.layer = *l;
+    if (auto l = t.s(8); l && !l->empty() && !ostrel::base::equals_ascii_nocase(*l, owner_layer)) p.layer = *l;
     if (t.has(62) || t.has(420)) p.color = c.color;
     if (auto lt = t.s(6); lt && !lt->empty()) p.linetype = *lt;
     if (t.has(370)) p.lineweight = c.lineweight;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "ostrel/base/ascii.hpp"
+
 
 namespace quorvane::io::dxf_write::blocks {
 
@@ -28,9 +30,9 @@ doc::EntityKind solid(geom::Vec2 a, geom::Vec2 b, geom::Vec2 c, geom::Vec2 d) {
 doc::EntityKind line(geom::Vec2 a, geom::Vec2 b) { return doc::EntityKind{doc::Line{at(a), at(b)}}; }
 
 bool has_style(const doc::Drawing& d, std::string_view name) {
-    const std::string key = ascii_upper(name);
+    const std::string key = ostrel::base::to_ascii_upper(name);
     for (const doc::TextStyle& s : d.text_styles) {
-        if (ascii_upper(s.name) == key) return true;
+        if (ostrel::base::to_ascii_upper(s.name) == key) return true;
     }
     return false;
 }

@@ -8,7 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_write/objects.hpp"
 
 namespace quorvane::io::dxf_write::sections::assoc_objects {
@@ -31,16 +32,6 @@ std::int64_t state_transparency(std::uint8_t percent) {
 
 namespace {
 
-std::int64_t lineweight_number(const doc::Lineweight& lw) {
-    switch (lw.kind()) {
-        case doc::Lineweight::Kind::ByLayer: return -1;
-        case doc::Lineweight::Kind::ByBlock: return -2;
-        case doc::Lineweight::Kind::Default: return -3;
-        case doc::Lineweight::Kind::Mm100: break;
-    }
-    return std::min<std::int64_t>(lw.hundredths(), 211);
-}
-
 std::int64_t layer_flags(const doc::Layer& l) {
     std::int64_t f = 0;
     if (!l.on) f |= 1;
@@ -58,18 +49,18 @@ const std::string* lookup(const NameHandles& map, const std::string& key, const 
 }
 
 void saved_layer(W& w, const doc::Layer& l, const ctx::Ctx& c, bool named_styles) {
-    const auto layer = w.layers.find(ascii_upper(l.name));
+    const auto layer = w.layers.find(ostrel::base::to_ascii_upper(l.name));
     // A layer the file does not hold cannot be pointed at.
     if (layer == w.layers.end()) return;
     const std::int64_t index = state_color_index(l.color);
     w.s(330, layer->second);
     w.i(90, layer_flags(l));
     w.i(62, index);
-    w.i(370, lineweight_number(l.lineweight));
+    w.i(370, l.lineweight.group_value());
     if (l.name.find('|') != std::string::npos) w.i(93, 0);
-    if (const std::string* lt = lookup(c.linetypes, ascii_upper(l.linetype), "CONTINUOUS")) w.s(331, *lt);
+    if (const std::string* lt = lookup(c.linetypes, ostrel::base::to_ascii_upper(l.linetype), "CONTINUOUS")) w.s(331, *lt);
     if (named_styles) {
-        const std::string key = ascii_upper(trim_unicode_space(l.plot_style));
+        const std::string key = ostrel::base::to_ascii_upper(ostrel::base::trim_unicode(l.plot_style));
         if (const std::string* ps = lookup(w.plot_styles, key, "NORMAL")) w.s(390, *ps);
     } else {
         w.s(1, fmt::format("Color_{}", index));

@@ -5,6 +5,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "ostrel/base/ascii.hpp"
+
 namespace quorvane::io::dxf_write::classes {
 
 namespace {
@@ -147,10 +149,10 @@ Counts count_records(std::span<const Tag> tags) {
         if (t.value.is_text()) {
             ++as_written[t.text()];
         } else {
-            ++counts[ascii_upper(t.str())];
+            ++counts[ostrel::base::to_ascii_upper(t.str())];
         }
     }
-    for (const auto& [name, n] : as_written) counts[ascii_upper(name)] += n;
+    for (const auto& [name, n] : as_written) counts[ostrel::base::to_ascii_upper(name)] += n;
     return counts;
 }
 
@@ -158,7 +160,7 @@ void counted_class(TagList& out, std::span<const Tag> record, const Counts& coun
     std::int64_t count = 0;
     for (const Tag& t : record) {
         if (t.code != 1) continue;
-        if (const auto it = counts.find(ascii_upper(t.str())); it != counts.end()) count = it->second;
+        if (const auto it = counts.find(ostrel::base::to_ascii_upper(t.str())); it != counts.end()) count = it->second;
         break;
     }
     bool has_count = false;

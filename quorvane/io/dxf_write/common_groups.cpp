@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "quorvane/base/unicode_space.hpp"
-#include "quorvane/base/utf8.hpp"
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/utf8.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/color/color.hpp"
 #include "quorvane/doc/dimstyle.hpp"
 #include "quorvane/io/dxf_ext.hpp"
@@ -17,9 +18,7 @@ namespace {
 
 using ostrel::dxf::Value;
 
-bool iequals_ascii(std::string_view a, std::string_view b) { return a.size() == b.size() && ascii_upper(a) == ascii_upper(b); }
-
-bool is_bylayer_name(std::string_view linetype) { return iequals_ascii(linetype, "BYLAYER"); }
+bool is_bylayer_name(std::string_view linetype) { return ostrel::base::equals_ascii_nocase(linetype, "BYLAYER"); }
 
 void push_int(TagList& tags, std::int32_t code, std::int64_t v) { tags.push(Tag{code, Value::integer(v)}); }
 
@@ -74,9 +73,9 @@ void transparency(W& w, const doc::Transparency& t) {
 }
 
 void plot_style(W& w, std::string_view name) {
-    const std::string_view trimmed = trim_unicode_space(name);
-    if (iequals_ascii(trimmed, "BYBLOCK")) w.i(380, 1);
-    if (auto it = w.plot_styles.find(ascii_upper(trimmed)); it != w.plot_styles.end()) w.s(390, it->second);
+    const std::string_view trimmed = ostrel::base::trim_unicode(name);
+    if (ostrel::base::equals_ascii_nocase(trimmed, "BYBLOCK")) w.i(380, 1);
+    if (auto it = w.plot_styles.find(ostrel::base::to_ascii_upper(trimmed)); it != w.plot_styles.end()) w.s(390, it->second);
 }
 
 // Texts are copied, since the source list owns them.
@@ -125,14 +124,17 @@ AttribCommon attrib_common(const doc::Drawing& drawing, const doc::Entity& refer
     if (const doc::Block* block = drawing.block(insert.block)) {
         for (const doc::Entity& e : block->entities) {
             const auto* def = doc::kind_if<doc::Attrib>(e.kind);
-            if (def && iequals_ascii(def->tag, attrib.tag)) {
+            if (def && ostrel::base::equals_ascii_nocase(def->tag, attrib.tag)) {
                 base = e.common;
                 break;
             }
         }
     }
     doc::Common effective = attrib.props.over(base);
-    if (effective.layer == "0") effective.layer = reference.common.layer;
+    // An attribute that takes layer "0" from its definition goes on the
+    // reference's layer; one that names layer "0" itself keeps it, or the
+    // file read back would move it onto the reference's layer for good.
+    if (effective.layer == "0" && !attrib.props.layer) effective.layer = reference.common.layer;
     return AttribCommon{std::move(effective), std::move(base)};
 }
 
@@ -174,7 +176,7 @@ std::vector<std::string> text_pieces(std::string_view text, std::size_t size) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = pos;
-        for (std::size_t n = 0; n < size && end < text.size(); ++n) end += utf8_at(text, end).len;
+        for (std::size_t n = 0; n < size && end < text.size(); ++n) end += ostrel::base::utf8_at(text, end).len;
         out.emplace_back(text.substr(pos, end - pos));
         pos = end;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ostrel/base/ascii.hpp"
 #include "quorvane/io/dxf_write/writer_context.hpp"
 #include "quorvane/render/dim_geometry.hpp"
 
@@ -13,17 +14,13 @@ bool starts_with_d(std::string_view name) {
     return name.size() >= 2 && name[0] == '*' && (name[1] == 'D' || name[1] == 'd');
 }
 
-bool same_ascii(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && ascii_upper(a) == ascii_upper(b);
-}
-
 void add_used(const doc::Entity& e, bool in_block, std::set<std::string>& used) {
     if (const auto* i = doc::kind_if<doc::Insert>(e.kind)) {
-        used.insert(ascii_upper(i->block));
+        used.insert(ostrel::base::to_ascii_upper(i->block));
     } else if (const auto* m = doc::kind_if<doc::MLeader>(e.kind)) {
-        if (m->block) used.insert(ascii_upper(m->block->block));
+        if (m->block) used.insert(ostrel::base::to_ascii_upper(m->block->block));
     } else if (const auto* d = doc::kind_if<doc::Dimension>(e.kind)) {
-        if (in_block && d->block) used.insert(ascii_upper(*d->block));
+        if (in_block && d->block) used.insert(ostrel::base::to_ascii_upper(*d->block));
     } else if (const auto* u = std::get_if<doc::Unknown>(&e.kind)) {
         // Records written back as they were read (arc-length and large radial
         // dimensions among them) keep naming their block in group 2, so that
@@ -31,7 +28,7 @@ void add_used(const doc::Entity& e, bool in_block, std::set<std::string>& used) 
         // block costs nothing.
         for (const doc::RawTag& t : u->tags) {
             if (t.code >= 1000) break;
-            if (t.code == 2) used.insert(ascii_upper(t.value));
+            if (t.code == 2) used.insert(ostrel::base::to_ascii_upper(t.value));
         }
     }
 }
@@ -89,7 +86,7 @@ DimBlockPlan dim_block_plan(const doc::Drawing& drawing) {
     DimBlockPlan plan;
     for (const auto& [name, block] : drawing.blocks) {
         if (!starts_with_d(name)) continue;
-        std::string upper = ascii_upper(name);
+        std::string upper = ostrel::base::to_ascii_upper(name);
         if (!used.contains(upper)) plan.candidates.insert(std::move(upper));
     }
     if (plan.candidates.empty()) return plan;
@@ -100,7 +97,7 @@ DimBlockPlan dim_block_plan(const doc::Drawing& drawing) {
             if (d == nullptr || !d->block || !starts_with_d(*d->block)) continue;
             const doc::Block* b = drawing.block(*d->block);
             if (b == nullptr) continue;
-            std::string upper = ascii_upper(b->name);
+            std::string upper = ostrel::base::to_ascii_upper(b->name);
             if (!plan.candidates.contains(upper) || claimed.contains(upper)) continue;
             const auto shared = drawing.blocks.find(b->name);
             if (shared == drawing.blocks.end()) continue;
@@ -113,7 +110,7 @@ DimBlockPlan dim_block_plan(const doc::Drawing& drawing) {
 
 doc::DimStyle dim_style(const doc::Drawing& drawing, const doc::Dimension& dim) {
     const auto it = std::find_if(drawing.dim_styles.begin(), drawing.dim_styles.end(),
-                                 [&](const doc::DimStyle& s) { return same_ascii(s.name, dim.style); });
+                                 [&](const doc::DimStyle& s) { return ostrel::base::equals_ascii_nocase(s.name, dim.style); });
     const doc::DimStyle base = it != drawing.dim_styles.end() ? *it : doc::DimStyle{};
     return base.with_overrides(dim.overrides);
 }

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/base/unicode_space.hpp"
 #include "quorvane/io/dxf_ext_dimvars.hpp"
 #include "quorvane/io/dxf_write/tables.hpp"
 
@@ -45,7 +45,7 @@ bool fits_16_bits(const dxf_ext::DimValue& v) {
 
 bool has_own_arrow(const nlohmann::json& style, std::string_view field) {
     const auto it = style.find(field);
-    return it != style.end() && it->is_string() && !trim_unicode_space(it->get_ref<const std::string&>()).empty();
+    return it != style.end() && it->is_string() && !ostrel::base::trim_unicode(it->get_ref<const std::string&>()).empty();
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ void corners(W& w, const std::array<geom::Vec3, 4>& c) {
 }  // namespace
 
 void write_line(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
-    const auto& x = std::get<K::LineKind>(e.kind);
+    const auto& x = doc::kind_at<K::LineKind>(e.kind);
     head(w, e, "LINE", "AcDbLine", owner, paper);
     thickness(w, e.common);
     w.p(10, x.a);
@@ -41,7 +41,7 @@ void write_line(W& w, const doc::Entity& e, std::string_view owner, bool paper) 
 }
 
 void write_point(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
-    const auto& x = std::get<K::PointKind>(e.kind);
+    const auto& x = doc::kind_at<K::PointKind>(e.kind);
     head(w, e, "POINT", "AcDbPoint", owner, paper);
     w.p(10, x.p);
     thickness(w, e.common);
@@ -49,7 +49,7 @@ void write_point(W& w, const doc::Entity& e, std::string_view owner, bool paper)
 }
 
 void write_circle(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
-    const auto& x = std::get<K::CircleKind>(e.kind);
+    const auto& x = doc::kind_at<K::CircleKind>(e.kind);
     head(w, e, "CIRCLE", "AcDbCircle", owner, paper);
     thickness(w, e.common);
     w.p(10, x.center);
@@ -57,7 +57,7 @@ void write_circle(W& w, const doc::Entity& e, std::string_view owner, bool paper
 }
 
 void write_arc(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
-    const auto& x = std::get<K::ArcKind>(e.kind);
+    const auto& x = doc::kind_at<K::ArcKind>(e.kind);
     head(w, e, "ARC", "AcDbCircle", owner, paper);
     thickness(w, e.common);
     w.p(10, x.center);
@@ -68,7 +68,7 @@ void write_arc(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
 }
 
 void write_ellipse(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
-    const auto& x = doc::unboxed(std::get<K::EllipseKind>(e.kind));
+    const auto& x = doc::kind_at<K::EllipseKind>(e.kind);
     head(w, e, "ELLIPSE", "AcDbEllipse", owner, paper);
     w.p(10, x.center);
     w.p(11, x.major);
@@ -80,7 +80,7 @@ void write_ellipse(W& w, const doc::Entity& e, std::string_view owner, bool pape
 
 void write_ray_line(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
     const bool ray = e.kind.index() == K::RayKind;
-    const doc::RayLine& x = ray ? std::get<K::RayKind>(e.kind) : std::get<K::XLineKind>(e.kind);
+    const doc::RayLine& x = ray ? doc::kind_at<K::RayKind>(e.kind) : doc::kind_at<K::XLineKind>(e.kind);
     head(w, e, ray ? "RAY" : "XLINE", ray ? "AcDbRay" : "AcDbXline", owner, paper);
     w.p(10, x.base);
     w.p(11, x.dir);
@@ -88,14 +88,14 @@ void write_ray_line(W& w, const doc::Entity& e, std::string_view owner, bool pap
 
 void write_solid(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
     const bool solid = e.kind.index() == K::SolidKind;
-    const doc::Solid& x = doc::unboxed(solid ? std::get<K::SolidKind>(e.kind) : std::get<K::TraceKind>(e.kind));
+    const doc::Solid& x = solid ? doc::kind_at<K::SolidKind>(e.kind) : doc::kind_at<K::TraceKind>(e.kind);
     head(w, e, solid ? "SOLID" : "TRACE", "AcDbTrace", owner, paper);
     corners(w, x.corners);
     thickness(w, e.common);
 }
 
 void write_face3d(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
-    const auto& x = doc::unboxed(std::get<K::Face3dKind>(e.kind));
+    const auto& x = doc::kind_at<K::Face3dKind>(e.kind);
     head(w, e, "3DFACE", "AcDbFace", owner, paper);
     corners(w, x.corners);
     w.i(70, x.hidden_edges);

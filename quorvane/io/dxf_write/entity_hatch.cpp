@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/color/color.hpp"
 #include "quorvane/doc/hatch.hpp"
 #include "quorvane/doc/library_patterns.hpp"
@@ -166,14 +167,6 @@ void color_groups(W& w, const color::Color& c) {
     }
 }
 
-// The longest prefix of whole UTF-8 characters of at most `limit` bytes.
-std::string_view cut_bytes(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) return text;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end);
-}
-
 void gradient(W& w, const doc::Gradient& g) {
     w.i(450, 1);
     w.i(451, 0);
@@ -189,7 +182,7 @@ void gradient(W& w, const doc::Gradient& g) {
     w.s(470, g.name);
     w.s(1001, "QUORVANE");
     w.s(1000, "GRADIENT");
-    w.s(1000, cut_bytes(g.name, XDATA_TEXT_BYTES));
+    w.s(1000, ostrel::base::utf8_prefix_bytes(g.name, XDATA_TEXT_BYTES));
     w.r(1040, g.angle);
     w.i(1070, g.centered ? 1 : 0);
     w.s(1000, g.color1.name());

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ostrel/base/ascii.hpp"
 #include "quorvane/doc/image.hpp"
 #include "quorvane/doc/mline.hpp"
 #include "quorvane/doc/table.hpp"
@@ -152,7 +153,7 @@ void write_viewport(W& w, const doc::Drawing& drawing, const doc::Entity& entity
     if (t != 0.0) w.r(51, degrees(t));
     std::vector<std::string> unnamed;
     for (const std::string& name : v->frozen_layers) {
-        if (const auto it = w.layers.find(ascii_upper(name)); it != w.layers.end()) {
+        if (const auto it = w.layers.find(ostrel::base::to_ascii_upper(name)); it != w.layers.end()) {
             w.s(c.frozen_341 ? 341 : 331, it->second);
         } else {
             unnamed.push_back(name);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "ostrel/base/ascii.hpp"
 #include "quorvane/doc/leader.hpp"
 #include "quorvane/doc/mleader.hpp"
 #include "quorvane/io/dxf_mleader.hpp"
@@ -24,7 +25,7 @@ dxf_mleader::Handles handles(const doc::MLeader& m, const ctx::Ctx& c) {
     out.style = ctx::Ctx::named(c.mleader_styles, m.style);
     if (m.text) out.text_style = c.style(m.text->style);
     if (m.block) {
-        if (const auto it = c.blocks.find(ascii_upper(m.block->block)); it != c.blocks.end()) out.block = it->second;
+        if (const auto it = c.blocks.find(ostrel::base::to_ascii_upper(m.block->block)); it != c.blocks.end()) out.block = it->second;
     }
     return out;
 }

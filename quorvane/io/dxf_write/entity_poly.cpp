@@ -52,7 +52,7 @@ void face_record(W& w, const doc::Entity& e, const doc::MeshFace& f) {
 }  // namespace
 
 void write_lwpolyline(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
-    const auto& x = std::get<K::LwPolylineKind>(e.kind);
+    const auto& x = doc::kind_at<K::LwPolylineKind>(e.kind);
     head(w, e, "LWPOLYLINE", "AcDbPolyline", owner, paper);
     w.i(90, static_cast<std::int64_t>(x.vertices.size()));
     w.i(70, (x.closed ? 1 : 0) + (x.plinegen ? 128 : 0));
@@ -71,7 +71,7 @@ void write_lwpolyline(W& w, const doc::Entity& e, std::string_view owner, bool p
 }
 
 void write_polyline3d(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
-    const auto& x = std::get<K::Polyline3dKind>(e.kind);
+    const auto& x = doc::kind_at<K::Polyline3dKind>(e.kind);
     head(w, e, "POLYLINE", "AcDb3dPolyline", owner, paper);
     w.i(66, 1);
     w.p(10, kOrigin);
@@ -89,7 +89,7 @@ void write_polyline3d(W& w, const doc::Entity& e, std::string_view owner, bool p
 
 void write_polyface(W& w, const doc::Drawing& drawing, const doc::Entity& e, std::string_view owner, bool paper,
                     const ctx::Ctx& c) {
-    const auto& mesh = std::get<K::PolyfaceMeshKind>(e.kind);
+    const auto& mesh = doc::kind_at<K::PolyfaceMeshKind>(e.kind);
     const std::vector<doc::MeshFace> faces = common::polyface_faces(mesh);
     if (mesh.vertices.size() > kMaxPolyface || faces.size() > kMaxPolyface) {
         polyface_as_faces(w, drawing, e, mesh, faces, owner, paper, c);
@@ -113,7 +113,7 @@ void write_polyface(W& w, const doc::Drawing& drawing, const doc::Entity& e, std
 }
 
 void write_region(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
-    const auto& x = std::get<K::RegionKind>(e.kind);
+    const auto& x = doc::kind_at<K::RegionKind>(e.kind);
     const std::vector<TagList> lists = dxf_region::polylines(x.loops);
     for (std::size_t k = 0; k < lists.size(); ++k) {
         if (k == 0) {

@@ -55,7 +55,7 @@ void write_spline(W& w, const doc::Entity& e, std::string_view owner, bool paper
 }
 
 void write_helix(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
-    const auto& x = doc::unboxed(std::get<K::HelixKind>(e.kind));
+    const auto& x = doc::kind_at<K::HelixKind>(e.kind);
     const doc::HelixSpline s = x.spline3();
     head(w, e, "HELIX", "AcDbSpline", owner, paper);
     w.i(70, 0);

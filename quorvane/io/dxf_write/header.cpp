@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ostrel/base/white_space.hpp"
 #include "ostrel/dxf/codepage.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/base/unicode_space.hpp"
 #include "quorvane/doc/dimstyle_overrides.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 #include "quorvane/io/dxf_ext_dimvars.hpp"
@@ -272,7 +272,7 @@ void dim_var(W& w, const DimVar& v, const nlohmann::json& value) {
     switch (v.kind) {
         case DimVarKind::Linetype: return;
         case DimVarKind::TextStyle:
-            if (!value.is_string() || trim_unicode_space(value.get_ref<const std::string&>()).empty()) return;
+            if (!value.is_string() || ostrel::base::trim_unicode(value.get_ref<const std::string&>()).empty()) return;
             name(w, v.name);
             w.s(7, value.get_ref<const std::string&>());
             return;
@@ -336,7 +336,7 @@ std::string code_page(const doc::Drawing& drawing, Version release) {
     const doc::HVal* var = drawing.header.get("DWGCODEPAGE");
     const std::string* stored = var != nullptr ? var->get_str() : nullptr;
     if (stored == nullptr) return std::string{FALLBACK};
-    const std::string_view trimmed = trim_unicode_space(*stored);
+    const std::string_view trimmed = ostrel::base::trim_unicode(*stored);
     const bool known = !trimmed.empty() && trimmed.size() <= 32 && plain_ascii(trimmed) &&
                        ostrel::dxf::codepage::decoder(trimmed).has_value();
     return std::string{known ? trimmed : FALLBACK};

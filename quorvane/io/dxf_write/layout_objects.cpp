@@ -6,8 +6,10 @@
 #include <cmath>
 #include <optional>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/number_grammar.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/base/check.hpp"
-#include "quorvane/base/unicode_space.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 
 namespace quorvane::io::dxf_write::sections {
@@ -15,8 +17,8 @@ namespace quorvane::io::dxf_write::sections {
 namespace layout {
 
 std::string device_text(std::string_view device) {
-    const std::string_view t = trim_unicode_space(device);
-    if (t.empty() || ascii_upper(t) == "NONE") return "none_device";
+    const std::string_view t = ostrel::base::trim_unicode(device);
+    if (t.empty() || ostrel::base::to_ascii_upper(t) == "NONE") return "none_device";
     return std::string(t);
 }
 
@@ -26,16 +28,11 @@ namespace {
 // parsed as a real; none when there is no run or it does not parse.
 std::optional<double> leading_number(std::string_view text) {
     std::size_t k = 0;
-    while (k < text.size() && (text[k] == ' ' || text[k] == '\t' || text[k] == '\n' || text[k] == '\r' ||
-                               text[k] == '\f' || text[k] == '\v'))
-        ++k;
+    while (k < text.size() && ostrel::base::is_ascii_space(text[k])) ++k;
     std::size_t end = k;
     while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) ++end;
     if (end == k) return std::nullopt;
-    double v = 0.0;
-    const auto [ptr, ec] = std::from_chars(text.data() + k, text.data() + end, v);
-    if (ec != std::errc{} || ptr != text.data() + end) return std::nullopt;
-    return v;
+    return ostrel::base::parse_real(text.substr(k, end - k));
 }
 
 }  // namespace
@@ -197,7 +194,7 @@ void layout_part(W& w, const doc::Drawing& drawing, const LayoutEntry& e) {
     if (!ucs) return;
     const doc::Ucs* named = dxf_ext::named_ucs(drawing.ucs, e.ucs->name, e.ucs->origin, e.ucs->x_axis, e.ucs->y_axis);
     if (named == nullptr) return;
-    const auto it = w.ucs.find(ascii_upper(named->name));
+    const auto it = w.ucs.find(ostrel::base::to_ascii_upper(named->name));
     if (it != w.ucs.end()) w.s(345, it->second);
 }
 

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
+#include "ostrel/dxf/tag.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 #include "quorvane/io/dxf_write/writer_context.hpp"
 
@@ -16,23 +18,16 @@ namespace {
 using ostrel::dxf::Tag;
 using Tags = std::span<const Tag>;
 
-const Tag* first(Tags tags, std::int32_t code) {
-    for (const Tag& t : tags) {
-        if (t.code == code) return &t;
-    }
-    return nullptr;
-}
-
 // A real as the reader takes it: unusable values count as 0.
 std::optional<double> real(Tags tags, std::int32_t code) {
-    const Tag* t = first(tags, code);
+    const Tag* t = ostrel::dxf::first_tag(tags, code);
     if (t == nullptr) return std::nullopt;
     const double v = t->f64();
     return std::isfinite(v) ? v : 0.0;
 }
 
 std::optional<std::int64_t> integer(Tags tags, std::int32_t code) {
-    const Tag* t = first(tags, code);
+    const Tag* t = ostrel::dxf::first_tag(tags, code);
     if (t == nullptr) return std::nullopt;
     return t->value.as_i64();
 }
@@ -110,23 +105,23 @@ const char* plot_area(std::optional<std::int64_t> type) {
 }
 
 void texts(doc::PageSetup& ps, Tags plot) {
-    if (const Tag* media = first(plot, 4)) {
+    if (const Tag* media = ostrel::dxf::first_tag(plot, 4)) {
         ps.paper = media->str();
         std::replace(ps.paper.begin(), ps.paper.end(), '_', ' ');
     }
-    if (const Tag* device = first(plot, 2)) {
+    if (const Tag* device = ostrel::dxf::first_tag(plot, 2)) {
         const std::string text = device->str();
-        const std::string_view trimmed = trim_unicode_space(text);
-        ps.device = trimmed.empty() || io::dxf_write::ascii_upper(trimmed) == "NONE_DEVICE" ? std::string("None")
+        const std::string_view trimmed = ostrel::base::trim_unicode(text);
+        ps.device = trimmed.empty() || ostrel::base::to_ascii_upper(trimmed) == "NONE_DEVICE" ? std::string("None")
                                                                                              : std::string(trimmed);
     }
-    const Tag* table = first(plot, 7);
+    const Tag* table = ostrel::dxf::first_tag(plot, 7);
     ps.plot_style_table = table != nullptr ? table->str() : std::string();
 }
 
 void image_origin(doc::PageSetup& ps, Tags plot) {
-    const Tag* x = first(plot, 148);
-    const Tag* y = first(plot, 149);
+    const Tag* x = ostrel::dxf::first_tag(plot, 148);
+    const Tag* y = ostrel::dxf::first_tag(plot, 149);
     if (x == nullptr || y == nullptr) return;
     const double vx = x->f64();
     const double vy = y->f64();

@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/base/check.hpp"
-#include "quorvane/base/utf8.hpp"
 #include "quorvane/io/dxf_image.hpp"
 #include "quorvane/io/dxf_mline.hpp"
 #include "quorvane/io/dxf_write/assoc_objects.hpp"
@@ -148,7 +148,7 @@ void scales(W& w, const ObjectsPlan& plan) {
         head(w, "SCALE", handle, plan.scale_dict, plan.scale_dict);
         w.s(100, "AcDbScale");
         w.i(70, 0);
-        w.s(300, utf8_prefix_bytes(scale.name, 255));
+        w.s(300, ostrel::base::utf8_prefix_bytes(scale.name, 255));
         w.r(140, scale.paper_units);
         w.r(141, scale.drawing_units);
         w.i(290, objects::unit_scale(scale.paper_units, scale.drawing_units) ? 1 : 0);

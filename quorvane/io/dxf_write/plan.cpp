@@ -6,7 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 
 namespace quorvane::io::dxf_write {
 
@@ -32,9 +33,9 @@ public:
 
     void add(std::string_view name) {
         if (names_.size() >= MAX_NAMES) return;
-        const std::string_view trimmed = trim_unicode_space(name);
+        const std::string_view trimmed = ostrel::base::trim_unicode(name);
         if (trimmed.empty()) return;
-        std::string upper = ascii_upper(trimmed);
+        std::string upper = ostrel::base::to_ascii_upper(trimmed);
         if (is_inherited(upper) || !seen_.insert(std::move(upper)).second) return;
         names_.emplace_back(trimmed);
     }

@@ -6,7 +6,10 @@
 
 #include <fmt/format.h>
 
-#include "quorvane/base/unicode_space.hpp"
+#include <nlohmann/json.hpp>
+
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_cplx_tags.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 #include "quorvane/io/dxf_ext_anno.hpp"
@@ -26,7 +29,7 @@ cplx::HandleIssuer issuer(W& w) {
 
 void user_blocks(WritePlan& plan, W& w, const doc::Drawing& drawing, const links::DimBlocks& dims) {
     for (const auto& [name, block] : drawing.blocks) {
-        if (!block || dims.candidates.contains(ascii_upper(name))) continue;
+        if (!block || dims.candidates.contains(ostrel::base::to_ascii_upper(name))) continue;
         plan.user_blocks.push_back(UserBlock{name, {}, block});
     }
     for (UserBlock& b : plan.user_blocks) b.record = w.h();
@@ -37,7 +40,7 @@ void context(WritePlan& plan, ctx::Ctx& c, const doc::Drawing& drawing, Version 
     c.release = release;
     c.frozen_341 = frozen_341;
     c.paper_views = links::paper_views(drawing);
-    for (const UserBlock& b : plan.user_blocks) c.blocks.emplace(ascii_upper(b.name), b.record);
+    for (const UserBlock& b : plan.user_blocks) c.blocks.emplace(ostrel::base::to_ascii_upper(b.name), b.record);
 }
 
 // Arrowhead names in the order their blocks are looked for: the styles' four
@@ -50,7 +53,7 @@ std::vector<std::string> arrow_candidates(const doc::Drawing& drawing, const std
     for (const doc::Entity* e : all) {
         const auto* dim = doc::kind_if<doc::Dimension>(e->kind);
         if (dim == nullptr) continue;
-        for (const auto& [key, value] : dim->overrides) {
+        for (const auto& [key, value] : dim->overrides.map()) {
             const std::optional<std::string_view> field = doc::DimStyle::field_name(key);
             if (!field || !(field->starts_with("arrowBlock") || *field == "leaderArrowBlock")) continue;
             const std::optional<nlohmann::json> canonical = dxf_ext::canonical(*field, value);
@@ -65,8 +68,8 @@ void arrow_blocks(WritePlan& plan, W& w, ctx::Ctx& c, const doc::Drawing& drawin
     // Generated arrowhead blocks by upper-case block name -> record handle.
     NameHandles generated;
     for (const std::string& candidate : arrow_candidates(drawing, all)) {
-        const std::string_view trimmed = trim_unicode_space(candidate);
-        std::string key = ascii_upper(trimmed);
+        const std::string_view trimmed = ostrel::base::trim_unicode(candidate);
+        std::string key = ostrel::base::to_ascii_upper(trimmed);
         if (c.arrow_blocks.contains(key)) continue;
         if (const auto user = c.blocks.find(key); user != c.blocks.end()) {
             c.arrow_blocks.emplace(std::move(key), user->second);
@@ -74,7 +77,7 @@ void arrow_blocks(WritePlan& plan, W& w, ctx::Ctx& c, const doc::Drawing& drawin
         }
         const auto named = dxf_ext::arrow_block_name(candidate);
         if (!named) continue;
-        const std::string block_key = ascii_upper(named->first);
+        const std::string block_key = ostrel::base::to_ascii_upper(named->first);
         std::string handle;
         if (const auto it = generated.find(block_key); it != generated.end()) {
             handle = it->second;
@@ -195,7 +198,7 @@ void scales_and_plot_styles(WritePlan& plan, W& w, const doc::Drawing& drawing) 
     plan.objects.plot_style_dict = w.h();
     for (std::string& name : plot_style_names(drawing)) {
         std::string handle = w.h();
-        w.plot_styles.emplace(ascii_upper(name), handle);
+        w.plot_styles.emplace(ostrel::base::to_ascii_upper(name), handle);
         plan.objects.plot_style_names.emplace_back(std::move(name), std::move(handle));
     }
 }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "ostrel/base/ascii.hpp"
 #include "quorvane/io/dxf_read/common.hpp"
 #include "quorvane/io/dxf_read/hatch.hpp"
 #include "quorvane/io/dxf_read/mtext_dxf.hpp"
@@ -48,7 +49,7 @@ EntityGroups entity_groups(const doc::Drawing& drawing, const doc::Entity& e) {
     for (; k < tags.size() && tags[k].code != 0; ++k) {
         if (tags[k].code != 330) groups.push_back(tags[k]);
     }
-    ostrel::dxf::TextArena store;
+    ostrel::base::TextArena store;
     dxf_read::mtext_dxf::map_text_groups(out.type, groups, store, dxf_read::mtext_dxf::decode_line);
     entity::append(out.groups, groups);
     return out;
@@ -60,11 +61,11 @@ namespace quorvane::io::dxf_read {
 
 std::optional<entities::EntityParts> entity_from_groups(std::string_view type, std::span<const ostrel::dxf::Tag> groups) {
     std::vector<Tag> copy(groups.begin(), groups.end());
-    ostrel::dxf::TextArena store;
+    ostrel::base::TextArena store;
     mtext_dxf::map_text_groups(type, copy, store, mtext_dxf::encode_line);
     std::uint64_t table_budget = 4'000'000;
     hatch::HatchBudget hatch_budget{16'000'000, 0};
-    return entities::entity_with_table_budget(upper(type), copy, table_budget, hatch_budget);
+    return entities::entity_with_table_budget(ostrel::base::to_ascii_upper(type), copy, table_budget, hatch_budget);
 }
 
 }  // namespace quorvane::io::dxf_read

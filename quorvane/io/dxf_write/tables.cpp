@@ -3,7 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "quorvane/base/utf8.hpp"
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/io/dxf_write/dimstyle_table.hpp"
 #include "quorvane/io/dxf_write/tables_detail.hpp"
 #include "quorvane/io/dxf_write/vport.hpp"
@@ -62,7 +63,7 @@ double reduce_angle(double radians) {
     return t >= kTurn ? 0.0 : t;
 }
 
-std::string_view cut_1000(std::string_view text) { return utf8_prefix_bytes(text, 255); }
+std::string_view cut_1000(std::string_view text) { return ostrel::base::utf8_prefix_bytes(text, 255); }
 
 namespace {
 
@@ -116,7 +117,7 @@ void ucs_table(W& w, const doc::Drawing& d) {
     const std::string table = layout::table_head_x(w, "UCS", d.ucs.size(), std::nullopt);
     for (const doc::Ucs& u : d.ucs) {
         const std::string handle = layout::record_head(w, "UCS", table, "AcDbUCSTableRecord");
-        w.ucs[ascii_upper(u.name)] = handle;
+        w.ucs[ostrel::base::to_ascii_upper(u.name)] = handle;
         w.s(2, u.name);
         w.i(70, 0);
         w.p(10, u.origin);

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <variant>
 
-#include "quorvane/base/unicode_space.hpp"
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/library_linetypes.hpp"
 #include "quorvane/io/dxf_write/tables.hpp"
 #include "quorvane/io/dxf_write/tables_detail.hpp"
@@ -16,8 +17,6 @@ namespace {
 
 
 bool has_bar(std::string_view name) { return name.find('|') != std::string_view::npos; }
-
-bool iequal(std::string_view a, std::string_view b) { return ascii_upper(a) == ascii_upper(b); }
 
 void dash(W& w, const doc::DashElement& e, std::vector<StyleFixup>& fixups) {
     const std::int64_t absolute = (e.flags & doc::library::kDashAbsoluteRotation) != 0 ? 1 : 0;
@@ -48,7 +47,7 @@ NameHandles ltype_table(W& w, const doc::Drawing& d, ctx::Ctx& c, std::vector<St
     const std::string table = layout::table_head_x(w, "LTYPE", d.linetypes.size(), std::nullopt);
     for (const doc::Linetype& lt : d.linetypes) {
         const std::string handle = layout::record_head(w, "LTYPE", table, "AcDbLinetypeTableRecord");
-        const std::string key = ascii_upper(lt.name);
+        const std::string key = ostrel::base::to_ascii_upper(lt.name);
         map.try_emplace(key, handle);
         c.linetypes.try_emplace(key, handle);
         double total = 0.0;
@@ -75,18 +74,8 @@ std::int64_t color_number(const color::Color& col) {
     return std::clamp<std::int64_t>(n, 1, 255);
 }
 
-std::int64_t lineweight_code(const doc::Lineweight& lw) {
-    switch (lw.kind()) {
-        case doc::Lineweight::Kind::ByLayer: return -1;
-        case doc::Lineweight::Kind::ByBlock: return -2;
-        case doc::Lineweight::Kind::Default: return -3;
-        case doc::Lineweight::Kind::Mm100: break;
-    }
-    return std::min<std::int64_t>(lw.hundredths(), 211);
-}
-
 std::optional<std::string> plot_style_handle(const W& w, std::string_view name) {
-    auto it = w.plot_styles.find(ascii_upper(trim_unicode_space(name)));
+    auto it = w.plot_styles.find(ostrel::base::to_ascii_upper(ostrel::base::trim_unicode(name)));
     if (it == w.plot_styles.end()) it = w.plot_styles.find("NORMAL");
     if (it == w.plot_styles.end()) return std::nullopt;
     return it->second;
@@ -94,7 +83,7 @@ std::optional<std::string> plot_style_handle(const W& w, std::string_view name) 
 
 void layer_record(W& w, std::string_view table, const doc::Layer& l) {
     const std::string handle = layout::record_head(w, "LAYER", table, "AcDbLayerTableRecord");
-    w.layers[ascii_upper(l.name)] = handle;
+    w.layers[ostrel::base::to_ascii_upper(l.name)] = handle;
     std::int64_t flags = (l.frozen ? 1 : 0) + (l.vp_freeze_new ? 2 : 0) + (l.locked ? 4 : 0);
     if (has_bar(l.name)) flags += 48;
     const std::int64_t number = color_number(l.color);
@@ -104,7 +93,7 @@ void layer_record(W& w, std::string_view table, const doc::Layer& l) {
     if (const auto rgb = l.color.as_true()) w.i(420, rgb->r * 65536 + rgb->g * 256 + rgb->b);
     w.s(6, l.linetype);
     if (!l.plot) w.i(290, 0);
-    w.i(370, lineweight_code(l.lineweight));
+    w.i(370, l.lineweight.group_value());
     if (const auto ps = plot_style_handle(w, l.plot_style)) w.s(390, *ps);
     if (l.transparency != 0) {
         const int t = std::min<int>(l.transparency, 90);
@@ -133,9 +122,9 @@ std::vector<std::string> shape_files(const doc::Drawing& d, const std::vector<St
     std::vector<std::string> files;
     for (const StyleFixup& f : fixups) {
         if (!f.shape || !f.style) continue;
-        const std::string_view name = trim_unicode_space(*f.style);
+        const std::string_view name = ostrel::base::trim_unicode(*f.style);
         if (name.empty()) continue;
-        const auto same = [&](std::string_view other) { return iequal(other, name); };
+        const auto same = [&](std::string_view other) { return ostrel::base::equals_ascii_nocase(other, name); };
         if (std::ranges::any_of(d.text_styles, same, &doc::TextStyle::name)) continue;
         if (std::ranges::any_of(files, same)) continue;
         files.emplace_back(name);
@@ -147,7 +136,7 @@ namespace {
 
 void style_record(W& w, std::string_view table, ctx::Ctx& c, const doc::TextStyle& s) {
     const std::string handle = layout::record_head(w, "STYLE", table, "AcDbTextStyleTableRecord");
-    c.text_styles.try_emplace(ascii_upper(s.name), handle);
+    c.text_styles.try_emplace(ostrel::base::to_ascii_upper(s.name), handle);
     const bool stroke = s.font == doc::STROKE_FONT;
     w.s(2, s.name);
     w.i(70, s.vertical ? 4 : 0);
@@ -173,7 +162,7 @@ NameHandles style_table(W& w, const doc::Drawing& d, ctx::Ctx& c, const std::vec
     const std::string table = layout::table_head_x(w, "STYLE", d.text_styles.size() + shapes.size(), std::nullopt);
     for (const doc::TextStyle& s : d.text_styles) style_record(w, table, c, s);
     for (const std::string& file : shapes) {
-        shape_styles[ascii_upper(file)] = layout::record_head(w, "STYLE", table, "AcDbTextStyleTableRecord");
+        shape_styles[ostrel::base::to_ascii_upper(file)] = layout::record_head(w, "STYLE", table, "AcDbTextStyleTableRecord");
         w.s(2, "");
         w.i(70, 1);
         w.r(40, 0.0);
@@ -197,9 +186,9 @@ void fix_styles(W& w, const doc::Drawing& d, const ctx::Ctx& c, const std::vecto
     for (const StyleFixup& f : fixups) {
         std::optional<std::string> handle;
         if (f.style) {
-            const std::string_view name = trim_unicode_space(*f.style);
+            const std::string_view name = ostrel::base::trim_unicode(*f.style);
             if (f.shape) {
-                const auto it = shape_styles.find(ascii_upper(name));
+                const auto it = shape_styles.find(ostrel::base::to_ascii_upper(name));
                 if (it != shape_styles.end()) handle = it->second;
             }
             if (!handle) handle = c.style(name);

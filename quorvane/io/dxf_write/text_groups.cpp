@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ostrel/base/ascii.hpp"
 #include "quorvane/fonts/text_font.hpp"
 #include "quorvane/io/dxf_read/mtext_dxf.hpp"
 #include "quorvane/io/dxf_write/common_groups.hpp"
@@ -30,11 +31,9 @@ std::string replace_all(std::string_view text, char from, std::string_view to) {
 // Carets first, so that the "^I" of a tab is not escaped again.
 std::string escape_value(std::string_view text) { return replace_all(replace_all(text, '^', "^ "), '\t', "^I"); }
 
-bool iequals_ascii(std::string_view a, std::string_view b) { return a.size() == b.size() && ascii_upper(a) == ascii_upper(b); }
-
 doc::TextStyle find_style(std::span<const doc::TextStyle> styles, std::string_view name) {
     for (const doc::TextStyle& s : styles) {
-        if (iequals_ascii(s.name, name)) return s;
+        if (ostrel::base::equals_ascii_nocase(s.name, name)) return s;
     }
     return doc::TextStyle{};  // "Standard" in the stroke font, plain
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ostrel/base/ascii.hpp"
 #include "quorvane/io/dxf_write/header.hpp"
 #include "quorvane/io/dxf_write/tables.hpp"
 #include "quorvane/io/dxf_write/tables_detail.hpp"
@@ -19,7 +20,7 @@ namespace {
 constexpr std::string_view kActive = "*Active";
 constexpr double kMax = std::numeric_limits<double>::max();
 
-bool is_active(std::string_view name) { return ascii_upper(name) == "*ACTIVE"; }
+bool is_active(std::string_view name) { return ostrel::base::to_ascii_upper(name) == "*ACTIVE"; }
 
 // A tile as the table writes it: the drawing's tile, or the current view
 // made up for "*Active" when the drawing holds none.
@@ -153,7 +154,7 @@ void active_groups(W& w, const doc::Drawing& d) {
     w.p(112, ucs.y_axis);
     w.i(79, 0);
     if (!ucs.name.empty()) {
-        w.pending_ucs.emplace_back(w.tags.size(), ascii_upper(ucs.name));
+        w.pending_ucs.emplace_back(w.tags.size(), ostrel::base::to_ascii_upper(ucs.name));
         w.s(345, "0");
     }
     w.r(146, 0.0);

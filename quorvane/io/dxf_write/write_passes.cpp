@@ -2,8 +2,9 @@
 // with other writers.
 #include <unordered_map>
 
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "ostrel/dxf/writer.hpp"
-#include "quorvane/base/unicode_space.hpp"
 #include "quorvane/doc/viewport.hpp"
 #include "quorvane/io/dxf_write/write.hpp"
 #include "quorvane/io/dxf_write/write_sections.hpp"
@@ -17,8 +18,6 @@ struct Xref {
     std::int64_t bits = 0;
 };
 
-bool iequals_ascii(std::string_view a, std::string_view b) { return ascii_upper(a) == ascii_upper(b); }
-
 // Rewrites the record names and the subclass marker the DWG encoder matches
 // by their exact spelling.
 void exact_spellings(TagList& tags) {
@@ -26,9 +25,9 @@ void exact_spellings(TagList& tags) {
     static constexpr std::string_view lookup = "AcDbBlockLookupParameter";
     sections::rebuild(tags, [](const Tag& t, TagList& out) {
         if (!t.value.is_text() || (t.code != 0 && t.code != 100)) return false;
-        const std::string_view text = trim_unicode_space(t.value.text());
+        const std::string_view text = ostrel::base::trim_unicode(t.value.text());
         const auto exact = [&](std::string_view name) {
-            if (!iequals_ascii(text, name)) return false;
+            if (!ostrel::base::equals_ascii_nocase(text, name)) return false;
             out.push_str(t.code, name);
             return true;
         };
@@ -45,7 +44,7 @@ void mark_xrefs(TagList& tags, const doc::Drawing& drawing) {
     std::unordered_map<std::string, Xref> refs;
     for (const auto& [name, block] : drawing.blocks) {
         if (!block || !block->xref_path) continue;
-        refs.emplace(ascii_upper(name), Xref{*block->xref_path, block->overlay ? 12 : 4});
+        refs.emplace(ostrel::base::to_ascii_upper(name), Xref{*block->xref_path, block->overlay ? 12 : 4});
     }
     if (refs.empty()) return;
     bool in_block = false;
@@ -58,7 +57,7 @@ void mark_xrefs(TagList& tags, const doc::Drawing& drawing) {
         }
         if (!in_block) return false;
         if (t.code == 2 && found == nullptr) {
-            const auto it = refs.find(ascii_upper(t.value.as_str()));
+            const auto it = refs.find(ostrel::base::to_ascii_upper(t.value.as_str()));
             if (it != refs.end()) found = &it->second;
             return false;
         }

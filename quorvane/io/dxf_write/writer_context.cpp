@@ -5,26 +5,17 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
+#include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 #include "quorvane/base/check.hpp"
-#include "quorvane/base/unicode_space.hpp"
 
 namespace quorvane::io::dxf_write {
 
 namespace {
 
 double finite_or_zero(double v) { return std::isfinite(v) ? v : 0.0; }
-
-bool iequals_ascii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        char x = a[k];
-        char y = b[k];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 std::optional<std::string> find(const NameHandles& map, const std::string& key) {
     const auto it = map.find(key);
@@ -47,14 +38,6 @@ double degrees(double radians) {
         if (down * TO_RADIANS == radians) return down;
     }
     return d;
-}
-
-std::string ascii_upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
 }
 
 void W::s(std::int32_t code, std::string_view text) { tags.push_str(code, text); }
@@ -123,22 +106,22 @@ void W::set_s(std::size_t pos, std::int32_t code, std::string_view text) {
 
 namespace ctx {
 
-std::optional<std::string> Ctx::style(std::string_view name) const { return find(text_styles, ascii_upper(name)); }
+std::optional<std::string> Ctx::style(std::string_view name) const { return find(text_styles, ostrel::base::to_ascii_upper(name)); }
 
 std::string Ctx::named(std::span<const std::pair<std::string, std::string>> pairs, std::string_view name) {
     if (pairs.empty()) return "0";
     for (const auto& [n, handle] : pairs) {
-        if (iequals_ascii(n, name)) return handle;
+        if (ostrel::base::equals_ascii_nocase(n, name)) return handle;
     }
     return pairs.front().second;
 }
 
 std::optional<std::string> Ctx::arrow_block(std::string_view name) const {
-    return find(arrow_blocks, ascii_upper(trim_unicode_space(name)));
+    return find(arrow_blocks, ostrel::base::to_ascii_upper(ostrel::base::trim_unicode(name)));
 }
 
 std::optional<std::string> Ctx::linetype(std::string_view name) const {
-    return find(linetypes, ascii_upper(trim_unicode_space(name)));
+    return find(linetypes, ostrel::base::to_ascii_upper(ostrel::base::trim_unicode(name)));
 }
 
 dxf_ext::DimLookups Ctx::lookups() const {

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "ostrel/dxf/tag.hpp"
 #include "ostrel/dxf/tag_list.hpp"
@@ -52,8 +52,6 @@ using ReactorLists = std::unordered_map<doc::Handle, std::vector<std::string>>;
 // exactly the same radians, so angles survive any number of saves.
 double degrees(double radians);
 
-// Upper-cases the ASCII letters a to z only; every other byte stays.
-std::string ascii_upper(std::string_view text);
 
 class W {
 public:

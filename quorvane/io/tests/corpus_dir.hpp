@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ostrel/base/ascii.hpp"
+
 namespace corpus {
 
 inline std::filesystem::path dxf_dir() {
@@ -26,8 +28,7 @@ inline std::vector<std::string> dxf_files() {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return out;
     for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
-        std::string ext = e.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        const std::string ext = ostrel::base::to_ascii_lower(e.path().extension().string());
         if (e.is_regular_file() && ext == ".dxf") out.push_back(e.path().lexically_relative(dir).generic_string());
     }
     std::sort(out.begin(), out.end());

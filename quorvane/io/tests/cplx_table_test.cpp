@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ostrel/base/utf8.hpp"
 #include "ostrel/dxf/slices.hpp"
-#include "quorvane/base/utf8.hpp"
 #include "quorvane/io/dxf_table.hpp"
 #include "quorvane/io/tests/cplx_support.hpp"
 
@@ -75,10 +75,10 @@ TEST(CplxTableNumbers, LineweightsAndColours) {
         {212, Lineweight::ByLayer}, {300, Lineweight::ByLayer}, {-4, Lineweight::ByLayer},
         {40000, Lineweight::ByBlock}, {-40000, Lineweight::ByBlock}};
     for (auto [n, lw] : reads) EXPECT_EQ(tb::lineweight_from_number(n), lw) << n;
-    EXPECT_EQ(tb::lineweight_number(Lineweight::mm100(300)), 211);
-    EXPECT_EQ(tb::lineweight_number(Lineweight::Default), -3);
-    EXPECT_EQ(tb::lineweight_number(Lineweight::ByBlock), -2);
-    EXPECT_EQ(tb::lineweight_number(Lineweight::ByLayer), -1);
+    EXPECT_EQ(Lineweight::mm100(300).group_value(), 211);
+    EXPECT_EQ(Lineweight::Default.group_value(), -3);
+    EXPECT_EQ(Lineweight::ByBlock.group_value(), -2);
+    EXPECT_EQ(Lineweight::ByLayer.group_value(), -1);
 }
 
 TEST(CplxTableStyleWrite, CellGroupValues) {
@@ -300,8 +300,8 @@ TEST(CplxTableXdata, ReadingBoundsEveryValue) {
          [](const Table& t) { EXPECT_EQ(t.cells[0][0].formula, std::nullopt); }},
         {"long name", R"({"v":1,"rows":[")" + long_name + R"("],"cells":[[0,0,")" + long_name + R"(",null]]})",
          [](const Table& t) {
-             EXPECT_EQ(quorvane::utf8_length(t.row_styles.at(0)), 255u);
-             EXPECT_EQ(quorvane::utf8_length(t.cells[0][0].style), 255u);
+             EXPECT_EQ(ostrel::base::utf8_length(t.row_styles.at(0)), 255u);
+             EXPECT_EQ(ostrel::base::utf8_length(t.cells[0][0].style), 255u);
          }},
         {"blank link", R"({"v":1,"link":{"path":"   ","startRow":2}})",
          [](const Table& t) { EXPECT_EQ(t.data_link, std::nullopt); }},

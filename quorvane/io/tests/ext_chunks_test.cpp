@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/base/json_text.hpp"
-#include "quorvane/base/utf8.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 #include "quorvane/io/tests/ext_tags.hpp"
 
@@ -23,7 +23,7 @@ std::string through_xrecord(const std::vector<std::string>& chunks) {
 
 TEST(ExtChunks, CutsAndJoinsBack) {
     std::string wide = "[\"";
-    for (int i = 0; i < 300; ++i) append_utf8(wide, i % 2 ? U'\u4e2d' : U'\U0001F600');
+    for (int i = 0; i < 300; ++i) ostrel::base::append_utf8(wide, i % 2 ? U'\u4e2d' : U'\U0001F600');
     wide += "\\\\\"]";
     struct Case {
         std::string json;
@@ -39,7 +39,7 @@ TEST(ExtChunks, CutsAndJoinsBack) {
         const auto chunks = json_chunks(c.json);
         if (!c.chars.empty()) {
             std::vector<std::size_t> chars;
-            for (const auto& ch : chunks) chars.push_back(utf8_length(ch));
+            for (const auto& ch : chunks) chars.push_back(ostrel::base::utf8_length(ch));
             EXPECT_EQ(chars, c.chars);
         }
         for (const auto& ch : chunks) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/base/cow.hpp"
 #include "quorvane/doc/block.hpp"
 #include "quorvane/doc/layout.hpp"
@@ -10,6 +11,8 @@
 
 namespace quorvane::io {
 namespace {
+
+using ostrel::base::testing::expect_near;
 
 using doc::Handle;
 using geom::Vec2;
@@ -66,14 +69,6 @@ std::optional<doc::ClipBoundary> clip_in(const doc::Drawing& d) {
     return doc::kind_get<doc::Insert>(d.model.get(REF)->kind).clip;
 }
 
-void expect_near(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        EXPECT_NEAR(a[i].x, b[i].x, 1e-9);
-        EXPECT_NEAR(a[i].y, b[i].y, 1e-9);
-    }
-}
-
 TEST(ExtClip, RoundTripsThroughFilterObjects) {
     const std::vector<doc::ClipBoundary> clips = {
         clip_of({{0, 0}, {4, 2}}),
@@ -95,7 +90,7 @@ TEST(ExtClip, RoundTripsThroughFilterObjects) {
         const doc::Drawing back = reopen(*saved);
         const auto got = clip_in(back);
         ASSERT_TRUE(got);
-        expect_near(got->points, c.points);
+        expect_near(got->points, c.points, 1e-9);
         EXPECT_EQ(got->enabled, c.enabled);
         EXPECT_EQ(got->inverted, c.inverted);
         EXPECT_TRUE(back.foreign->objects.empty());  // converted filters are forgotten

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ostrel/base/utf8.hpp"
 #include "quorvane/base/json_text.hpp"
-#include "quorvane/base/utf8.hpp"
 #include "quorvane/io/dxf_ext.hpp"
 #include "quorvane/io/tests/ext_tags.hpp"
 
@@ -61,9 +61,9 @@ TEST(ExtText, WrittenLengthAndPieces) {
         std::vector<std::size_t> chars;
     };
     std::string bmp;
-    for (int i = 0; i < 40; ++i) append_utf8(bmp, U'\u00e9');
+    for (int i = 0; i < 40; ++i) ostrel::base::append_utf8(bmp, U'\u00e9');
     std::string astral;
-    for (int i = 0; i < 20; ++i) append_utf8(astral, U'\U0001F600');
+    for (int i = 0; i < 20; ++i) ostrel::base::append_utf8(astral, U'\U0001F600');
     const std::vector<Case> cases = {
         {std::string(1000, 'a'), 240, {240, 240, 240, 240, 40}},
         {bmp, 240, {34, 6}},
@@ -77,7 +77,7 @@ TEST(ExtText, WrittenLengthAndPieces) {
         std::vector<std::size_t> chars;
         std::string joined;
         for (const auto& p : pieces) {
-            chars.push_back(utf8_length(p));
+            chars.push_back(ostrel::base::utf8_length(p));
             EXPECT_LE(written_length(p), c.limit);
             joined += p;
         }
@@ -85,8 +85,8 @@ TEST(ExtText, WrittenLengthAndPieces) {
         EXPECT_EQ(joined, c.text);
     }
     std::string cjk;
-    for (int i = 0; i < 100; ++i) append_utf8(cjk, U'\u4e2d');
-    EXPECT_EQ(utf8_length(fit_written(cjk)), 36u);  // 36 * 7 = 252 <= 255
+    for (int i = 0; i < 100; ++i) ostrel::base::append_utf8(cjk, U'\u4e2d');
+    EXPECT_EQ(ostrel::base::utf8_length(fit_written(cjk)), 36u);  // 36 * 7 = 252 <= 255
     EXPECT_EQ(fit_written("short"), "short");
     EXPECT_EQ(written_length("a\\U+0041%"), 1u + 7 + 6 + 7);
 }
@@ -95,7 +95,7 @@ TEST(ExtArray, PiecesStayWithinWhatReadersKeepAndJoinBack) {
     // The array parameters reach this layer as their compact JSON text. Each
     // case must round-trip through the tags to the same JSON value.
     std::string wide;
-    for (int i = 0; i < 120; ++i) append_utf8(wide, U'\u4e2d');
+    for (int i = 0; i < 120; ++i) ostrel::base::append_utf8(wide, U'\u4e2d');
     const std::vector<nlohmann::json> docs = {
         {{"source", "BLK"}, {"levels", 1}},
         {{"source", std::string("back\\slash\\\\x")}, {"levels", 2}},

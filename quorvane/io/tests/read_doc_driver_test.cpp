@@ -4,16 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <cctype>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "corpus_dir.hpp"
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/dxf/reader.hpp"
 #include "quorvane/doc/viewport.hpp"
 #include "read_doc_fixture.hpp"
-#include "corpus_dir.hpp"
 
 namespace {
 
@@ -230,8 +230,7 @@ TEST(ReadDocDriver, EveryCorpusFileReads) {
     if (!fs::is_directory(dir)) GTEST_SKIP() << "no DXF corpus at " << dir;
     std::vector<fs::path> files;
     for (const auto& e : fs::recursive_directory_iterator(dir)) {
-        std::string ext = e.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        const std::string ext = ostrel::base::to_ascii_lower(e.path().extension().string());
         if (e.is_regular_file() && ext == ".dxf") files.push_back(e.path());
     }
     std::sort(files.begin(), files.end());

@@ -34,12 +34,12 @@ inline Pairs file(const Pairs& sections) {
     return out;
 }
 
-inline std::expected<quorvane::io::dxf_read::DxfRead, quorvane::io::dxf_read::IoError> read_text(
+inline std::expected<quorvane::io::dxf_read::DxfRead, quorvane::io::IoError> read_text(
     const std::string& text) {
     return quorvane::io::dxf_read::read_budgeted(std::as_bytes(std::span(text.data(), text.size())));
 }
 
-inline std::expected<quorvane::io::dxf_read::DxfRead, quorvane::io::dxf_read::IoError> read_pairs(
+inline std::expected<quorvane::io::dxf_read::DxfRead, quorvane::io::IoError> read_pairs(
     const Pairs& pairs) {
     return read_text(text_of(pairs));
 }

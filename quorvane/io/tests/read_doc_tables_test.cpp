@@ -103,6 +103,8 @@ TEST(ReadDocTables, LayerLineweights) {
         {{{370, "-2"}}, doc::Lineweight::ByBlock}, {{{370, "-3"}}, doc::Lineweight::Default},
         {{{370, "25"}}, doc::Lineweight::mm100(25)}, {{{370, "211"}}, doc::Lineweight::mm100(211)},
         {{{370, "212"}}, doc::Lineweight::ByLayer},
+        // Files that store the value unsigned, as entities read it.
+        {{{370, "65533"}}, doc::Lineweight::Default}, {{{370, "65534"}}, doc::Lineweight::ByBlock},
     };
     for (const Case& c : cases) {
         const Read r = read(Pairs{{0, "LAYER"}, {2, "L"}} + c.groups);

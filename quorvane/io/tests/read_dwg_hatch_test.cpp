@@ -21,20 +21,16 @@ TEST(ReadDwgHatch, EllipticEdgeParametersBecomeDegrees) {
         {"line ends kept", "0\r\nHATCH\r\n72\r\n3\r\n50\r\n-0.004363323129985824\r\n",
          "0\r\nHATCH\r\n72\r\n3\r\n50\r\n-0.25\r\n"},
         {"padded codes", "  0\nHATCH\n 72\n3\n 51\n0.7941248096574199\n", "  0\nHATCH\n 72\n3\n 51\n45.5\n"},
-        {"leading zeros are another code", "0\nHATCH\n072\n3\n050\n1\n", std::nullopt},
-        {"a 51 ends the edge", "0\nHATCH\n72\n3\n51\n1\n50\n1\n", std::nullopt},
+        // Group codes and the edge type are read as the tag codec reads them.
+        {"leading zeros, signs and blanks", "0\nHATCH\n072\n+3\n050\n1\n\t51\u3000\n0.5\n",
+         "0\nHATCH\n072\n+3\n050\n57.29577951308232\n\t51\u3000\n28.64788975654116\n"},
+        {"an edge type written as a real", "0\nHATCH\n72\n3.0\n50\n1\n", "0\nHATCH\n72\n3.0\n50\n57.29577951308232\n"},
+        {"a code that is no number is no code", "0\nHATCH\n72x\n3\n50\n1\n", std::nullopt},
+        {"a 51 ends the edge", "0\nHATCH\n72\n3\n51\n1\n50\n1\n", "0\nHATCH\n72\n3\n51\n57.29577951308232\n50\n1\n"},
         {"a value that is no number", "0\nHATCH\n72\n3\n50\nx\n51\n0", "0\nHATCH\n72\n3\n50\nx\n51\n0\n"},
         {"a source count ends the edge", "0\nHATCH\n72\n3\n97\n0\n50\n1\n", std::nullopt},
     };
-    for (const Case& c : cases) {
-        const auto got = degrees(c.in);
-        if (c.what == std::string("a 51 ends the edge")) {
-            ASSERT_TRUE(got);
-            EXPECT_NE(got->find("51\n57.29577951308232\n50\n1\n"), std::string::npos) << *got;
-            continue;
-        }
-        EXPECT_EQ(got, c.out) << c.what;
-    }
+    for (const Case& c : cases) EXPECT_EQ(degrees(c.in), c.out) << c.what;
 }
 
 }  // namespace

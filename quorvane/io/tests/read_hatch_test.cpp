@@ -97,13 +97,26 @@ TEST(ReadHatch, PolylinePathsAndSources) {
     EXPECT_EQ(h->loops[1].sources, (std::vector<doc::Handle>{doc::Handle{0x2B}}));
 }
 
-TEST(ReadHatch, SplineEdgeTakesAFollowingSourceCountAsItsFitCount) {
+TEST(ReadHatch, SplineEdgesKeepTheSourcesThatFollowThem) {
     const Pairs spline{{72, "4"}, {94, "1"}, {73, "0"}, {74, "0"}, {95, "4"}, {96, "2"}, {40, "0"}, {40, "0"},
                        {40, "1"}, {40, "1"}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "5"}};
-    const auto h = hatch_of(edges(1) + spline + Pairs{{97, "1"}, {330, "1A"}});
-    ASSERT_TRUE(h);
-    EXPECT_TRUE(h->loops[0].sources.empty());
-    EXPECT_GE(h->loops[0].vertices.size(), 2u);
+    const Pairs fit{{97, "2"}, {11, "0"}, {21, "0"}, {11, "5"}, {21, "5"}, {12, "1"}, {22, "1"}, {13, "1"}, {23, "1"}};
+    const Pairs sources{{97, "1"}, {330, "1A"}};
+    struct Case {
+        const char* what;
+        Pairs body;
+    };
+    const std::vector<Case> cases{
+        {"before 2010: the count after the control points is the source count", spline + sources},
+        {"from 2010: fit points and tangents, then the sources", spline + fit + sources},
+        {"from 2010: no fit points, then the sources", spline + Pairs{{97, "0"}} + sources},
+    };
+    for (const Case& c : cases) {
+        const auto h = hatch_of(edges(1) + c.body);
+        ASSERT_TRUE(h) << c.what;
+        EXPECT_EQ(h->loops[0].sources, (std::vector<doc::Handle>{doc::Handle{0x1A}})) << c.what;
+        EXPECT_GE(h->loops[0].vertices.size(), 2u) << c.what;
+    }
 }
 
 TEST(ReadHatch, PointBudget) {

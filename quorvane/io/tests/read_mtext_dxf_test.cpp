@@ -38,7 +38,7 @@ TEST(ReadMTextDxf, TextGroupsOfSingleLineKindsOnly) {
         src.push_str(101, "Embedded Object");
         src.push_str(1, "a^");
         std::vector<Tag> groups(src.begin(), src.end());
-        ostrel::dxf::TextArena arena;
+        ostrel::base::TextArena arena;
         mtext_dxf::map_text_groups(c.type, groups, arena, &mtext_dxf::encode_line);
         EXPECT_EQ(groups[0].str(), c.want[0]) << c.type;
         EXPECT_EQ(groups[1].str(), c.want[1]) << c.type;

@@ -123,7 +123,7 @@ TEST(ReadPolyline, OldFormInATiltedOrMirroredPlaneReachesTheWorld) {
     EXPECT_EQ(m.vertices[0], (geom::PolyVertex{{-3, 4}, -0.5, 0, 0}));
 }
 
-TEST(ReadPolyline, PolyfaceMeshKeepsOnlyFacesThatResolve) {
+TEST(ReadPolyline, PolyfaceMeshKeepsOnlyFacesThatResolveAndItsVerticesAlways) {
     const Pairs verts = vertex(0, 0, 192) + vertex(1, 0, 192) + vertex(1, 1, 192) + vertex(0, 1, 192);
     auto m = old(Pairs{{0, "POLYLINE"}, {70, "64"}} + verts + face(1, 2, 3, 0) + face(1, 2, 9, 0) + Pairs{{0, "SEQEND"}});
     ASSERT_TRUE(m->got);
@@ -131,9 +131,16 @@ TEST(ReadPolyline, PolyfaceMeshKeepsOnlyFacesThatResolve) {
     EXPECT_EQ(mesh.vertices.size(), 4u);
     EXPECT_EQ(mesh.faces, (std::vector<doc::MeshFace>{{1, 2, 3, 0}}));
 
-    auto none = old(Pairs{{0, "POLYLINE"}, {70, "64"}} + verts + face(5, 6, 7, 0) + Pairs{{0, "SEQEND"}});
-    EXPECT_FALSE(none->got);
-    EXPECT_EQ(none->next, none->records.size());  // consumed all the same
+    // A mesh left with its vertices alone, faces that do not resolve or
+    // none at all, is still the file's record.
+    for (const Pairs& faces : {face(5, 6, 7, 0), Pairs{}}) {
+        auto bare = old(Pairs{{0, "POLYLINE"}, {70, "64"}} + verts + faces + Pairs{{0, "SEQEND"}});
+        ASSERT_TRUE(bare->got);
+        const auto& kept = std::get<doc::PolyfaceMesh>(bare->got->kind);
+        EXPECT_EQ(kept.vertices.size(), 4u);
+        EXPECT_TRUE(kept.faces.empty());
+        EXPECT_EQ(bare->next, bare->records.size());
+    }
 }
 
 TEST(ReadPolyline, PolygonMeshes) {

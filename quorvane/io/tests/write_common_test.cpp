@@ -172,6 +172,14 @@ TEST(WriteCommonAttrib, EffectivePropertiesAndBase) {
         EXPECT_EQ(none.base, doc::Common{});
         EXPECT_EQ(none.effective.layer, "Walls");
     }
+    // An attribute that names layer "0" itself stays there, whatever layer
+    // its definition or its reference is on; a reader gives it back as its own.
+    for (const char* def_layer : {"0", "Doors"}) {
+        AttribFixture f(color::Color::by_layer(), def_layer);
+        doc::Attrib own = a;
+        own.props.layer = "0";
+        EXPECT_EQ(common::attrib_common(f.drawing, f.reference, f.insert, own).effective.layer, "0") << def_layer;
+    }
 }
 
 ctx::Ctx arrows() {

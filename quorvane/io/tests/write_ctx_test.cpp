@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <span>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "ostrel/dxf/reader.hpp"
+#include "quorvane/io/dxf_read/common.hpp"
 #include "quorvane/io/dxf_write/writer_context.hpp"
 #include "quorvane/io/tests/ext_tags.hpp"
 
@@ -18,6 +24,61 @@ using Kind = dxf_ext::DimValue::Kind;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The radians a file gives back for an angle written as group 50: the degrees
+// in the file's text form, split into tags by the codec, times the reader's factor.
+double read_back(double radians) {
+    const std::string text = "50\n" + ostrel::dxf::format_real(degrees(radians)) + "\n";
+    const auto tags = ostrel::dxf::parse_with_limit(std::as_bytes(std::span{text.data(), text.size()}), 4);
+    EXPECT_TRUE(tags && tags->size() == 1) << text;
+    if (!tags || tags->size() != 1) return kNaN;
+    return tags->tags()[0].f64() * dxf_read::kDegToRad;
+}
+
+// Whether any degree value near the plain product reads back as exactly these
+// radians; a wide search, so that the writer's own few steps are checked, not copied.
+bool reachable(double radians) {
+    double up = radians * 57.29577951308232, down = up;
+    for (int step = 0; step <= 64; ++step) {
+        if (up * dxf_read::kDegToRad == radians || down * dxf_read::kDegToRad == radians) return true;
+        up = std::nextafter(up, kInf);
+        down = std::nextafter(down, -kInf);
+    }
+    return false;
+}
+
+// Radians read back bit for bit wherever some degree value reads as them; the
+// few that no degree value reads as come back as their nearest neighbour.
+void expect_round_trip(double radians) {
+    const double back = read_back(radians);
+    if (reachable(radians)) {
+        EXPECT_EQ(back, radians) << std::hexfloat << radians;
+    } else {
+        EXPECT_LE(std::fabs(back - radians), std::fabs(std::nextafter(radians, kInf) - radians)) << std::hexfloat
+                                                                                                  << radians;
+    }
+}
+
+TEST(WriteCtxDegrees, AnglesReadBackToTheSameRadians) {
+    for (int k = -3600; k <= 3600; ++k) {
+        expect_round_trip(k * geom::PI / 180.0);
+        // What a file's whole degrees read as must survive every later save exactly.
+        const double read = k * dxf_read::kDegToRad;
+        EXPECT_EQ(read_back(read), read) << k;
+    }
+    std::mt19937_64 random(18);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (int i = 0; i < 20000; ++i) {
+        const double near = unit(random) * 100.0;
+        expect_round_trip(near);
+        expect_round_trip(std::ldexp(unit(random), static_cast<int>(random() % 200) - 100));
+        const double read = near * 57.0 * dxf_read::kDegToRad;
+        EXPECT_EQ(read_back(read), read) << std::hexfloat << read;
+    }
+    for (const double edge : {0.0, -0.0, 1e-300, -1e300, std::numeric_limits<double>::denorm_min()}) expect_round_trip(edge);
+    EXPECT_EQ(degrees(kInf), kInf);
+    EXPECT_TRUE(std::isnan(degrees(kNaN)));
+}
 
 TEST(WriteCtxBuilders, TextsIntegersAndPoints) {
     W w;

@@ -249,6 +249,13 @@ TEST(WriteDimstyle, NewerValuesGoToDimvarsForOlderReleases) {
 }
 
 TEST(WriteDimstyle, EverySettingCrossesWriteAndReadUnchanged) {
+    // Walked from the record's own field table: a field added to the style
+    // fails here until the style below gives it a value of its own, so every
+    // field takes part in the round trip.
+    const nlohmann::json set = record::to_value(everything_set());
+    const nlohmann::json plain = record::to_value(doc::DimStyle{});
+    ASSERT_EQ(set.size(), plain.size());
+    for (const auto& [key, value] : plain.items()) EXPECT_NE(set.at(key), value) << key << " keeps its default";
     const doc::DimStyle styles[] = {everything_set(), doc::DimStyle{}, doc::DimStyle::iso25()};
     for (const doc::DimStyle& style : styles) {
         for (Version v : ALL_RELEASES) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "quorvane/doc/block.hpp"
 #include "quorvane/doc/dimension.hpp"
 #include "quorvane/doc/drawing.hpp"

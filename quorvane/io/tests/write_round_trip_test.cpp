@@ -37,7 +37,7 @@ std::string file_bytes(const doc::Drawing& d, const ostrel::dxf::TagList& tags, 
     return binary ? ostrel::dxf::binary(tags, mode) : ostrel::dxf::ascii(tags, mode);
 }
 
-std::expected<dxf_read::DxfRead, dxf_read::IoError> read_bytes(const std::string& bytes) {
+std::expected<dxf_read::DxfRead, IoError> read_bytes(const std::string& bytes) {
     return dxf_read::read_budgeted(std::as_bytes(std::span{bytes.data(), bytes.size()}));
 }
 

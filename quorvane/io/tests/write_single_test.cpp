@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "quorvane/base/numeric.hpp"
 #include "quorvane/io/dxf_write/single.hpp"
 #include "quorvane/io/tests/write_entity_fixture.hpp"
 
@@ -67,6 +68,44 @@ TEST(WriteSingle, ColumnsInTheOlderFormAndPaperSpace) {
     EXPECT_EQ(values(p, 50).size(), 3u);  // the count, then the two heights
     EXPECT_EQ(values(p, 67), (Strings{"1"}));
     EXPECT_TRUE(values(pairs_of(dxf_write::entity_groups(doc::Drawing::bare(), make(0x32, m)).groups), 67).empty());
+}
+
+// A rotated MText in columns, saved and reloaded twice, as one entity and in
+// a release 2013 file: its rotation (group 50 too) stays out of the heights.
+TEST(WriteSingle, RotatedColumnTextKeepsItsColumnsOverSavesAndReloads) {
+    using CT = doc::MTextColumnType;
+    struct Case {
+        const char* what;
+        doc::MTextColumns columns;
+    };
+    const std::vector<Case> cases{
+        {"static", {CT::Static, 3, 1.5, 50.0, false, {}, false}},
+        {"dynamic with heights of its own", {CT::Dynamic, 2, 1.0, 30.0, false, {20.0, 30.0}, false}},
+    };
+    dxf_write::ctx::Ctx in_2013;
+    in_2013.release = ostrel::dxf::version::Version::R2013;
+    for (const Case& c : cases) {
+        doc::MText m;
+        m.contents = "x";
+        m.height = 2.5;
+        m.width = 10;
+        m.rotation = PI / 6;
+        m.columns = c.columns;
+        doc::Entity single = make(0x34, m), file = single;
+        for (int cycle = 1; cycle <= 2; ++cycle) {
+            const auto back = dxf_read::entity_from_groups("MTEXT", dxf_write::entity_groups(doc::Drawing::bare(), single).groups);
+            ASSERT_TRUE(back) << c.what;
+            single.kind = back->second;
+            const auto read = read_back(file, in_2013);
+            ASSERT_TRUE(read) << c.what;
+            file.kind = read->kind;
+            for (const doc::Entity* e : {&single, &file}) {
+                const auto& got = doc::kind_get<doc::MText>(e->kind);
+                EXPECT_EQ(got.columns, m.columns) << c.what << ", cycle " << cycle;
+                EXPECT_NEAR(got.rotation, m.rotation, 1e-12) << c.what << ", cycle " << cycle;
+            }
+        }
+    }
 }
 
 TEST(WriteSingle, NothingWrittenGivesNoType) {

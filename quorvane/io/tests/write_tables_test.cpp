@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ostrel/base/ascii.hpp"
 #include "quorvane/doc/library_linetypes.hpp"
 #include "quorvane/io/dxf_read/tables.hpp"
 #include "quorvane/io/dxf_write/tables.hpp"
@@ -240,7 +241,7 @@ TEST(WriteTables, LayerGroups) {
         const auto layers = named(out.recs, "LAYER");
         ASSERT_EQ(layers.size(), 1u) << c.what;
         EXPECT_EQ(layers[0].from(70), c.want) << c.what;
-        EXPECT_EQ(out.w.layers.at(io::dxf_write::ascii_upper(l.name)), layers[0].s(5)) << c.what;
+        EXPECT_EQ(out.w.layers.at(ostrel::base::to_ascii_upper(l.name)), layers[0].s(5)) << c.what;
     }
     // With no plot-style handles at all there is no 390.
     const Written none = write(doc::Drawing::bare());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/render/arrowheads.hpp"
 #include "quorvane/render/dim_geometry.hpp"
 #include "quorvane/render/paper.hpp"
@@ -10,14 +11,11 @@
 namespace quorvane::render {
 namespace {
 
+using ostrel::base::testing::expect_near;
+
 using dim::arrowheads::Arrowhead;
 using dim::arrowheads::arrowhead;
 using geom::Vec2;
-
-void expect_near(Vec2 a, Vec2 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-12);
-    EXPECT_NEAR(a.y, b.y, 1e-12);
-}
 
 TEST(RenderArrowheads, ShapesByKind) {
     struct Case {

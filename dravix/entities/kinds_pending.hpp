@@ -1,0 +1,174 @@
+// Entity kinds whose own fields the kind files fill in; until then each record
+// holds the common entity data, so that the document can store, find, copy and
+// change entities of every kind.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "dravix/entities/entity_common.hpp"
+
+namespace dravix {
+
+struct Point {
+    EntityCommon common;
+    bool operator==(const Point&) const = default;
+};
+
+struct Line {
+    EntityCommon common;
+    bool operator==(const Line&) const = default;
+};
+
+struct Circle {
+    EntityCommon common;
+    bool operator==(const Circle&) const = default;
+};
+
+struct Arc {
+    EntityCommon common;
+    bool operator==(const Arc&) const = default;
+};
+
+struct Ellipse {
+    EntityCommon common;
+    bool operator==(const Ellipse&) const = default;
+};
+
+struct Polyline {
+    EntityCommon common;
+    bool operator==(const Polyline&) const = default;
+};
+
+struct Polyline2D {
+    EntityCommon common;
+    bool operator==(const Polyline2D&) const = default;
+};
+
+struct Polyline3D {
+    EntityCommon common;
+    bool operator==(const Polyline3D&) const = default;
+};
+
+struct LwPolyline {
+    EntityCommon common;
+    bool operator==(const LwPolyline&) const = default;
+};
+
+struct Text {
+    EntityCommon common;
+    bool operator==(const Text&) const = default;
+};
+
+struct MText {
+    EntityCommon common;
+    bool operator==(const MText&) const = default;
+};
+
+struct Spline {
+    EntityCommon common;
+    bool operator==(const Spline&) const = default;
+};
+
+struct Helix {
+    EntityCommon common;
+    bool operator==(const Helix&) const = default;
+};
+
+struct Dimension {
+    EntityCommon common;
+    bool operator==(const Dimension&) const = default;
+};
+
+struct Solid {
+    EntityCommon common;
+    bool operator==(const Solid&) const = default;
+};
+
+struct Face3D {
+    EntityCommon common;
+    bool operator==(const Face3D&) const = default;
+};
+
+struct Ray {
+    EntityCommon common;
+    bool operator==(const Ray&) const = default;
+};
+
+struct XLine {
+    EntityCommon common;
+    bool operator==(const XLine&) const = default;
+};
+
+struct Viewport {
+    EntityCommon common;
+    bool operator==(const Viewport&) const = default;
+};
+
+struct Leader {
+    EntityCommon common;
+    bool operator==(const Leader&) const = default;
+};
+
+struct MultiLeader {
+    EntityCommon common;
+    bool operator==(const MultiLeader&) const = default;
+};
+
+struct MLine {
+    EntityCommon common;
+    bool operator==(const MLine&) const = default;
+};
+
+struct Mesh {
+    EntityCommon common;
+    bool operator==(const Mesh&) const = default;
+};
+
+struct Surface {
+    EntityCommon common;
+    std::optional<Handle> history;
+    bool operator==(const Surface&) const = default;
+};
+
+struct Tolerance {
+    EntityCommon common;
+    bool operator==(const Tolerance&) const = default;
+};
+
+struct PolyfaceMesh {
+    EntityCommon common;
+    bool operator==(const PolyfaceMesh&) const = default;
+};
+
+struct Wipeout {
+    EntityCommon common;
+    bool operator==(const Wipeout&) const = default;
+};
+
+struct Shape {
+    EntityCommon common;
+    bool operator==(const Shape&) const = default;
+};
+
+struct Ole2Frame {
+    EntityCommon common;
+    bool operator==(const Ole2Frame&) const = default;
+};
+
+struct PolygonMesh {
+    EntityCommon common;
+    bool operator==(const PolygonMesh&) const = default;
+};
+
+struct Light {
+    EntityCommon common;
+    bool operator==(const Light&) const = default;
+};
+
+struct ExtendedEntity {
+    EntityCommon common;
+    bool operator==(const ExtendedEntity&) const = default;
+};
+
+}  // namespace dravix
