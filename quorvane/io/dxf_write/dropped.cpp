@@ -4,6 +4,7 @@
 #include <string_view>
 #include <variant>
 
+#include "ostrel/base/ascii.hpp"
 #include "quorvane/io/dxf_write/plan.hpp"
 
 namespace quorvane::io::dxf_write {
@@ -47,7 +48,7 @@ Dropped dropped_records(std::span<const ostrel::dxf::Tag> tags, const doc::Drawi
     }
     Dropped out;
     for (const auto& [handle, u] : kept) {
-        std::uint64_t& n = out[ascii_upper(u->dxf_type)];
+        std::uint64_t& n = out[ostrel::base::to_ascii_upper(u->dxf_type)];
         if (n < std::numeric_limits<std::uint64_t>::max()) ++n;
     }
     return out;
