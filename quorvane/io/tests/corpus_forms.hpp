@@ -48,20 +48,6 @@ inline bool corpus_required() {
     return ci != nullptr && std::string_view(ci) == "true";
 }
 
-// Paths relative to the corpus folder, with '/' between parts, sorted.
-inline std::vector<std::string> dxf_files() {
-    namespace fs = std::filesystem;
-    std::vector<std::string> out;
-    const fs::path dir = dxf_dir();
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return out;
-    for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
-        if (e.is_regular_file() && ostrel::base::equals_ascii_nocase(e.path().extension().string(), ".dxf")) out.push_back(e.path().lexically_relative(dir).generic_string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 inline std::string file_bytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
