@@ -21,7 +21,7 @@ auto read(std::span<const std::byte> bytes) { return quorvane::io::dxf_read::rea
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto first = read({reinterpret_cast<const std::byte*>(data), size});
     if (!first) return 0;
-    const std::string written = quorvane::io::dxf_write::write(first->drawing);
+    const std::string written = quorvane::io::dxf_write::write(first->drawing).text;
     const auto second = read(std::as_bytes(std::span{written.data(), written.size()}));
     if (!second) {
         std::fprintf(stderr, "the written drawing does not read back: %s\n", second.error().message().c_str());
