@@ -17,8 +17,6 @@ import ezdxf
 # Samples whose saved files still fail, each with the reason; a listed sample
 # whose files pass fails the run, so that the list only shrinks.
 KNOWN = {
-    "features/uncommon.dxf": "the writer draws dimension blocks anew and leaves out those it counts unused, "
-    "so three dimensions lose their block: block-use counting of dimensions is a writer mend still open",
     "misc/ASCII_R12.dxf": "its layer names hold \\U+ escapes, which the independent reader refuses in the "
     "original as well; release 2000 text keeps them",
     "misc/recover01.dxf": "its texts name the text style ROMANS, which the file does not define; the writer "
