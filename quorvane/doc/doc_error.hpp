@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "quorvane/doc/handle.hpp"
+#include "quorvane/doc/store/handle.hpp"
 
 namespace quorvane::doc {
 

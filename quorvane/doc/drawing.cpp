@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "quorvane/doc/extents.hpp"
+#include "quorvane/doc/store/extents.hpp"
 #include "quorvane/doc/names.hpp"
 
 namespace quorvane::doc {

@@ -7,7 +7,7 @@
 #include "ostrel/base/ascii.hpp"
 
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/entity.hpp"
+#include "quorvane/doc/entities/entity.hpp"
 #include "quorvane/base/record_json.hpp"
 
 namespace quorvane::engine::cmd {

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "ostrel/dxf/tag.hpp"
-#include "quorvane/doc/layer.hpp"
-#include "quorvane/doc/layer_state.hpp"
-#include "quorvane/io/dxf_cplx_tags.hpp"
+#include "quorvane/doc/styles/layer.hpp"
+#include "quorvane/doc/styles/layer_state.hpp"
+#include "quorvane/io/dxf_cplx/tags.hpp"
 
 namespace quorvane::io::dxf_layer_states {
 

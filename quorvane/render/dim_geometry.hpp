@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "quorvane/doc/dimension.hpp"
-#include "quorvane/doc/dimstyle.hpp"
+#include "quorvane/doc/entities/dimension.hpp"
+#include "quorvane/doc/styles/dimstyle.hpp"
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/geom/vec.hpp"
 

@@ -5,7 +5,7 @@
 // stores is what a file once said and is not read here.
 #pragma once
 
-#include "quorvane/doc/dimension.hpp"
+#include "quorvane/doc/entities/dimension.hpp"
 
 namespace quorvane::render::dim {
 

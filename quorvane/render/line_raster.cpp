@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/entity.hpp"
+#include "quorvane/doc/entities/entity.hpp"
 
 namespace quorvane::render {
 namespace {

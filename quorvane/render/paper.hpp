@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/page_setup.hpp"
+#include "quorvane/doc/plot/page_setup.hpp"
 #include "quorvane/geom/vec.hpp"
 
 namespace quorvane::render::paper {

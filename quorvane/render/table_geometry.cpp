@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "quorvane/doc/table_parts.hpp"
+#include "quorvane/doc/entities/table_parts.hpp"
 
 namespace quorvane::render::table {
 

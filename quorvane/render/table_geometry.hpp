@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "quorvane/color/color.hpp"
-#include "quorvane/doc/common.hpp"
+#include "quorvane/doc/entities/common.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/table.hpp"
+#include "quorvane/doc/entities/table.hpp"
 #include "quorvane/geom/vec.hpp"
 
 namespace quorvane::render::table {

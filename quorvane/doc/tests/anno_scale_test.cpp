@@ -1,4 +1,4 @@
-#include "quorvane/doc/anno_scale.hpp"
+#include "quorvane/doc/styles/anno_scale.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "quorvane/base/record_json.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/entity.hpp"
+#include "quorvane/doc/entities/entity.hpp"
 
 namespace quorvane::doc {
 namespace {

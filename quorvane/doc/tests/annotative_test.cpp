@@ -1,4 +1,4 @@
-#include "quorvane/doc/annotative.hpp"
+#include "quorvane/doc/entities/annotative.hpp"
 
 #include <gtest/gtest.h>
 

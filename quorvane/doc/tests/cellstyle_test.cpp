@@ -1,4 +1,4 @@
-#include "quorvane/doc/cellstyle.hpp"
+#include "quorvane/doc/styles/cellstyle.hpp"
 
 #include "quorvane/base/json_text.hpp"
 #include "quorvane/base/record_json.hpp"

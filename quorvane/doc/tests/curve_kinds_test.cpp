@@ -6,7 +6,7 @@
 
 #include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/entity.hpp"
+#include "quorvane/doc/entities/entity.hpp"
 
 namespace quorvane::doc {
 namespace {

@@ -1,4 +1,4 @@
-#include "quorvane/doc/dimension.hpp"
+#include "quorvane/doc/entities/dimension.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 #include "quorvane/base/finite.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/entity.hpp"
-#include "quorvane/doc/entity_ops.hpp"
+#include "quorvane/doc/entities/entity.hpp"
+#include "quorvane/doc/entities/entity_ops.hpp"
 
 namespace quorvane::doc {
 namespace {

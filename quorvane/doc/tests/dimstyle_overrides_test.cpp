@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/dimension.hpp"
-#include "quorvane/doc/dimstyle_overrides.hpp"
+#include "quorvane/doc/entities/dimension.hpp"
+#include "quorvane/doc/styles/dimstyle_overrides.hpp"
 #include "quorvane/doc/drawing.hpp"
 
 namespace record = quorvane::record;

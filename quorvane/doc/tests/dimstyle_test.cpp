@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/dimstyle.hpp"
+#include "quorvane/doc/styles/dimstyle.hpp"
 
 namespace record = quorvane::record;
 using quorvane::color::Color;

@@ -1,4 +1,4 @@
-#include "quorvane/doc/entity_arena.hpp"
+#include "quorvane/doc/store/entity_arena.hpp"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include "entity_samples.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/entity.hpp"
+#include "quorvane/doc/entities/entity.hpp"
 
 namespace quorvane::doc {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "quorvane/doc/entity.hpp"
+#include "quorvane/doc/entities/entity.hpp"
 
 namespace quorvane::doc::testing {
 

@@ -1,4 +1,4 @@
-#include "quorvane/doc/entity.hpp"
+#include "quorvane/doc/entities/entity.hpp"
 
 #include <gtest/gtest.h>
 

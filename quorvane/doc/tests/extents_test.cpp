@@ -1,4 +1,4 @@
-#include "quorvane/doc/extents.hpp"
+#include "quorvane/doc/store/extents.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "quorvane/doc/file_json.hpp"
+#include "quorvane/doc/store/file_json.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "quorvane/doc/foreign.hpp"
+#include "quorvane/doc/store/foreign.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "quorvane/doc/gdt_frame.hpp"
+#include "quorvane/doc/gdt/gdt_frame.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "quorvane/doc/gdt_symbol.hpp"
-#include "quorvane/doc/gdt_symbol_data.hpp"
+#include "quorvane/doc/gdt/gdt_symbol.hpp"
+#include "quorvane/doc/gdt/gdt_symbol_data.hpp"
 
 namespace quorvane::doc::gdt {
 namespace {

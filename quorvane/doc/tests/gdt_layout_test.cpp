@@ -1,4 +1,4 @@
-#include "quorvane/doc/gdt_layout.hpp"
+#include "quorvane/doc/gdt/gdt_layout.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "quorvane/doc/handle_index.hpp"
+#include "quorvane/doc/store/handle_index.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "quorvane/doc/hatch.hpp"
+#include "quorvane/doc/entities/hatch.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "quorvane/base/finite.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/entity_ops.hpp"
+#include "quorvane/doc/entities/entity_ops.hpp"
 #include "quorvane/geom/angle.hpp"
 
 namespace quorvane::doc {

@@ -8,7 +8,7 @@
 
 #include "quorvane/base/record_json.hpp"
 
-#include "quorvane/doc/header.hpp"
+#include "quorvane/doc/store/header.hpp"
 
 using quorvane::doc::Header;
 using quorvane::doc::HVal;

@@ -1,4 +1,4 @@
-#include "quorvane/doc/helix.hpp"
+#include "quorvane/doc/entities/helix.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/entity_ops.hpp"
+#include "quorvane/doc/entities/entity_ops.hpp"
 
 namespace quorvane::doc {
 namespace {

@@ -1,4 +1,4 @@
-#include "quorvane/doc/insert.hpp"
+#include "quorvane/doc/entities/insert.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/base/finite.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/attrib.hpp"
+#include "quorvane/doc/entities/attrib.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/entity.hpp"
-#include "quorvane/doc/entity_ops.hpp"
+#include "quorvane/doc/entities/entity.hpp"
+#include "quorvane/doc/entities/entity_ops.hpp"
 
 namespace quorvane::doc {
 namespace {

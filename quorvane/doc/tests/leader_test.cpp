@@ -1,4 +1,4 @@
-#include "quorvane/doc/leader.hpp"
+#include "quorvane/doc/entities/leader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/entity.hpp"
-#include "quorvane/doc/entity_ops.hpp"
+#include "quorvane/doc/entities/entity.hpp"
+#include "quorvane/doc/entities/entity_ops.hpp"
 
 namespace quorvane::doc {
 namespace {

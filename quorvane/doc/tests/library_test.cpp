@@ -1,6 +1,6 @@
-#include "quorvane/doc/library_files.hpp"
-#include "quorvane/doc/library_linetypes.hpp"
-#include "quorvane/doc/library_patterns.hpp"
+#include "quorvane/doc/library/library_files.hpp"
+#include "quorvane/doc/library/library_linetypes.hpp"
+#include "quorvane/doc/library/library_patterns.hpp"
 
 #include "quorvane/base/json_text.hpp"
 #include "quorvane/base/record_json.hpp"

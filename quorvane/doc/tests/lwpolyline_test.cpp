@@ -1,4 +1,4 @@
-#include "quorvane/doc/lwpolyline.hpp"
+#include "quorvane/doc/entities/lwpolyline.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/entity.hpp"
-#include "quorvane/doc/entity_ops.hpp"
+#include "quorvane/doc/entities/entity.hpp"
+#include "quorvane/doc/entities/entity_ops.hpp"
 
 namespace quorvane::doc {
 namespace {

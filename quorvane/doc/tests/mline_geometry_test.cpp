@@ -1,4 +1,4 @@
-#include "quorvane/doc/mline_geometry.hpp"
+#include "quorvane/doc/entities/mline_geometry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ostrel/base/testing/expect_near.hpp"
-#include "quorvane/doc/mline.hpp"
+#include "quorvane/doc/entities/mline.hpp"
 
 namespace quorvane::doc {
 namespace {

@@ -1,4 +1,4 @@
-#include "quorvane/doc/mline_style.hpp"
+#include "quorvane/doc/styles/mline_style.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "quorvane/base/record_json.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/mline_style_lookup.hpp"
+#include "quorvane/doc/styles/mline_style_lookup.hpp"
 
 namespace quorvane::doc {
 namespace {

@@ -1,4 +1,4 @@
-#include "quorvane/doc/ole_frame.hpp"
+#include "quorvane/doc/entities/ole_frame.hpp"
 
 #include <gtest/gtest.h>
 

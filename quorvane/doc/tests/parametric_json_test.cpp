@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/parametric.hpp"
+#include "quorvane/doc/store/parametric.hpp"
 
 namespace quorvane::doc {
 namespace {

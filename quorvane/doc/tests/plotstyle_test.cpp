@@ -1,9 +1,9 @@
-#include "quorvane/doc/plot_style.hpp"
+#include "quorvane/doc/plot/plot_style.hpp"
 
 #include "quorvane/base/json_text.hpp"
 #include "quorvane/base/record_json.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/plotstyle_lookup.hpp"
+#include "quorvane/doc/plot/plotstyle_lookup.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "quorvane/doc/plotter.hpp"
+#include "quorvane/doc/plot/plotter.hpp"
 
 #include "quorvane/base/record_json.hpp"
 

@@ -1,4 +1,4 @@
-#include "quorvane/doc/polyface_mesh.hpp"
+#include "quorvane/doc/entities/polyface_mesh.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/entity_ops.hpp"
+#include "quorvane/doc/entities/entity_ops.hpp"
 
 namespace quorvane::doc {
 namespace {

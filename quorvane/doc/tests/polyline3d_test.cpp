@@ -1,4 +1,4 @@
-#include "quorvane/doc/polyline3d.hpp"
+#include "quorvane/doc/entities/polyline3d.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/entity_ops.hpp"
+#include "quorvane/doc/entities/entity_ops.hpp"
 
 namespace quorvane::doc {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "quorvane/base/cow.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/format.hpp"
-#include "quorvane/doc/raster.hpp"
+#include "quorvane/doc/store/format.hpp"
+#include "quorvane/doc/store/raster.hpp"
 
 namespace quorvane::doc {
 namespace {

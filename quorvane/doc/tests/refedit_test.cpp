@@ -1,4 +1,4 @@
-#include "quorvane/doc/refedit.hpp"
+#include "quorvane/doc/store/refedit.hpp"
 
 #include <gtest/gtest.h>
 

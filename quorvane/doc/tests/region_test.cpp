@@ -1,4 +1,4 @@
-#include "quorvane/doc/region.hpp"
+#include "quorvane/doc/entities/region.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/entity.hpp"
-#include "quorvane/doc/entity_ops.hpp"
+#include "quorvane/doc/entities/entity.hpp"
+#include "quorvane/doc/entities/entity_ops.hpp"
 #include "quorvane/geom/angle.hpp"
 
 namespace quorvane::doc {

@@ -1,4 +1,4 @@
-#include "quorvane/doc/store.hpp"
+#include "quorvane/doc/store/store.hpp"
 
 #include <gtest/gtest.h>
 

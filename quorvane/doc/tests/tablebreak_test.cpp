@@ -1,4 +1,4 @@
-#include "quorvane/doc/tablebreak.hpp"
+#include "quorvane/doc/entities/tablebreak.hpp"
 
 #include "quorvane/base/json_text.hpp"
 #include "quorvane/base/record_json.hpp"

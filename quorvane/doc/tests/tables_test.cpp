@@ -1,4 +1,4 @@
-#include "quorvane/doc/tables.hpp"
+#include "quorvane/doc/store/tables.hpp"
 
 #include "quorvane/base/json_text.hpp"
 #include "quorvane/base/record_json.hpp"

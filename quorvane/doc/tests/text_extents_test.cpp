@@ -1,4 +1,4 @@
-#include "quorvane/doc/text_extents.hpp"
+#include "quorvane/doc/store/text_extents.hpp"
 
 #include <gtest/gtest.h>
 

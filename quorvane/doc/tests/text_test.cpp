@@ -1,4 +1,4 @@
-#include "quorvane/doc/text.hpp"
+#include "quorvane/doc/entities/text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/entity.hpp"
-#include "quorvane/doc/entity_ops.hpp"
-#include "quorvane/doc/mtext.hpp"
-#include "quorvane/doc/mtext_literal.hpp"
+#include "quorvane/doc/entities/entity.hpp"
+#include "quorvane/doc/entities/entity_ops.hpp"
+#include "quorvane/doc/entities/mtext.hpp"
+#include "quorvane/doc/entities/mtext_literal.hpp"
 
 namespace quorvane::doc {
 namespace {

@@ -1,4 +1,4 @@
-#include "quorvane/doc/tolerance.hpp"
+#include "quorvane/doc/entities/tolerance.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "quorvane/base/finite.hpp"
 #include "quorvane/base/record_json.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/entity.hpp"
-#include "quorvane/doc/entity_ops.hpp"
+#include "quorvane/doc/entities/entity.hpp"
+#include "quorvane/doc/entities/entity_ops.hpp"
 
 namespace quorvane::doc {
 namespace {

@@ -1,4 +1,4 @@
-#include "quorvane/doc/wipeout.hpp"
+#include "quorvane/doc/entities/wipeout.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/entity_ops.hpp"
+#include "quorvane/doc/entities/entity_ops.hpp"
 
 namespace quorvane::doc {
 namespace {

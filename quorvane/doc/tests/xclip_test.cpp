@@ -1,4 +1,4 @@
-#include "quorvane/doc/xclip.hpp"
+#include "quorvane/doc/entities/xclip.hpp"
 
 #include "quorvane/base/json_text.hpp"
 #include "quorvane/base/record_json.hpp"

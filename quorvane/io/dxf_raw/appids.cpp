@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ostrel/base/white_space.hpp"
-#include "quorvane/doc/handle.hpp"
+#include "quorvane/doc/store/handle.hpp"
 #include "quorvane/io/dxf_raw/identity.hpp"
 #include "quorvane/io/dxf_raw/records.hpp"
 #include "quorvane/io/dxf_raw/tags.hpp"

@@ -7,7 +7,7 @@
 #include "ostrel/base/ascii.hpp"
 #include "ostrel/base/number_grammar.hpp"
 #include "ostrel/base/white_space.hpp"
-#include "quorvane/doc/unknown.hpp"
+#include "quorvane/doc/entities/unknown.hpp"
 #include "quorvane/io/dxf_raw/tags.hpp"
 
 namespace quorvane::io::dxf_raw {

@@ -11,7 +11,7 @@
 #include <unordered_set>
 
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/foreign.hpp"
+#include "quorvane/doc/store/foreign.hpp"
 #include "quorvane/io/dxf_raw/source.hpp"
 
 namespace quorvane::io::dxf_raw {

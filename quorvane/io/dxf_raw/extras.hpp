@@ -17,7 +17,7 @@
 
 #include "ostrel/dxf/tag.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/foreign.hpp"
+#include "quorvane/doc/store/foreign.hpp"
 #include "quorvane/io/dxf_raw/source.hpp"
 
 namespace quorvane::io::dxf_raw {

@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "ostrel/dxf/tag.hpp"
-#include "quorvane/doc/common.hpp"
-#include "quorvane/doc/foreign.hpp"
-#include "quorvane/doc/handle.hpp"
+#include "quorvane/doc/entities/common.hpp"
+#include "quorvane/doc/store/foreign.hpp"
+#include "quorvane/doc/store/handle.hpp"
 #include "quorvane/io/dxf_raw/records.hpp"
 
 namespace quorvane::io::dxf_raw {

@@ -19,7 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "quorvane/doc/foreign.hpp"
+#include "quorvane/doc/store/foreign.hpp"
 #include "quorvane/io/dxf_raw/extras_out.hpp"
 
 namespace quorvane::io::dxf_raw {

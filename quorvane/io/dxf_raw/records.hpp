@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ostrel/dxf/tag.hpp"
-#include "quorvane/doc/common.hpp"
+#include "quorvane/doc/entities/common.hpp"
 
 namespace quorvane::io::dxf_raw {
 

@@ -16,9 +16,9 @@
 
 #include "ostrel/dxf/tag.hpp"
 #include "ostrel/dxf/tag_list.hpp"
-#include "quorvane/doc/entity.hpp"
-#include "quorvane/doc/foreign.hpp"
-#include "quorvane/doc/handle.hpp"
+#include "quorvane/doc/entities/entity.hpp"
+#include "quorvane/doc/store/foreign.hpp"
+#include "quorvane/doc/store/handle.hpp"
 #include "quorvane/io/dxf_raw/extras_out.hpp"
 #include "quorvane/io/dxf_raw/placement.hpp"
 

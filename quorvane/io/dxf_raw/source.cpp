@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "quorvane/doc/unknown.hpp"
+#include "quorvane/doc/entities/unknown.hpp"
 #include "quorvane/io/dxf_raw/extras.hpp"
 #include "quorvane/io/dxf_raw/tags.hpp"
 

@@ -14,7 +14,7 @@
 
 #include "ostrel/dxf/slices.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/handle_index.hpp"
+#include "quorvane/doc/store/handle_index.hpp"
 #include "quorvane/io/dxf_raw/identity.hpp"
 #include "quorvane/io/dxf_raw/records.hpp"
 

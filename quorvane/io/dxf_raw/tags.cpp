@@ -6,7 +6,7 @@
 #include "ostrel/base/ascii.hpp"
 #include "ostrel/base/number_grammar.hpp"
 #include "ostrel/base/white_space.hpp"
-#include "quorvane/doc/handle.hpp"
+#include "quorvane/doc/store/handle.hpp"
 
 namespace quorvane::io::dxf_raw {
 

@@ -24,8 +24,8 @@
 
 #include "ostrel/dxf/tag.hpp"
 #include "ostrel/dxf/tag_list.hpp"
-#include "quorvane/doc/common.hpp"
-#include "quorvane/doc/foreign.hpp"
+#include "quorvane/doc/entities/common.hpp"
+#include "quorvane/doc/store/foreign.hpp"
 #include "quorvane/io/dxf_raw/identity.hpp"
 
 namespace quorvane::io::dxf_raw {

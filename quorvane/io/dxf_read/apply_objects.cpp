@@ -6,8 +6,8 @@
 
 #include "ostrel/base/ascii.hpp"
 #include "ostrel/base/white_space.hpp"
-#include "quorvane/io/dxf_ext.hpp"
-#include "quorvane/io/dxf_ext_anno.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
+#include "quorvane/io/dxf_ext/anno.hpp"
 #include "quorvane/io/dxf_read/common.hpp"
 #include "quorvane/io/dxf_read/context.hpp"
 #include "quorvane/io/dxf_read/dimassoc.hpp"

@@ -6,7 +6,7 @@
 
 #include "ostrel/base/ascii.hpp"
 #include "ostrel/dxf/slices.hpp"
-#include "quorvane/io/dxf_ext_dimvars.hpp"
+#include "quorvane/io/dxf_ext/dimvars.hpp"
 
 namespace quorvane::io::dxf_read::document {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "ostrel/dxf/tag.hpp"
-#include "quorvane/doc/common.hpp"
+#include "quorvane/doc/entities/common.hpp"
 #include "quorvane/geom/polyline.hpp"
 #include "quorvane/geom/vec.hpp"
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "quorvane/doc/array.hpp"
-#include "quorvane/doc/entity_arena.hpp"
+#include "quorvane/doc/entities/array.hpp"
+#include "quorvane/doc/store/entity_arena.hpp"
 #include "quorvane/io/dxf_read/hatch.hpp"
 #include "quorvane/io/dxf_read/reader_state.hpp"
 

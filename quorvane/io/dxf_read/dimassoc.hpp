@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "quorvane/doc/dimension.hpp"
+#include "quorvane/doc/entities/dimension.hpp"
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/io/dxf_read/common.hpp"
 

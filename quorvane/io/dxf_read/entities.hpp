@@ -13,7 +13,7 @@
 #include <string_view>
 #include <utility>
 
-#include "quorvane/doc/entity.hpp"
+#include "quorvane/doc/entities/entity.hpp"
 #include "quorvane/io/dxf_read/common.hpp"
 #include "quorvane/io/dxf_read/hatch.hpp"
 

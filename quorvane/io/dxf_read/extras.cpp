@@ -9,9 +9,9 @@
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/fonts/mtext_parse.hpp"
-#include "quorvane/io/dxf_ext.hpp"
-#include "quorvane/io/dxf_ext_dimvars.hpp"
-#include "quorvane/io/dxf_mleader.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
+#include "quorvane/io/dxf_ext/dimvars.hpp"
+#include "quorvane/io/dxf_mleader/mleader.hpp"
 #include "quorvane/io/dxf_read/text.hpp"
 
 namespace quorvane::io::dxf_read::entities {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ostrel/dxf/slices.hpp"
-#include "quorvane/doc/attrib.hpp"
-#include "quorvane/doc/entity.hpp"
+#include "quorvane/doc/entities/attrib.hpp"
+#include "quorvane/doc/entities/entity.hpp"
 #include "quorvane/io/dxf_read/common.hpp"
 #include "quorvane/io/dxf_read/reader_state.hpp"
 

@@ -9,7 +9,7 @@
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/geom/curve.hpp"
 #include "quorvane/geom/spline.hpp"
-#include "quorvane/io/dxf_ext.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
 
 namespace quorvane::io::dxf_read::hatch {
 

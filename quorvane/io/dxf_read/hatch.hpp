@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "quorvane/doc/hatch.hpp"
+#include "quorvane/doc/entities/hatch.hpp"
 #include "quorvane/io/dxf_read/common.hpp"
 
 namespace quorvane::io::dxf_read::hatch {

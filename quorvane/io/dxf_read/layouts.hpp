@@ -21,7 +21,7 @@
 
 #include "ostrel/dxf/tag.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/page_setup.hpp"
+#include "quorvane/doc/plot/page_setup.hpp"
 #include "quorvane/geom/bounds.hpp"
 #include "quorvane/io/dxf_read/reader_state.hpp"
 

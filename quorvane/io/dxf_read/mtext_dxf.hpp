@@ -12,7 +12,7 @@
 
 #include "ostrel/dxf/tag.hpp"
 #include "ostrel/dxf/tag_list.hpp"
-#include "quorvane/doc/mtext.hpp"
+#include "quorvane/doc/entities/mtext.hpp"
 #include "quorvane/io/dxf_read/common.hpp"
 
 namespace quorvane::io::dxf_read::mtext_dxf {

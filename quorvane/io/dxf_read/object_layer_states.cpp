@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ostrel/base/ascii.hpp"
-#include "quorvane/io/dxf_ext.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
 #include "quorvane/io/dxf_layer_states.hpp"
 #include "quorvane/io/dxf_read/common.hpp"
 #include "quorvane/io/dxf_read/context.hpp"

@@ -3,12 +3,12 @@
 #include <optional>
 #include <utility>
 
-#include "quorvane/io/dxf_mleader.hpp"
+#include "quorvane/io/dxf_mleader/mleader.hpp"
 #include "quorvane/io/dxf_read/apply_objects.hpp"
 #include "quorvane/io/dxf_read/common.hpp"
 #include "quorvane/io/dxf_read/context.hpp"
 #include "quorvane/io/dxf_read/name_index.hpp"
-#include "quorvane/io/dxf_table.hpp"
+#include "quorvane/io/dxf_cplx/table.hpp"
 
 namespace quorvane::io::dxf_read::objects {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/mleader_style.hpp"
+#include "quorvane/doc/styles/mleader_style.hpp"
 #include "quorvane/io/dxf_read/objects.hpp"
 #include "quorvane/io/dxf_read/reader_state.hpp"
 

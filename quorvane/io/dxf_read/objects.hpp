@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "ostrel/dxf/tag.hpp"
-#include "quorvane/doc/anno_scale.hpp"
+#include "quorvane/doc/styles/anno_scale.hpp"
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/geom/vec.hpp"
 #include "quorvane/io/dxf_read/layouts.hpp"

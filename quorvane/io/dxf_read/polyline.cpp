@@ -6,7 +6,7 @@
 
 #include "ostrel/base/number_grammar.hpp"
 #include "ostrel/base/white_space.hpp"
-#include "quorvane/io/dxf_region.hpp"
+#include "quorvane/io/dxf_cplx/region.hpp"
 
 namespace quorvane::io::dxf_read::entities {
 

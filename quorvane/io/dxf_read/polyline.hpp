@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ostrel/dxf/slices.hpp"
-#include "quorvane/doc/entity.hpp"
+#include "quorvane/doc/entities/entity.hpp"
 #include "quorvane/io/dxf_read/common.hpp"
 
 namespace quorvane::io::dxf_read::entities {

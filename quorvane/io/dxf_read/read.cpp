@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "ostrel/dxf/reader.hpp"
-#include "quorvane/io/dxf_clip.hpp"
-#include "quorvane/io/dxf_image.hpp"
-#include "quorvane/io/dxf_mline.hpp"
+#include "quorvane/io/dxf_clip/clip.hpp"
+#include "quorvane/io/dxf_cplx/image.hpp"
+#include "quorvane/io/dxf_cplx/mline.hpp"
 #include "quorvane/io/dxf_raw/read.hpp"
 #include "quorvane/io/dxf_read/blocks.hpp"
 #include "quorvane/io/dxf_read/extras.hpp"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ostrel/base/ascii.hpp"
-#include "quorvane/doc/viewport.hpp"
+#include "quorvane/doc/entities/viewport.hpp"
 #include "quorvane/io/dxf_read/read.hpp"
 
 namespace quorvane::io::dxf_read::document {

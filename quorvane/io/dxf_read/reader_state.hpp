@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "quorvane/doc/handle.hpp"
-#include "quorvane/io/dxf_mleader.hpp"
+#include "quorvane/doc/store/handle.hpp"
+#include "quorvane/io/dxf_mleader/mleader.hpp"
 
 namespace quorvane::io::dxf_read {
 

@@ -7,8 +7,8 @@
 
 #include "ostrel/base/ascii.hpp"
 #include "ostrel/base/white_space.hpp"
-#include "quorvane/doc/handle_index.hpp"
-#include "quorvane/io/dxf_ext.hpp"
+#include "quorvane/doc/store/handle_index.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
 #include "quorvane/io/dxf_read/entities.hpp"
 #include "quorvane/io/dxf_read/extras.hpp"
 #include "quorvane/io/dxf_read/polyline.hpp"

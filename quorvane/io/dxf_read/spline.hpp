@@ -4,7 +4,7 @@
 // spline data. The model is planar: spline points keep only x and y.
 #pragma once
 
-#include "quorvane/doc/helix.hpp"
+#include "quorvane/doc/entities/helix.hpp"
 #include "quorvane/geom/spline.hpp"
 #include "quorvane/io/dxf_read/common.hpp"
 

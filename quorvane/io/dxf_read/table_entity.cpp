@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "ostrel/dxf/tag.hpp"
-#include "quorvane/io/dxf_ext.hpp"
-#include "quorvane/io/dxf_table.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
+#include "quorvane/io/dxf_cplx/table.hpp"
 
 namespace quorvane::io::dxf_read::entities {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "quorvane/doc/table.hpp"
+#include "quorvane/doc/entities/table.hpp"
 #include "quorvane/io/dxf_read/common.hpp"
 
 namespace quorvane::io::dxf_read::entities {

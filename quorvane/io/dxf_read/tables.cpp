@@ -8,7 +8,7 @@
 #include "ostrel/base/white_space.hpp"
 #include "ostrel/dxf/slices.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/io/dxf_ext.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
 #include "quorvane/io/dxf_read/tables_detail.hpp"
 
 namespace quorvane::io::dxf_read::tables {

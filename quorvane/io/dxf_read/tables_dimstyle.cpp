@@ -2,7 +2,7 @@
 // program's own DIMVARS list for what the groups cannot carry.
 #include <nlohmann/json.hpp>
 
-#include "quorvane/io/dxf_ext_dimvars.hpp"
+#include "quorvane/io/dxf_ext/dimvars.hpp"
 #include "quorvane/io/dxf_read/tables_detail.hpp"
 
 namespace quorvane::io::dxf_read::tables {

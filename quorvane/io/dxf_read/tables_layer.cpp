@@ -7,9 +7,9 @@
 
 #include "ostrel/base/ascii.hpp"
 #include "ostrel/base/white_space.hpp"
-#include "quorvane/doc/library_linetypes.hpp"
+#include "quorvane/doc/library/library_linetypes.hpp"
 #include "quorvane/fonts/windows_font.hpp"
-#include "quorvane/io/dxf_ext.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
 #include "quorvane/io/dxf_read/tables_detail.hpp"
 
 namespace quorvane::io::dxf_read::tables {

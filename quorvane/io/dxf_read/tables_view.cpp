@@ -5,7 +5,7 @@
 
 #include "ostrel/base/ascii.hpp"
 #include "ostrel/base/white_space.hpp"
-#include "quorvane/io/dxf_ext.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
 #include "quorvane/io/dxf_read/tables.hpp"
 #include "quorvane/io/dxf_read/tables_detail.hpp"
 

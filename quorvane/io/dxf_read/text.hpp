@@ -6,10 +6,10 @@
 
 #include <string_view>
 
-#include "quorvane/doc/attrib.hpp"
-#include "quorvane/doc/common.hpp"
-#include "quorvane/doc/mtext.hpp"
-#include "quorvane/doc/text.hpp"
+#include "quorvane/doc/entities/attrib.hpp"
+#include "quorvane/doc/entities/common.hpp"
+#include "quorvane/doc/entities/mtext.hpp"
+#include "quorvane/doc/entities/text.hpp"
 #include "quorvane/io/dxf_read/common.hpp"
 
 namespace quorvane::io::dxf_read::text {

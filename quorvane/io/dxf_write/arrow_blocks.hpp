@@ -17,8 +17,8 @@
 
 #include "quorvane/color/color.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/entity.hpp"
-#include "quorvane/doc/lineweight.hpp"
+#include "quorvane/doc/entities/entity.hpp"
+#include "quorvane/doc/styles/lineweight.hpp"
 #include "quorvane/geom/vec.hpp"
 #include "quorvane/io/dxf_write/writer_context.hpp"
 #include "quorvane/render/arrowheads.hpp"

@@ -11,7 +11,7 @@
 
 #include "quorvane/color/color.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/layer.hpp"
+#include "quorvane/doc/styles/layer.hpp"
 #include "quorvane/io/dxf_write/writer_context.hpp"
 
 namespace quorvane::io::dxf_write::sections::assoc_objects {

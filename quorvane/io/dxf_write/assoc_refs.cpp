@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "quorvane/doc/entity.hpp"
+#include "quorvane/doc/entities/entity.hpp"
 
 namespace quorvane::io::dxf_write::assoc {
 

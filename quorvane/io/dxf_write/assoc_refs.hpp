@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "quorvane/doc/dimension.hpp"
+#include "quorvane/doc/entities/dimension.hpp"
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/io/dxf_write/writer_context.hpp"
 

@@ -8,9 +8,9 @@
 #include "ostrel/base/utf8.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/color/color.hpp"
-#include "quorvane/doc/dimstyle.hpp"
-#include "quorvane/io/dxf_ext.hpp"
-#include "quorvane/io/dxf_ext_dimvars.hpp"
+#include "quorvane/doc/styles/dimstyle.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
+#include "quorvane/io/dxf_ext/dimvars.hpp"
 
 namespace quorvane::io::dxf_write::common {
 

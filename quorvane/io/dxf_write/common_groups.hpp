@@ -19,13 +19,13 @@
 #include <utility>
 #include <vector>
 
-#include "quorvane/doc/attrib.hpp"
-#include "quorvane/doc/common.hpp"
-#include "quorvane/doc/dimension.hpp"
+#include "quorvane/doc/entities/attrib.hpp"
+#include "quorvane/doc/entities/common.hpp"
+#include "quorvane/doc/entities/dimension.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/entity.hpp"
-#include "quorvane/doc/insert.hpp"
-#include "quorvane/doc/polyface_mesh.hpp"
+#include "quorvane/doc/entities/entity.hpp"
+#include "quorvane/doc/entities/insert.hpp"
+#include "quorvane/doc/entities/polyface_mesh.hpp"
 #include "quorvane/io/dxf_write/writer_context.hpp"
 
 namespace quorvane::io::dxf_write::common {

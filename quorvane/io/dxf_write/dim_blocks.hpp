@@ -16,11 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "quorvane/doc/block.hpp"
-#include "quorvane/doc/dimension.hpp"
-#include "quorvane/doc/dimstyle.hpp"
+#include "quorvane/doc/store/block.hpp"
+#include "quorvane/doc/entities/dimension.hpp"
+#include "quorvane/doc/styles/dimstyle.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/entity.hpp"
+#include "quorvane/doc/entities/entity.hpp"
 #include "quorvane/geom/vec.hpp"
 
 namespace quorvane::io::dxf_write::blocks {

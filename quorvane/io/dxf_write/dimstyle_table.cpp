@@ -8,7 +8,7 @@
 
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/io/dxf_ext_dimvars.hpp"
+#include "quorvane/io/dxf_ext/dimvars.hpp"
 #include "quorvane/io/dxf_write/tables.hpp"
 
 namespace quorvane::io::dxf_write::dimstyle {

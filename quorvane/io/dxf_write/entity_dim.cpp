@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "quorvane/doc/dimension.hpp"
-#include "quorvane/doc/leader.hpp"
-#include "quorvane/doc/tolerance.hpp"
+#include "quorvane/doc/entities/dimension.hpp"
+#include "quorvane/doc/entities/leader.hpp"
+#include "quorvane/doc/entities/tolerance.hpp"
 #include "quorvane/io/dxf_read/mtext_dxf.hpp"
 #include "quorvane/io/dxf_write/common_groups.hpp"
 #include "quorvane/io/dxf_write/entity_kinds.hpp"

@@ -8,8 +8,8 @@
 
 #include "ostrel/base/utf8.hpp"
 #include "quorvane/color/color.hpp"
-#include "quorvane/doc/hatch.hpp"
-#include "quorvane/doc/library_patterns.hpp"
+#include "quorvane/doc/entities/hatch.hpp"
+#include "quorvane/doc/library/library_patterns.hpp"
 #include "quorvane/io/dxf_write/common_groups.hpp"
 #include "quorvane/io/dxf_write/entity_kinds.hpp"
 #include "quorvane/io/exact_reals.hpp"

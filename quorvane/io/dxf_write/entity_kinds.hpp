@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/entity.hpp"
+#include "quorvane/doc/entities/entity.hpp"
 #include "quorvane/io/dxf_write/writer_context.hpp"
 
 namespace quorvane::io::dxf_write::entity {

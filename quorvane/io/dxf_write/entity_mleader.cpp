@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "ostrel/base/ascii.hpp"
-#include "quorvane/doc/leader.hpp"
-#include "quorvane/doc/mleader.hpp"
-#include "quorvane/io/dxf_mleader.hpp"
+#include "quorvane/doc/entities/leader.hpp"
+#include "quorvane/doc/entities/mleader.hpp"
+#include "quorvane/io/dxf_mleader/mleader.hpp"
 #include "quorvane/io/dxf_write/common_groups.hpp"
 #include "quorvane/io/dxf_write/entity.hpp"
 #include "quorvane/io/dxf_write/entity_kinds.hpp"

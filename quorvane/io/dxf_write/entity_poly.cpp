@@ -3,7 +3,7 @@
 // which travel as one closed lightweight polyline per loop.
 #include <cstdint>
 
-#include "quorvane/io/dxf_region.hpp"
+#include "quorvane/io/dxf_cplx/region.hpp"
 #include "quorvane/io/dxf_write/common_groups.hpp"
 #include "quorvane/io/dxf_write/entity.hpp"
 

@@ -11,9 +11,9 @@
 #include "ostrel/base/white_space.hpp"
 #include "ostrel/dxf/codepage.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/dimstyle_overrides.hpp"
-#include "quorvane/io/dxf_ext.hpp"
-#include "quorvane/io/dxf_ext_dimvars.hpp"
+#include "quorvane/doc/styles/dimstyle_overrides.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
+#include "quorvane/io/dxf_ext/dimvars.hpp"
 
 namespace quorvane::io::dxf_write::header {
 

@@ -10,7 +10,7 @@
 #include "ostrel/base/number_grammar.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/base/check.hpp"
-#include "quorvane/io/dxf_ext.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
 
 namespace quorvane::io::dxf_write::sections {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/page_setup.hpp"
-#include "quorvane/doc/view_records.hpp"
+#include "quorvane/doc/plot/page_setup.hpp"
+#include "quorvane/doc/store/view_records.hpp"
 #include "quorvane/geom/bounds.hpp"
 #include "quorvane/geom/vec.hpp"
 #include "quorvane/io/dxf_write/writer_context.hpp"

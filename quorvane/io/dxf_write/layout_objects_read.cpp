@@ -8,7 +8,7 @@
 #include "ostrel/base/ascii.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "ostrel/dxf/tag.hpp"
-#include "quorvane/io/dxf_ext.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
 #include "quorvane/io/dxf_write/writer_context.hpp"
 
 namespace quorvane::io::dxf_read::objects {

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "ostrel/dxf/tag.hpp"
-#include "quorvane/doc/page_setup.hpp"
+#include "quorvane/doc/plot/page_setup.hpp"
 
 namespace quorvane::io::dxf_read::objects {
 

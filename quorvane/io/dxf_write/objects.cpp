@@ -10,8 +10,8 @@
 
 #include "ostrel/base/utf8.hpp"
 #include "quorvane/base/check.hpp"
-#include "quorvane/io/dxf_image.hpp"
-#include "quorvane/io/dxf_mline.hpp"
+#include "quorvane/io/dxf_cplx/image.hpp"
+#include "quorvane/io/dxf_cplx/mline.hpp"
 #include "quorvane/io/dxf_write/assoc_objects.hpp"
 #include "quorvane/io/dxf_write/layout_objects.hpp"
 #include "quorvane/io/dxf_write/style_objects.hpp"

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "quorvane/doc/anno_scale.hpp"
-#include "quorvane/doc/cellstyle.hpp"
+#include "quorvane/doc/styles/anno_scale.hpp"
+#include "quorvane/doc/styles/cellstyle.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/layout.hpp"
-#include "quorvane/doc/mleader_style.hpp"
+#include "quorvane/doc/plot/layout.hpp"
+#include "quorvane/doc/styles/mleader_style.hpp"
 #include "quorvane/io/dxf_write/writer_context.hpp"
 
 namespace quorvane::io::dxf_write::sections {

@@ -18,9 +18,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "quorvane/doc/block.hpp"
+#include "quorvane/doc/store/block.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/entity.hpp"
+#include "quorvane/doc/entities/entity.hpp"
 #include "quorvane/io/dxf_write/objects_plan.hpp"
 #include "quorvane/io/dxf_write/write_links.hpp"
 #include "quorvane/io/dxf_write/writer_context.hpp"

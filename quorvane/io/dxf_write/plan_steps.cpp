@@ -10,13 +10,13 @@
 
 #include "ostrel/base/ascii.hpp"
 #include "ostrel/base/white_space.hpp"
-#include "quorvane/io/dxf_cplx_tags.hpp"
-#include "quorvane/io/dxf_ext.hpp"
-#include "quorvane/io/dxf_ext_anno.hpp"
-#include "quorvane/io/dxf_ext_dimvars.hpp"
-#include "quorvane/io/dxf_image.hpp"
+#include "quorvane/io/dxf_cplx/tags.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
+#include "quorvane/io/dxf_ext/anno.hpp"
+#include "quorvane/io/dxf_ext/dimvars.hpp"
+#include "quorvane/io/dxf_cplx/image.hpp"
 #include "quorvane/io/dxf_layer_states.hpp"
-#include "quorvane/io/dxf_mline.hpp"
+#include "quorvane/io/dxf_cplx/mline.hpp"
 #include "quorvane/io/dxf_write/plan.hpp"
 
 namespace quorvane::io::dxf_write::plan {

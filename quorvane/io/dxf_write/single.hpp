@@ -14,7 +14,7 @@
 #include "ostrel/dxf/tag.hpp"
 #include "ostrel/dxf/tag_list.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/entity.hpp"
+#include "quorvane/doc/entities/entity.hpp"
 #include "quorvane/io/dxf_read/entities.hpp"
 
 namespace quorvane::io::dxf_write {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "quorvane/io/dxf_table.hpp"
+#include "quorvane/io/dxf_cplx/table.hpp"
 #include "quorvane/io/dxf_write/objects.hpp"
 
 namespace quorvane::io::dxf_write::sections::styles {

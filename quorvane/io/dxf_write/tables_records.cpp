@@ -7,7 +7,7 @@
 
 #include "ostrel/base/ascii.hpp"
 #include "ostrel/base/white_space.hpp"
-#include "quorvane/doc/library_linetypes.hpp"
+#include "quorvane/doc/library/library_linetypes.hpp"
 #include "quorvane/io/dxf_write/tables.hpp"
 #include "quorvane/io/dxf_write/tables_detail.hpp"
 

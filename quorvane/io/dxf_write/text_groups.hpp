@@ -13,10 +13,10 @@
 #include <span>
 #include <string_view>
 
-#include "quorvane/doc/attrib.hpp"
+#include "quorvane/doc/entities/attrib.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/text.hpp"
-#include "quorvane/doc/text_style.hpp"
+#include "quorvane/doc/entities/text.hpp"
+#include "quorvane/doc/styles/text_style.hpp"
 #include "quorvane/geom/vec.hpp"
 #include "quorvane/io/dxf_write/writer_context.hpp"
 

@@ -15,7 +15,7 @@
 #include <unordered_map>
 
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/entity.hpp"
+#include "quorvane/doc/entities/entity.hpp"
 #include "quorvane/geom/bounds.hpp"
 #include "quorvane/io/dxf_write/writer_context.hpp"
 

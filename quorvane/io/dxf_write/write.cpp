@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "ostrel/dxf/writer.hpp"
-#include "quorvane/io/dxf_clip.hpp"
+#include "quorvane/io/dxf_clip/clip.hpp"
 #include "quorvane/io/dxf_raw/data_store.hpp"
 #include "quorvane/io/dxf_raw/merge.hpp"
 #include "quorvane/io/dxf_write/plan.hpp"

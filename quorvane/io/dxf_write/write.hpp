@@ -19,7 +19,7 @@
 #include "ostrel/dxf/tag_list.hpp"
 #include "ostrel/dxf/version.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/store.hpp"
+#include "quorvane/doc/store/store.hpp"
 #include "quorvane/io/dxf_write/dropped.hpp"
 
 namespace quorvane::io::dxf_write {

@@ -1,6 +1,6 @@
 #include "quorvane/io/dxf_write/write_links.hpp"
 
-#include "quorvane/io/dxf_ext.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
 
 #include "quorvane/io/dxf_write/arrow_blocks.hpp"
 #include "quorvane/io/dxf_write/assoc_refs.hpp"

@@ -5,7 +5,7 @@
 #include "ostrel/base/ascii.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "ostrel/dxf/writer.hpp"
-#include "quorvane/doc/viewport.hpp"
+#include "quorvane/doc/entities/viewport.hpp"
 #include "quorvane/io/dxf_write/write.hpp"
 #include "quorvane/io/dxf_write/write_sections.hpp"
 

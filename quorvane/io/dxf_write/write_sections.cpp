@@ -1,8 +1,8 @@
 #include "quorvane/io/dxf_write/write_sections.hpp"
 
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/array.hpp"
-#include "quorvane/io/dxf_ext.hpp"
+#include "quorvane/doc/entities/array.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
 #include "quorvane/io/dxf_write/objects.hpp"
 #include "quorvane/io/dxf_write/write.hpp"
 #include "quorvane/io/dxf_write/write_links.hpp"

@@ -28,13 +28,13 @@
 #include "ostrel/dxf/tag.hpp"
 #include "ostrel/dxf/tag_list.hpp"
 #include "ostrel/dxf/version.hpp"
-#include "quorvane/doc/handle.hpp"
-#include "quorvane/doc/handle_index.hpp"
+#include "quorvane/doc/store/handle.hpp"
+#include "quorvane/doc/store/handle_index.hpp"
 #include "quorvane/geom/vec.hpp"
-#include "quorvane/io/dxf_ext_dimvars.hpp"
-#include "quorvane/io/dxf_image.hpp"
+#include "quorvane/io/dxf_ext/dimvars.hpp"
+#include "quorvane/io/dxf_cplx/image.hpp"
 #include "quorvane/io/dxf_layer_states.hpp"
-#include "quorvane/io/dxf_mline.hpp"
+#include "quorvane/io/dxf_cplx/mline.hpp"
 
 namespace quorvane::io::dxf_write {
 

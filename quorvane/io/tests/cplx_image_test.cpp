@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ostrel/dxf/slices.hpp"
-#include "quorvane/io/dxf_image.hpp"
+#include "quorvane/io/dxf_cplx/image.hpp"
 #include "quorvane/io/tests/cplx_support.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "quorvane/io/dxf_mleader.hpp"
+#include "quorvane/io/dxf_mleader/mleader.hpp"
 #include "quorvane/io/tests/cplx_support.hpp"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "ostrel/dxf/slices.hpp"
-#include "quorvane/io/dxf_mline.hpp"
+#include "quorvane/io/dxf_cplx/mline.hpp"
 #include "quorvane/io/tests/cplx_support.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "ostrel/base/utf8.hpp"
 #include "ostrel/dxf/slices.hpp"
-#include "quorvane/io/dxf_table.hpp"
+#include "quorvane/io/dxf_cplx/table.hpp"
 #include "quorvane/io/tests/cplx_support.hpp"
 
 namespace {

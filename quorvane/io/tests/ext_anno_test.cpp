@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "quorvane/doc/block.hpp"
-#include "quorvane/doc/layout.hpp"
-#include "quorvane/io/dxf_ext_anno.hpp"
+#include "quorvane/doc/store/block.hpp"
+#include "quorvane/doc/plot/layout.hpp"
+#include "quorvane/io/dxf_ext/anno.hpp"
 #include "quorvane/io/tests/ext_tags.hpp"
 
 namespace quorvane::io {

@@ -5,9 +5,9 @@
 
 #include "ostrel/base/testing/expect_near.hpp"
 #include "quorvane/base/cow.hpp"
-#include "quorvane/doc/block.hpp"
-#include "quorvane/doc/layout.hpp"
-#include "quorvane/io/dxf_clip.hpp"
+#include "quorvane/doc/store/block.hpp"
+#include "quorvane/doc/plot/layout.hpp"
+#include "quorvane/io/dxf_clip/clip.hpp"
 
 namespace quorvane::io {
 namespace {

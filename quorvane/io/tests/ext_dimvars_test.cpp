@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/io/dxf_ext_dimvars.hpp"
+#include "quorvane/io/dxf_ext/dimvars.hpp"
 #include "quorvane/io/tests/ext_tags.hpp"
 
 namespace quorvane::io {

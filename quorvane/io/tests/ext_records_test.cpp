@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "quorvane/io/dxf_ext.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
 #include "quorvane/io/tests/ext_tags.hpp"
 
 namespace quorvane::io {

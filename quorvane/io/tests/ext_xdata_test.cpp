@@ -4,7 +4,7 @@
 
 #include "ostrel/base/utf8.hpp"
 #include "quorvane/base/json_text.hpp"
-#include "quorvane/io/dxf_ext.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
 #include "quorvane/io/tests/ext_tags.hpp"
 
 namespace quorvane::io {

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "quorvane/base/cow.hpp"
-#include "quorvane/doc/block.hpp"
+#include "quorvane/doc/store/block.hpp"
 #include "quorvane/io/dxf_raw/extras.hpp"
 #include "raw_read_fixture.hpp"
 

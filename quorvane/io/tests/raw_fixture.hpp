@@ -15,8 +15,8 @@
 #include "ostrel/dxf/slices.hpp"
 #include "ostrel/dxf/tag_list.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/line.hpp"
-#include "quorvane/doc/unknown.hpp"
+#include "quorvane/doc/entities/line.hpp"
+#include "quorvane/doc/entities/unknown.hpp"
 
 namespace raw_test {
 

@@ -12,7 +12,7 @@
 #include "ostrel/dxf/tag.hpp"
 #include "ostrel/dxf/tag_list.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/foreign.hpp"
+#include "quorvane/doc/store/foreign.hpp"
 #include "raw_fixture.hpp"
 
 namespace raw_w_test {

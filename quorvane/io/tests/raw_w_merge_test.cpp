@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/layout.hpp"
+#include "quorvane/doc/plot/layout.hpp"
 #include "quorvane/io/dxf_raw/merge.hpp"
 #include "raw_fixture.hpp"
 #include "raw_w_fixture.hpp"

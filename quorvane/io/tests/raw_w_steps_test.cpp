@@ -2,7 +2,7 @@
 // section, the placement plan of unknown entities and class numbers.
 #include <gtest/gtest.h>
 
-#include "quorvane/doc/layout.hpp"
+#include "quorvane/doc/plot/layout.hpp"
 #include "quorvane/io/dxf_raw/appids.hpp"
 #include "quorvane/io/dxf_raw/data_store.hpp"
 #include "quorvane/io/dxf_raw/extras_out.hpp"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/array.hpp"
+#include "quorvane/doc/entities/array.hpp"
 
 namespace {
 

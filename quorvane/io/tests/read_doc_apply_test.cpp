@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "quorvane/doc/line.hpp"
-#include "quorvane/io/dxf_ext.hpp"
+#include "quorvane/doc/entities/line.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
 #include "quorvane/io/dxf_read/apply_objects.hpp"
 #include "quorvane/io/dxf_read/context.hpp"
 #include "quorvane/io/dxf_read/layouts.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "quorvane/doc/array.hpp"
+#include "quorvane/doc/entities/array.hpp"
 #include "quorvane/io/dxf_read/blocks.hpp"
 #include "read_tags.hpp"
 

@@ -12,7 +12,7 @@
 #include "corpus_dir.hpp"
 #include "ostrel/base/ascii.hpp"
 #include "ostrel/dxf/reader.hpp"
-#include "quorvane/doc/viewport.hpp"
+#include "quorvane/doc/entities/viewport.hpp"
 #include "read_doc_fixture.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "quorvane/doc/line.hpp"
+#include "quorvane/doc/entities/line.hpp"
 #include "quorvane/io/dxf_read/context.hpp"
 #include "quorvane/io/dxf_read/layouts.hpp"
 #include "quorvane/io/dxf_read/objects.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "quorvane/doc/insert.hpp"
+#include "quorvane/doc/entities/insert.hpp"
 #include "quorvane/io/dxf_read/sections.hpp"
 #include "read_tags.hpp"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "quorvane/doc/line.hpp"
-#include "quorvane/doc/table.hpp"
+#include "quorvane/doc/entities/line.hpp"
+#include "quorvane/doc/entities/table.hpp"
 #include "quorvane/io/dxf_read/context.hpp"
 #include "quorvane/io/dxf_read/layouts.hpp"
 #include "quorvane/io/dxf_read/object_styles.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "quorvane/doc/library_linetypes.hpp"
+#include "quorvane/doc/library/library_linetypes.hpp"
 #include "quorvane/io/dxf_read/tables.hpp"
 #include "read_tables_fixture.hpp"
 #include "read_tags.hpp"

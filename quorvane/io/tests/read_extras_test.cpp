@@ -2,7 +2,7 @@
 
 #include "ostrel/dxf/slices.hpp"
 #include "quorvane/base/numeric.hpp"
-#include "quorvane/io/dxf_ext.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
 #include "quorvane/io/dxf_read/entities.hpp"
 #include "quorvane/io/dxf_read/extras.hpp"
 #include "read_tags.hpp"

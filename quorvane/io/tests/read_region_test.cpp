@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "quorvane/io/dxf_region.hpp"
+#include "quorvane/io/dxf_cplx/region.hpp"
 #include "read_tags.hpp"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "ostrel/dxf/tag.hpp"
 #include "quorvane/base/record_json.hpp"
-#include "quorvane/doc/array.hpp"
+#include "quorvane/doc/entities/array.hpp"
 #include "quorvane/doc/drawing.hpp"
 
 namespace round_trip {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "quorvane/doc/array.hpp"
+#include "quorvane/doc/entities/array.hpp"
 #include "quorvane/doc/drawing.hpp"
 
 namespace round_trip {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "quorvane/doc/entity.hpp"
+#include "quorvane/doc/entities/entity.hpp"
 #include "quorvane/io/dxf_write/classes.hpp"
 #include "quorvane/io/tests/ext_tags.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "quorvane/io/dxf_ext.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
 #include "quorvane/io/dxf_write/common_groups.hpp"
 #include "quorvane/io/tests/ext_tags.hpp"
 

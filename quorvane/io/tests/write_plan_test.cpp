@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "quorvane/doc/block.hpp"
-#include "quorvane/doc/dimension.hpp"
+#include "quorvane/doc/store/block.hpp"
+#include "quorvane/doc/entities/dimension.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/doc/table.hpp"
+#include "quorvane/doc/entities/table.hpp"
 #include "quorvane/io/dxf_write/plan.hpp"
 
 namespace quorvane::io {

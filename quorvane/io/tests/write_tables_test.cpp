@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ostrel/base/ascii.hpp"
-#include "quorvane/doc/library_linetypes.hpp"
+#include "quorvane/doc/library/library_linetypes.hpp"
 #include "quorvane/io/dxf_read/tables.hpp"
 #include "quorvane/io/dxf_write/tables.hpp"
 #include "write_tables_support.hpp"

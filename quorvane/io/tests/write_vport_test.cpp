@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "quorvane/io/dxf_ext.hpp"
+#include "quorvane/io/dxf_ext/ext.hpp"
 #include "quorvane/io/dxf_write/tables.hpp"
 #include "quorvane/io/dxf_write/vport.hpp"
 #include "write_tables_support.hpp"
