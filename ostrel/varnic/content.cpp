@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ostrel/varnic/check.hpp"
+#include "ostrel/base/check.hpp"
 #include "ostrel/varnic/chunk_container.hpp"
 #include "ostrel/varnic/icc.hpp"
 #include "ostrel/varnic/mask.hpp"
@@ -79,7 +79,7 @@ void ContentBuilder::expand_bbox(const Rect& r) {
         n.right = fmax_nan(n.right, r.right);
         n.bottom = fmax_nan(n.bottom, r.bottom);
     }
-    VARNIC_CHECK(n.is_valid(), "drawing has non-finite bounds");
+    OSTREL_CHECK(n.is_valid(), "drawing has non-finite bounds");
     bbox_ = n;
 }
 
@@ -192,7 +192,7 @@ void ContentBuilder::content_set_fill_properties(const Fill& f, SerializeContext
 
 void ContentBuilder::content_set_stroke_properties(const Stroke& s, SerializeContext& ctx, ChunkContainer& cc) {
     set_paint(s.paint, s.opacity, paint_bounds_, true, ctx, cc);
-    VARNIC_CHECK(s.width >= 0, "stroke width must not be negative");
+    OSTREL_CHECK(s.width >= 0, "stroke width must not be negative");
     if (s.width != 1) operation({s.width}, "w");
     if (s.miter_limit != 10) operation({s.miter_limit}, "M");
     if (s.cap != LineCap::Butt) operation({static_cast<int>(s.cap)}, "J");
@@ -223,7 +223,7 @@ void ContentBuilder::content_draw_path(const Path& path) {
                 current = s.p[0];
                 break;
             case Path::Verb::Quad: {
-                VARNIC_CHECK(has_current, "a quadratic segment needs a current point");
+                OSTREL_CHECK(has_current, "a quadratic segment needs a current point");
                 Point q = s.p[0], p = s.p[1];
                 float c1x = (current.x + 2 * q.x) / 3, c1y = (current.y + 2 * q.y) / 3;
                 float c2x = (p.x + 2 * q.x) / 3, c2y = (p.y + 2 * q.y) / 3;

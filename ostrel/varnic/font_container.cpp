@@ -2,7 +2,7 @@
 
 #include <hb-ot.h>
 
-#include "ostrel/varnic/check.hpp"
+#include "ostrel/base/check.hpp"
 #include "ostrel/varnic/serialize.hpp"
 
 namespace ostrel::varnic {
@@ -25,14 +25,14 @@ Hash128 FontIdentifier::digest() const {
 }
 
 const CodeText* PdfFont::get_codepoints(PDFGlyph g) const {
-    VARNIC_CHECK(g.kind == code_kind(), g.kind == PDFGlyph::Kind::Type3 ? "attempted to pass type 3 glyph to cid font"
+    OSTREL_CHECK(g.kind == code_kind(), g.kind == PDFGlyph::Kind::Type3 ? "attempted to pass type 3 glyph to cid font"
                                                                       : "attempted to pass cid to type 3 font");
     auto it = texts_.find(g.code);
     return it == texts_.end() ? nullptr : &it->second;
 }
 
 void PdfFont::set_codepoints(PDFGlyph g, std::string text, std::uint64_t location) {
-    VARNIC_CHECK(g.kind == code_kind(), g.kind == PDFGlyph::Kind::Type3 ? "attempted to pass type 3 glyph to cid font"
+    OSTREL_CHECK(g.kind == code_kind(), g.kind == PDFGlyph::Kind::Type3 ? "attempted to pass type 3 glyph to cid font"
                                                                       : "attempted to pass cid to type 3 font");
     texts_[g.code] = CodeText{std::move(text), location};
 }
@@ -46,7 +46,7 @@ CIDFont::CIDFont(Font font) : font_(std::move(font)) {
 std::uint16_t CIDFont::add(std::uint16_t glyph) {
     auto [it, inserted] = cids_.try_emplace(glyph, static_cast<std::uint16_t>(glyphs_.size()));
     if (inserted) {
-        VARNIC_CHECK(glyphs_.size() < 65536, "a CID font holds at most 65536 glyphs");
+        OSTREL_CHECK(glyphs_.size() < 65536, "a CID font holds at most 65536 glyphs");
         glyphs_.push_back(glyph);
         widths_.push_back(font_.advance_width(glyph).value_or(0));
     }
@@ -61,7 +61,7 @@ std::optional<PDFGlyph> CIDFont::get_gid(const ColoredGlyph& g) const {
 
 std::uint8_t Type3Font::add_glyph(const ColoredGlyph& g) {
     if (auto it = positions_.find(g); it != positions_.end()) return it->second;
-    VARNIC_CHECK(glyphs_.size() < 256, "assertion failed: self.glyphs.len() < 256");
+    OSTREL_CHECK(glyphs_.size() < 256, "assertion failed: self.glyphs.len() < 256");
     auto code = static_cast<std::uint8_t>(glyphs_.size());
     positions_.emplace(g, code);
     glyphs_.push_back(g);

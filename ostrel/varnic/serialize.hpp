@@ -17,7 +17,7 @@
 
 #include "ostrel/varnic/chunk.hpp"
 #include "ostrel/varnic/color.hpp"
-#include "ostrel/varnic/check.hpp"
+#include "ostrel/base/check.hpp"
 #include "ostrel/varnic/error.hpp"
 #include "ostrel/varnic/font_container.hpp"
 #include "ostrel/varnic/hash.hpp"
@@ -55,11 +55,11 @@ template <class T>
 class Global {
 public:
     T& get() {
-        VARNIC_CHECK(!taken_, "value was taken");
+        OSTREL_CHECK(!taken_, "value was taken");
         return value_;
     }
     T take() {
-        VARNIC_CHECK(!taken_, "value was already taken before");
+        OSTREL_CHECK(!taken_, "value was already taken before");
         taken_ = true;
         return std::move(value_);
     }

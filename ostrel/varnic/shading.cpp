@@ -45,7 +45,7 @@ void unit_ranges(Chunk& c, std::size_t n) {
 }
 
 Ref exponential(Chunk& c, SerializeContext& ctx, const std::vector<float>& c0, const std::vector<float>& c1) {
-    VARNIC_CHECK(c0.size() == c1.size(), "cannot create gradient with stops from different color spaces");
+    OSTREL_CHECK(c0.size() == c1.size(), "cannot create gradient with stops from different color spaces");
     Ref r = ctx.new_ref();
     c.begin_obj(r);
     c.begin_dict();

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <exception>
 
-#include "ostrel/varnic/check.hpp"
+#include "ostrel/base/check.hpp"
 #include "ostrel/varnic/color_glyph.hpp"
 #include "ostrel/varnic/serialize.hpp"
 #include "ostrel/varnic/xobject.hpp"
@@ -19,7 +19,7 @@ Surface::~Surface() {
     if (finished_ || std::uncaught_exceptions() > 0) return;
     try {
         finish();
-    } catch (const InternalError&) {
+    } catch (const ostrel::base::InternalError&) {
         // Unbalanced pushes: the page stays unfinished and the document fails as poisoned.
     }
 }
@@ -63,7 +63,7 @@ void Surface::push_group(bool isolated, bool knockout) {
 }
 
 void Surface::pop() {
-    VARNIC_CHECK(!pushes_.empty(), "pop without a matching push");
+    OSTREL_CHECK(!pushes_.empty(), "pop without a matching push");
     Push p = pushes_.back();
     pushes_.pop_back();
     switch (p) {
@@ -73,7 +73,7 @@ void Surface::pop() {
         case Push::Mask:
         case Push::Group: break;
     }
-    VARNIC_CHECK(!sub_.empty() && !push_data_.empty(), "a mask or group pop without its builder");
+    OSTREL_CHECK(!sub_.empty() && !push_data_.empty(), "a mask or group pop without its builder");
     PushData data = std::move(push_data_.back());
     push_data_.pop_back();
     Stream s = std::move(sub_.back()).finish(ctx_);
@@ -204,7 +204,7 @@ std::optional<PageTagIdentifier> Surface::start_tagged(std::string_view tag) {
 
 void Surface::end_tagged() {
     if (!tagged_page_) return;
-    VARNIC_CHECK(open_tags_ > 0, "end_tagged without start_tagged");
+    OSTREL_CHECK(open_tags_ > 0, "end_tagged without start_tagged");
     --open_tags_;
     current().operation({}, "EMC");
 }
@@ -253,10 +253,10 @@ void Surface::finish() {
     finished_ = true;
     ContentBuilder root = std::move(root_);
     root_ = ContentBuilder(Transform{}, true, false);
-    VARNIC_CHECK(sub_.empty(), "a surface was finished with an open mask or group");
-    VARNIC_CHECK(pushes_.empty(), "a surface was finished with unbalanced pushes");
+    OSTREL_CHECK(sub_.empty(), "a surface was finished with an open mask or group");
+    OSTREL_CHECK(pushes_.empty(), "a surface was finished with unbalanced pushes");
     Stream s = std::move(root).finish(ctx_);
-    VARNIC_CHECK(open_tags_ == 0, "a surface was finished with open tagged content");
+    OSTREL_CHECK(open_tags_ == 0, "a surface was finished with open tagged content");
     if (hook_) hook_(std::move(s), tagged_page_ ? mcid_ : 0);
 }
 
