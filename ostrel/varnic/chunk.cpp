@@ -62,6 +62,15 @@ void append_real(std::string& out, float v) {
     out.append(buf, r.ptr);
 }
 
+void Chunk::unit_ranges(std::size_t n) {
+    begin_array();
+    for (std::size_t i = 0; i < n; ++i) {
+        integer(0);
+        integer(1);
+    }
+    end_array();
+}
+
 Chunk::Chunk(bool pretty) : pretty_(pretty) { bytes_.reserve(1204); }
 
 void Chunk::sep() {

@@ -5,9 +5,8 @@
 
 #include "ostrel/base/check.hpp"
 #include "ostrel/varnic/chunk_container.hpp"
-#include "ostrel/varnic/icc.hpp"
+#include "ostrel/varnic/color_space.hpp"
 #include "ostrel/varnic/mask.hpp"
-#include "ostrel/varnic/separation.hpp"
 #include "ostrel/varnic/serialize.hpp"
 #include "ostrel/varnic/shading.hpp"
 
@@ -117,7 +116,7 @@ void ContentBuilder::set_blend_mode(BlendMode m) {
     if (m != BlendMode::Normal) states_.combine(ExtGState().blend_mode(m));
 }
 
-void ContentBuilder::set_color(const Color& c, bool stroke) {
+void ContentBuilder::set_color(const RegularColor& c, bool stroke) {
     switch (c.kind) {
         case RegularColor::Kind::Rgb:
             operation({c.rgb[0] / 255.0f, c.rgb[1] / 255.0f, c.rgb[2] / 255.0f}, stroke ? "RG" : "rg");
@@ -129,30 +128,30 @@ void ContentBuilder::set_color(const Color& c, bool stroke) {
     }
 }
 
-void ContentBuilder::set_paint(const Paint& p, float opacity, const Rect& bounds, bool stroke, SerializeContext& ctx,
-                               ChunkContainer& cc) {
-    if (const auto* c = std::get_if<Color>(&p)) {
-        if (c->kind == RegularColor::Kind::Cmyk && ctx.settings().no_device_cs)
-            findings_.insert(ValidationKind::MissingCMYKProfile);
-        if (ctx.settings().no_device_cs && c->kind != RegularColor::Kind::Cmyk) {
-            // Device colour is forbidden: the colour goes through the built-in profile.
-            Ref space = register_icc_space(c->kind == RegularColor::Kind::Rgb, ctx, cc);
-            operation({Operand::name(resources_.register_resource(ResourceKind::ColorSpace, space))}, stroke ? "CS" : "cs");
-            std::string comps;
-            for (float v : c->components()) {
-                if (!comps.empty()) comps += ' ';
-                append_real(comps, v);
-            }
-            operation({Operand::raw(comps)}, stroke ? "SCN" : "scn");
-            return;
-        }
+void ContentBuilder::set_solid(const Color& color, bool stroke, SerializeContext& ctx, ChunkContainer& cc) {
+    const RegularColor* c = color.regular();
+    if (c && c->kind == RegularColor::Kind::Cmyk && ctx.settings().no_device_cs)
+        findings_.insert(ValidationKind::MissingCMYKProfile);
+    if (c && (!ctx.settings().no_device_cs || c->kind == RegularColor::Kind::Cmyk)) {
         set_color(*c, stroke);
         return;
     }
-    if (const auto* spot = std::get_if<SpotColor>(&p)) {
-        Ref space = register_separation(*spot, ctx, cc);
-        operation({Operand::name(resources_.register_resource(ResourceKind::ColorSpace, space))}, stroke ? "CS" : "cs");
-        operation({std::clamp(spot->tint, 0.0f, 1.0f)}, stroke ? "SCN" : "scn");
+    // A numbered space: a built-in profile standing in for forbidden device colour, an
+    // ink's Separation space or a DeviceN space.
+    ColorSpaceEntry space = color_space(color, ctx, cc);
+    operation({Operand::name(resources_.register_resource(ResourceKind::ColorSpace, *space.object))}, stroke ? "CS" : "cs");
+    std::string comps;
+    for (float v : color.to_pdf_color()) {
+        if (!comps.empty()) comps += ' ';
+        append_real(comps, c ? v : std::clamp(v, 0.0f, 1.0f));
+    }
+    operation({Operand::raw(comps)}, stroke ? "SCN" : "scn");
+}
+
+void ContentBuilder::set_paint(const Paint& p, float opacity, const Rect& bounds, bool stroke, SerializeContext& ctx,
+                               ChunkContainer& cc) {
+    if (const auto* c = std::get_if<Color>(&p)) {
+        set_solid(*c, stroke, ctx, cc);
         return;
     }
     Transform root = base_.pre_concat(states_.current().transform);
@@ -171,7 +170,7 @@ void ContentBuilder::set_paint(const Paint& p, float opacity, const Rect& bounds
             Ref r = states_.current().ext.register_in(ctx, cc);
             operation({Operand::name(resources_.register_resource(ResourceKind::ExtGState, r))}, "gs");
         }
-        set_color(only.color, stroke);
+        set_solid(only.color, stroke, ctx, cc);
         return;
     }
     std::optional<Ref> mask = register_opacity_mask(g, bounds, ctx, cc);
@@ -254,7 +253,7 @@ void ContentBuilder::draw_path(const Path& path, const std::optional<Fill>& fill
     if (single_line || w == 0 || h == 0) fill.reset();
     if (!fill && !stroke) return;
     auto stroke_bounds = [&]() -> Rect {
-        if (exact_stroke_bounds_ || (!std::holds_alternative<Color>(stroke->paint) && !std::holds_alternative<SpotColor>(stroke->paint))) {
+        if (exact_stroke_bounds_ || !std::holds_alternative<Color>(stroke->paint)) {
             if (auto sb = calculate_stroke_bbox(*stroke, path)) return *sb;
         }
         return *b;

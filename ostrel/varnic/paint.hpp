@@ -46,7 +46,7 @@ struct PatternPaint {
     float width = 1, height = 1;
 };
 
-using Paint = std::variant<Color, LinearGradient, RadialGradient, PatternPaint, SpotColor>;
+using Paint = std::variant<Color, LinearGradient, RadialGradient, PatternPaint>;
 
 // True when a gradient paint has a stop that is not opaque.
 bool has_translucent_stop(const Paint& p);

@@ -34,12 +34,7 @@ Ref register_separation(const SpotColor& c, SerializeContext& ctx, ChunkContaine
         out.integer(1);
         out.end_array();
         out.key("Range");
-        out.begin_array();
-        for (std::size_t i = 0; i < comps.size(); ++i) {
-            out.integer(0);
-            out.integer(1);
-        }
-        out.end_array();
+        out.unit_ranges(comps.size());
         out.key("C0");
         out.begin_array();
         for (std::size_t i = 0; i < comps.size(); ++i) out.integer(cmyk ? 0 : 1);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ostrel/varnic/chunk_container.hpp"
+#include "ostrel/varnic/color_space.hpp"
 #include "ostrel/varnic/content.hpp"
-#include "ostrel/varnic/icc.hpp"
 #include "ostrel/varnic/mask.hpp"
 #include "ostrel/varnic/serialize.hpp"
 
@@ -26,21 +26,12 @@ void hash_props(StableHasher& h, const GradientProperties& g, bool use_opacities
 }
 
 std::vector<float> values(const Stop& s, bool use_opacities) {
-    return use_opacities ? std::vector<float>{s.opacity} : s.color.components();
+    return use_opacities ? std::vector<float>{s.opacity} : s.color.to_pdf_color();
 }
 
 void real_array(Chunk& c, const std::vector<float>& v) {
     c.begin_array();
     for (float x : v) c.real(x);
-    c.end_array();
-}
-
-void unit_ranges(Chunk& c, std::size_t n) {
-    c.begin_array();
-    for (std::size_t i = 0; i < n; ++i) {
-        c.integer(0);
-        c.integer(1);
-    }
     c.end_array();
 }
 
@@ -52,7 +43,7 @@ Ref exponential(Chunk& c, SerializeContext& ctx, const std::vector<float>& c0, c
     c.key("FunctionType");
     c.integer(2);
     c.key("Range");
-    unit_ranges(c, c0.size());
+    c.unit_ranges(c0.size());
     c.key("C0");
     real_array(c, c0);
     c.key("C1");
@@ -69,16 +60,6 @@ Ref exponential(Chunk& c, SerializeContext& ctx, const std::vector<float>& c0, c
     return r;
 }
 
-std::string_view device_space(const Stop& first, bool use_opacities) {
-    if (use_opacities) return "DeviceGray";
-    switch (first.color.kind) {
-        case RegularColor::Kind::Rgb: return "DeviceRGB";
-        case RegularColor::Kind::Luma: return "DeviceGray";
-        case RegularColor::Kind::Cmyk: return "DeviceCMYK";
-    }
-    return "DeviceRGB";
-}
-
 void write_shading(const GradientProperties& g, bool use_opacities, SerializeContext& ctx, ChunkContainer& cc, Ref r) {
     std::vector<Stop> stops = g.stops;
     if (stops.front().offset != 0.0f) {
@@ -91,6 +72,7 @@ void write_shading(const GradientProperties& g, bool use_opacities, SerializeCon
         s.offset = 1;
         stops.push_back(s);
     }
+    ColorSpaceEntry space = use_opacities ? opacity_color_space(ctx, cc) : color_space(stops.front().color, ctx, cc);
     Chunk& c = cc.shading_functions;
     Ref function;
     if (stops.size() == 2) {
@@ -114,7 +96,7 @@ void write_shading(const GradientProperties& g, bool use_opacities, SerializeCon
         c.integer(1);
         c.end_array();
         c.key("Range");
-        unit_ranges(c, values(stops.back(), use_opacities).size());
+        c.unit_ranges(values(stops.back(), use_opacities).size());
         c.key("Functions");
         c.begin_array();
         for (Ref p : parts) c.ref(p);
@@ -136,9 +118,7 @@ void write_shading(const GradientProperties& g, bool use_opacities, SerializeCon
     c.key("ShadingType");
     c.integer(g.radial ? 3 : 2);
     c.key("ColorSpace");
-    std::string_view space = device_space(stops.front(), use_opacities);
-    if (ctx.settings().no_device_cs && space != "DeviceCMYK") c.ref(register_icc_space(space == "DeviceRGB", ctx, cc));
-    else c.name(space);
+    space.write(c);
     c.key("AntiAlias");
     c.boolean(g.anti_alias);
     c.key("Function");
@@ -156,11 +136,21 @@ void write_shading(const GradientProperties& g, bool use_opacities, SerializeCon
 
 }  // namespace
 
+std::vector<Stop> in_common_color_space(std::vector<Stop> stops) {
+    std::vector<Color> colors;
+    for (const Stop& s : stops) colors.push_back(s.color);
+    if (auto common = common_color_space(colors))
+        for (std::size_t i = 0; i < stops.size(); ++i) stops[i].color = (*common)[i];
+    return stops;
+}
+
 std::optional<GradientProperties> gradient_properties(const Paint& p) {
     if (const auto* l = std::get_if<LinearGradient>(&p))
-        return GradientProperties{false, {l->x1, l->y1, l->x2, l->y2}, l->stops, l->anti_alias, l->transform};
+        return GradientProperties{false, {l->x1, l->y1, l->x2, l->y2}, in_common_color_space(l->stops), l->anti_alias,
+                                  l->transform};
     if (const auto* r = std::get_if<RadialGradient>(&p))
-        return GradientProperties{true, {r->fx, r->fy, r->fr, r->cx, r->cy, r->cr}, r->stops, r->anti_alias, r->transform};
+        return GradientProperties{true, {r->fx, r->fy, r->fr, r->cx, r->cy, r->cr}, in_common_color_space(r->stops),
+                                  r->anti_alias, r->transform};
     return std::nullopt;
 }
 

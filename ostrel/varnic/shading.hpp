@@ -22,7 +22,10 @@ struct GradientProperties {
     Transform transform;  // gradient space to the space it is painted in
 };
 
-// The shading of a gradient paint; none for a solid colour or a pattern.
+// The stops with their colours brought into one colour space where one exists.
+std::vector<Stop> in_common_color_space(std::vector<Stop> stops);
+// The shading of a gradient paint, its stops in one colour space where one exists; none
+// for a solid colour or a pattern.
 std::optional<GradientProperties> gradient_properties(const Paint& p);
 
 // Registers the shading (stop colours, or their opacities as grey) and gives its number.

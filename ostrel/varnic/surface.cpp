@@ -6,6 +6,7 @@
 #include "ostrel/base/check.hpp"
 #include "ostrel/varnic/color_glyph.hpp"
 #include "ostrel/varnic/serialize.hpp"
+#include "ostrel/varnic/shading.hpp"
 #include "ostrel/varnic/xobject.hpp"
 
 namespace ostrel::varnic {
@@ -92,6 +93,12 @@ void Surface::pop() {
 
 namespace {
 
+std::expected<void, VarnicError> check_color(const Color& c) {
+    if (const auto* n = c.device_n(); n && n->tints.size() != n->space.colorants().size())
+        return std::unexpected(VarnicError::usage("A DeviceN colour needs exactly one tint per colorant."));
+    return {};
+}
+
 // Paints the writer cannot express are refused before anything is written.
 std::expected<void, VarnicError> check_paint(const Paint& p) {
     if (const auto* pat = std::get_if<PatternPaint>(&p)) {
@@ -102,15 +109,16 @@ std::expected<void, VarnicError> check_paint(const Paint& p) {
             return std::unexpected(VarnicError::usage("A tiling pattern's steps must be finite."));
         return {};
     }
-    const std::vector<Stop>* stops = nullptr;
-    if (const auto* l = std::get_if<LinearGradient>(&p)) stops = &l->stops;
-    if (const auto* r = std::get_if<RadialGradient>(&p)) stops = &r->stops;
-    if (!stops) return {};
-    if (stops->empty()) return std::unexpected(VarnicError::usage("A gradient needs at least one stop."));
-    for (const auto& s : *stops)
-        if (s.color.kind != stops->front().color.kind)
+    if (const auto* c = std::get_if<Color>(&p)) return check_color(*c);
+    auto g = gradient_properties(p);
+    if (!g) return {};
+    if (g->stops.empty()) return std::unexpected(VarnicError::usage("A gradient needs at least one stop."));
+    for (const auto& s : g->stops) {
+        if (auto ok = check_color(s.color); !ok) return ok;
+        if (!same_color_space(s.color, g->stops.front().color))
             return std::unexpected(VarnicError::usage(
                 "A gradient's stops have colours of different kinds, which cannot be written as one shading."));
+    }
     return {};
 }
 
@@ -231,9 +239,8 @@ bool Surface::has_complex_fill_or_stroke() const {
 std::array<std::uint8_t, 3> Surface::context_color() const {
     auto from = [](const Paint& p) -> std::optional<std::array<std::uint8_t, 3>> {
         const Color* solid = std::get_if<Color>(&p);
-        if (const auto* spot = std::get_if<SpotColor>(&p)) solid = &spot->fallback;
         if (!solid) return std::nullopt;
-        const Color& c = *solid;
+        const RegularColor c = solid->to_regular();
         if (c.kind == RegularColor::Kind::Rgb) return c.rgb;
         if (c.kind == RegularColor::Kind::Luma) {
             auto v = static_cast<std::uint8_t>(std::clamp(std::round(c.luma * 255.0f), 0.0f, 255.0f));

@@ -109,7 +109,7 @@ TEST(PdfPaint, SpotColoursAreSeparationsWrittenOncePerInkAndFallback) {
     m.title = "t";
     m.creation_date = DateTime{};
     d.set_metadata(m);
-    SpotColor gold{SpotColor::Colorant::Custom, "Gold", Color::rgb8(255, 204, 0), 1};
+    SpotColor gold{SpotColor::Colorant::Custom, "Gold", RegularColor::rgb8(255, 204, 0), 1};
     for (int page = 0; page < 2; ++page) {
         Page p = d.start_page();
         Surface surface = p.surface();
@@ -120,7 +120,7 @@ TEST(PdfPaint, SpotColoursAreSeparationsWrittenOncePerInkAndFallback) {
         Page p = d.start_page();
         Surface surface = p.surface();
         SpotColor other = gold;
-        other.fallback = Color::cmyk4(0, 0.2f, 1, 0);
+        other.fallback = RegularColor::cmyk4(0, 0.2f, 1, 0);
         surface.set_fill(Fill{other});
         ASSERT_TRUE(surface.draw_path(Path::rect(10, 10, 50, 50)));
     }
@@ -136,7 +136,7 @@ TEST(PdfPaint, SpotColoursAreSeparationsWrittenOncePerInkAndFallback) {
         Surface surface = p.surface();
         surface.set_fill(Fill{gold});
         ASSERT_TRUE(surface.draw_path(Path::rect(10, 10, 50, 50)));
-        surface.set_fill(Fill{SpotColor{SpotColor::Colorant::All, "", Color::gray(0), 0.5f}});
+        surface.set_fill(Fill{SpotColor{SpotColor::Colorant::All, "", RegularColor::gray(0), 0.5f}});
         ASSERT_TRUE(surface.draw_path(Path::rect(70, 10, 50, 50)));
     }
     auto bytes = std::move(ok).finish();
