@@ -5,7 +5,6 @@
 #include "ostrel/varnic/postscript.hpp"
 #include "ostrel/varnic/separation.hpp"
 #include "ostrel/varnic/serialize.hpp"
-#include "ostrel/varnic/stream.hpp"
 
 namespace ostrel::varnic {
 namespace {
@@ -28,21 +27,10 @@ void note_spot_fallback(const Colorant& ink, SerializeContext& ctx) {
 
 Ref write_tint_transform(const std::vector<Colorant>& inks, SerializeContext& ctx, ChunkContainer& cc) {
     ctx.report(ValidationKind::ContainsPostScript);
-    PostScriptProgram ps = device_n_tint_transform(inks);
-    ctx.seen_limits.merge(ps.limits());
-    std::string body = ps.text();
     Ref r = ctx.new_ref();
-    Chunk own = cc.new_chunk();
-    FilterStream fs(std::move(body), FilterStream::Kind::Content, ctx.settings());
-    fs.write_object(own, r, [&](Chunk& c) {
-        c.key("FunctionType");
-        c.integer(4);
-        c.key("Domain");
-        c.unit_ranges(inks.size());
-        c.key("Range");
-        c.unit_ranges(4);
-    });
-    cc.functions_and_masks.push_back(std::move(own));
+    std::vector<float> domain;
+    for (std::size_t i = 0; i < inks.size(); ++i) domain.insert(domain.end(), {0.0f, 1.0f});
+    write_calculator_function(r, device_n_tint_transform(inks), domain, 4, ctx, cc);
     return r;
 }
 

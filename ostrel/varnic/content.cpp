@@ -162,7 +162,7 @@ void ContentBuilder::set_paint(const Paint& p, float opacity, const Rect& bounds
         operation({Operand::name(name)}, stroke ? "SCN" : "scn");
         return;
     }
-    GradientProperties g = *gradient_properties(p);
+    GradientProperties g = *gradient_properties(p, bounds);
     if (g.stops.size() == 1) {
         const Stop& only = g.stops[0];
         if (only.opacity < 1.0f) {

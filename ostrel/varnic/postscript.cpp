@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ostrel/varnic/chunk_container.hpp"
+#include "ostrel/varnic/serialize.hpp"
+#include "ostrel/varnic/stream.hpp"
+
 namespace ostrel::varnic {
 
 void PostScriptProgram::token(std::string_view t) {
@@ -42,6 +46,24 @@ PostScriptProgram& PostScriptProgram::open() {
 PostScriptProgram& PostScriptProgram::close() {
     body_ += '}';
     return *this;
+}
+
+void write_calculator_function(Ref r, const PostScriptProgram& ps, const std::vector<float>& domain,
+                               std::size_t outputs, SerializeContext& ctx, ChunkContainer& cc) {
+    ctx.seen_limits.merge(ps.limits());
+    Chunk own = cc.new_chunk();
+    FilterStream fs(ps.text(), FilterStream::Kind::Content, ctx.settings());
+    fs.write_object(own, r, [&](Chunk& c) {
+        c.key("FunctionType");
+        c.integer(4);
+        c.key("Domain");
+        c.begin_array();
+        for (float v : domain) c.real(v);
+        c.end_array();
+        c.key("Range");
+        c.unit_ranges(outputs);
+    });
+    cc.functions_and_masks.push_back(std::move(own));
 }
 
 }  // namespace ostrel::varnic

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ostrel/varnic/chunk.hpp"
 
@@ -28,5 +29,14 @@ private:
     std::string body_;
     Limits limits_;
 };
+
+class SerializeContext;
+class ChunkContainer;
+
+// Writes the program as a type 4 function object `r` over `domain` (a low and high value
+// per input) with `outputs` results in 0 to 1, in a stream chunk of its own, and counts
+// its numbers toward the document's limits.
+void write_calculator_function(Ref r, const PostScriptProgram& ps, const std::vector<float>& domain,
+                               std::size_t outputs, SerializeContext& ctx, ChunkContainer& cc);
 
 }  // namespace ostrel::varnic

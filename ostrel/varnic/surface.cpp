@@ -110,8 +110,14 @@ std::expected<void, VarnicError> check_paint(const Paint& p) {
         return {};
     }
     if (const auto* c = std::get_if<Color>(&p)) return check_color(*c);
-    auto g = gradient_properties(p);
+    auto g = gradient_properties(p, Rect{});
     if (!g) return {};
+    if (g->patches) {
+        for (const MeshPatch& patch : *g->patches)
+            for (const Color& c : patch.colors)
+                if (auto ok = check_color(c); !ok) return ok;
+        return {};
+    }
     if (g->stops.empty()) return std::unexpected(VarnicError::usage("A gradient needs at least one stop."));
     for (const auto& s : g->stops) {
         if (auto ok = check_color(s.color); !ok) return ok;
