@@ -104,7 +104,9 @@ ColorSpaceEntry regular_color_space(RegularColor::Kind kind, SerializeContext& c
         case RegularColor::Kind::Luma:
             return device ? ColorSpaceEntry{"DeviceGray", {}} : ColorSpaceEntry{{}, register_icc_space(false, ctx, cc)};
         case RegularColor::Kind::Cmyk:
-            if (!device) ctx.report(ValidationKind::MissingCMYKProfile);
+            if (device) return ColorSpaceEntry{"DeviceCMYK", {}};
+            if (const auto& p = ctx.settings().cmyk_print_profile) return ColorSpaceEntry{{}, register_icc_space(*p, ctx, cc)};
+            ctx.report(ValidationKind::MissingCMYKProfile);
             return ColorSpaceEntry{"DeviceCMYK", {}};
     }
     return ColorSpaceEntry{"DeviceGray", {}};

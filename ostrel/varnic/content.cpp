@@ -130,9 +130,10 @@ void ContentBuilder::set_color(const RegularColor& c, bool stroke) {
 
 void ContentBuilder::set_solid(const Color& color, bool stroke, SerializeContext& ctx, ChunkContainer& cc) {
     const RegularColor* c = color.regular();
-    if (c && c->kind == RegularColor::Kind::Cmyk && ctx.settings().no_device_cs)
-        findings_.insert(ValidationKind::MissingCMYKProfile);
-    if (c && (!ctx.settings().no_device_cs || c->kind == RegularColor::Kind::Cmyk)) {
+    const bool no_device = ctx.settings().no_device_cs;
+    const bool missing_cmyk = c && c->kind == RegularColor::Kind::Cmyk && no_device && !ctx.settings().cmyk_print_profile;
+    if (missing_cmyk) findings_.insert(ValidationKind::MissingCMYKProfile);
+    if (c && (!no_device || missing_cmyk)) {
         set_color(*c, stroke);
         return;
     }

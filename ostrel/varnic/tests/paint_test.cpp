@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ostrel/varnic/document.hpp"
+#include "archival_metadata.hpp"
 #include "pdf_check.hpp"
 
 namespace ostrel::varnic {
@@ -105,10 +106,7 @@ TEST(PdfPaint, SpotColoursAreSeparationsWrittenOncePerInkAndFallback) {
     SerializeSettings s = plain();
     s.validators.a = Archival::A2_B;
     Document d(s);
-    Metadata m;
-    m.title = "t";
-    m.creation_date = DateTime{};
-    d.set_metadata(m);
+    d.set_metadata(varnic_test::archival_metadata());
     SpotColor gold{SpotColor::Colorant::Custom, "Gold", RegularColor::rgb8(255, 204, 0), 1};
     for (int page = 0; page < 2; ++page) {
         Page p = d.start_page();
