@@ -37,6 +37,7 @@ TEST(MTextModel, ContentsTheModelCarryWriteBackUnchanged) {
         "",
         "ab\\Pcd",
         "{\\H2.5;a}b",
+        "{\\H2x;a}",
         "{\\fArial|b1|i0;a}b",
         "{\\L\\O\\C7;ab}{\\c255;c}",
         "{\\L\\Bfoo;a}",  // an unknown code stays in its group
@@ -75,6 +76,13 @@ TEST(MTextModel, HeightCodesSetAbsoluteOrRelativeHeights) {
     EXPECT_FALSE(f.rel_height);
     f = Formatted::parse("{\\H2.5;a}", std::nullopt).model.formats.at(0);
     EXPECT_EQ(f.height, 2.5);
+}
+
+TEST(MTextModel, UnknownCodesTravelAsOneMarkerEach) {
+    const auto m = Formatted::parse("\\Kab;{\\Bfoo;c}\\S1^2;", std::nullopt).model;
+    EXPECT_EQ(m.codes, (std::vector<std::string>{"\\K", "\\Bfoo;", "\\S1^2;"}));
+    EXPECT_EQ(m.text, "\uE000ab;\uE001c\uE002");
+    EXPECT_EQ(m.formats.size(), 7u);
 }
 
 TEST(MTextModel, EmptyContentsGiveOneEmptyParagraph) {
