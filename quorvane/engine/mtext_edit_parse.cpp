@@ -107,8 +107,10 @@ public:
         const std::string_view text = tokens_.text;
         while (tokens_.pos < text.size()) {
             const std::size_t start = tokens_.pos;
-            if (out_.model.formats.size() >= MAX_CHARS && !at_limit(text[start])) break;
-            if (out_.model.formats.size() >= MAX_CHARS) continue;
+            if (out_.model.formats.size() >= MAX_CHARS) {
+                if (!at_limit(text[start])) break;
+                continue;
+            }
             const auto tok = tokens_.next();
             if (!tok) break;  // a trailing lone backslash
             take(*tok, start);
