@@ -55,6 +55,12 @@ EntityKind polyline(std::vector<geom::PolyVertex> v, bool closed) {
     return EntityKind(p);
 }
 
+EntityKind spline(std::vector<Vec2> control, bool closed) {
+    geom::Spline s = geom::Spline::from_control(std::move(control), 1);
+    s.closed = closed;
+    return EntityKind(doc::Boxed<geom::Spline>(s));
+}
+
 EntityKind ellipse(double start, double end) {
     return EntityKind(doc::Boxed<doc::Ellipse>(doc::Ellipse{{0, 0, 0}, {10, 0, 0}, 0.5, start, end}));
 }
@@ -90,6 +96,9 @@ TEST(SnapCandidates, EachKindOffersItsPointsInOrder) {
          {{m::CENTER, {0, 0}}, {m::QUADRANT, {10, 0}}, {m::QUADRANT, {0, 5}}, {m::QUADRANT, {-10, 0}}, {m::QUADRANT, {0, -5}}}},
         {"elliptical arc", ellipse(0, PI / 2), m::ENDPOINT | m::QUADRANT,
          {{m::QUADRANT, {10, 0}}, {m::QUADRANT, {0, 5}}, {m::ENDPOINT, {10, 0}}, {m::ENDPOINT, {0, 5}}}},
+        {"open spline", spline({{0, 0}, {10, 0}}, false), ALL,
+         {{m::ENDPOINT, {0, 0}}, {m::ENDPOINT, {10, 0}}, {m::MIDPOINT, {5, 0}}}},
+        {"closed spline", spline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, true), ALL, {{m::GEOMETRIC_CENTER, {5, 5}}}},
         {"ray", ray(true), ALL, {{m::ENDPOINT, {1, 2}}}},
         {"xline", ray(false), ALL, {}},
         {"point", EntityKind(doc::Point{{3, 4, 0}, 0}), ALL, {{m::NODE, {3, 4}}}},
