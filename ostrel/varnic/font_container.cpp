@@ -3,6 +3,7 @@
 #include <hb-ot.h>
 
 #include "ostrel/base/check.hpp"
+#include "ostrel/varnic/colr_paint.hpp"
 #include "ostrel/varnic/serialize.hpp"
 
 namespace ostrel::varnic {
@@ -82,6 +83,7 @@ bool should_outline(const Font& font, std::uint32_t glyph) {
     if (!info.has_glyf) return false;
     if (font.table("SVG ").size() >= 8) return false;
     if (hb_ot_color_glyph_get_layers(font.hb_face(), glyph, 0, nullptr, nullptr) > 0) return false;
+    if (has_colr_paint(font, glyph)) return false;
     bool bitmap = false;
     if (hb_ot_color_has_png(font.hb_face())) {
         hb_blob_t* png = hb_ot_color_glyph_reference_png(font.hb_font(), glyph);

@@ -52,6 +52,46 @@ def colour_font(path):
     fb.save(path)
 
 
+def paint_graph_font(path):
+    """Colour glyphs drawn by version 1 paint graphs: a solid fill, a linear gradient,
+    two layers one of them moved, a glyph that refers to itself and a sweep."""
+    names = [".notdef", "box", "left", "right", "solid", "linear", "layers", "loop", "sweep"]
+    fb = FontBuilder(1000, isTTF=True)
+    fb.setupGlyphOrder(names)
+    fb.setupCharacterMap({ord("A") + i: n for i, n in enumerate(names[4:])})
+    glyphs = {n: rect(0, 0, 1000, 1000) for n in names}
+    glyphs["left"] = rect(0, 0, 500, 1000)
+    glyphs["right"] = rect(0, 0, 500, 1000)
+    fb.setupGlyf(glyphs)
+    fb.setupHorizontalMetrics({n: (1000, 0) for n in names})
+    fb.setupHorizontalHeader(ascent=1000, descent=0)
+    fb.setupNameTable({"familyName": "Varnic Paint", "styleName": "Regular", "psName": "VarnicPaint-Regular"})
+    fb.setupOS2(sTypoAscender=1000, sTypoDescender=0, usWinAscent=1000, usWinDescent=0)
+    fb.setupPost()
+    red_to_blue = {"Extend": "pad", "ColorStop": [{"StopOffset": 0.0, "PaletteIndex": 0, "Alpha": 1.0},
+                                                  {"StopOffset": 1.0, "PaletteIndex": 1, "Alpha": 1.0}]}
+
+    def solid(index):
+        return {"Format": 2, "PaletteIndex": index, "Alpha": 1.0}
+
+    def on(glyph, paint):
+        return {"Format": 10, "Glyph": glyph, "Paint": paint}
+
+    fb.font["COLR"] = buildCOLR({
+        "solid": on("box", solid(0)),
+        "linear": on("box", {"Format": 4, "ColorLine": red_to_blue,
+                             "x0": 0, "y0": 0, "x1": 1000, "y1": 0, "x2": 0, "y2": 1000}),
+        "layers": {"Format": 1, "Layers": [
+            on("left", solid(0)),
+            {"Format": 14, "dx": 500, "dy": 0, "Paint": on("right", solid(1))}]},
+        "loop": {"Format": 1, "Layers": [on("box", solid(1)), {"Format": 11, "Glyph": "loop"}]},
+        "sweep": on("box", {"Format": 8, "ColorLine": red_to_blue, "centerX": 500, "centerY": 500,
+                            "startAngle": 0, "endAngle": 360}),
+    }, version=1, glyphMap=fb.font.getReverseGlyphMap())
+    fb.font["CPAL"] = buildCPAL([[(1.0, 0.0, 0.0, 1.0), (0.0, 0.0, 1.0, 1.0)]])
+    fb.save(path)
+
+
 def png_rgba(width, height, pixel):
     """A minimal RGBA PNG whose pixels come from pixel(x, y)."""
     import struct
@@ -169,6 +209,7 @@ def main():
     colour_font(os.path.join(out, "colour.ttf"))
     bitmap_font(os.path.join(out, "bitmap.ttf"))
     cmyk_profile(os.path.join(out, "naive_cmyk.icc"))
+    paint_graph_font(os.path.join(out, "paint_graph.ttf"))
 
 
 if __name__ == "__main__":
