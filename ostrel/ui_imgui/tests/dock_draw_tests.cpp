@@ -1,0 +1,176 @@
+// Drawing the dock without a display: what a frame records, and the layout that
+// scripted pointer gestures leave behind.
+
+#include <gtest/gtest.h>
+
+#include "dock_fixture.hpp"
+#include "ostrel/ui/docking/action_json.hpp"
+
+namespace ostrel::ui::testing {
+namespace {
+
+using docking::Edges;
+using P2 = std::array<float, 2>;
+
+std::string text_of(const Lay& l) { return write_layout(l).dump(); }
+
+// The rectangles the demo layout draws; checked once here so the gesture tables below
+// can name points inside them.
+TEST(DockDraw, DemoLayoutGeometry) {
+    Frames f;
+    DockScene scene(demo_layout());
+    TempMemory memory;
+    auto perms = [](const Pan& p) { return app_permissions(p); };
+    const auto view = frame_view<Pan>(scene.ws.layout, std::nullopt, PanelFilter<Pan>{}, perms, true);
+    std::vector<docking::DrawnGroup<Pan>> groups;
+    f.run([&] {
+        docking::Renderer<Pan> r(scene.ws.layout, view, scene.style, scene.content, 1, memory);
+        r.area = {0, 0, WIDTH, HEIGHT};
+        ImGui::Begin("host");
+        BoolPath path;
+        r.node(*view.layout().root, r.area, path, *view.layout().root, r.area);
+        ImGui::End();
+        r.floating_windows();
+        groups = r.groups;
+        EXPECT_TRUE(r.actions.empty());
+        EXPECT_EQ(r.dividers.size(), 2U);  // none beside the edge dock
+    });
+    ASSERT_EQ(groups.size(), 6U);
+    // The dock takes its two columns (180 and the iconic 36) and the gap.
+    EXPECT_EQ(groups[0].rect[0], 220.0F);
+    EXPECT_FALSE(groups[0].strip);  // the pinned canvas has no header
+    EXPECT_FALSE(groups[0].joinable);
+    EXPECT_EQ(groups[1].tabs.size(), 2U);
+    EXPECT_FALSE(groups[3].splittable);  // an edge-dock group
+    EXPECT_EQ(groups[3].rect, (Edges{0, 14, 180, 285}));
+    EXPECT_EQ(groups[5].rect, (Edges{420, 108, 640, 260}));  // the floating window's body
+}
+
+struct DragCase {
+    const char* name;
+    P2 from;
+    P2 to;
+    Action<Pan> expected;
+};
+
+// Dragging the Tools tab out of the edge dock to each kind of drop target.
+TEST(DockDraw, TabDragToEachTarget) {
+    const P2 tools{30, 27};
+    const std::vector<DragCase> cases{
+        {"centre", tools, {780, 200}, action::Move<Pan>{T, R, placement::Split{Zone::Center}}},
+        {"left", tools, {668, 200}, action::Move<Pan>{T, R, placement::Split{Zone::Left}}},
+        {"right", tools, {885, 200}, action::Move<Pan>{T, R, placement::Split{Zone::Right}}},
+        {"top", tools, {780, 32}, action::Move<Pan>{T, R, placement::Split{Zone::Top}}},
+        {"bottom", tools, {780, 385}, action::Move<Pan>{T, R, placement::Split{Zone::Bottom}}},
+        {"strip", tools, {670, 13}, action::Move<Pan>{T, R, placement::Tab<Pan>{R}}},
+        {"edge, right", tools, {897, 200}, action::Move<Pan>{T, Q, placement::Edge{Zone::Right}}},
+        {"edge", tools, {560, 558}, action::Move<Pan>{T, Q, placement::Edge{Zone::Bottom}}},
+        {"dock", {700, 13}, {90, 291}, action::Move<Pan>{R, L, placement::Group{false, std::nullopt}}},
+    };
+    for (const auto& c : cases) {
+        Frames f;
+        DockScene scene(demo_layout());
+        Lay expected = scene.ws.layout;
+        ASSERT_TRUE(expected.apply(c.expected)) << c.name;
+        scene.frame(f);
+        scene.drag(f, c.from, c.to);
+        EXPECT_EQ(text_of(scene.ws.layout), text_of(expected)) << c.name;
+        ASSERT_EQ(scene.applied.size(), 1U) << c.name;
+        EXPECT_EQ(write_action(scene.applied.front()), write_action(c.expected)) << c.name;
+        EXPECT_FALSE(scene.area.dragging()) << c.name;
+    }
+}
+
+TEST(DockDraw, TabDroppedOnTheCanvasFloats) {
+    Frames f;
+    DockScene scene(demo_layout());
+    scene.frame(f);
+    scene.drag(f, {30, 27}, {400, 200});
+    ASSERT_EQ(scene.applied.size(), 1U);
+    const auto* fl = std::get_if<action::Float<Pan>>(&scene.applied.front());
+    ASSERT_TRUE(fl);
+    EXPECT_EQ(fl->panel, T);
+    // The pointer keeps its grip on the new window's tab: the grab point moves along.
+    EXPECT_LE(fl->rect[0], 400.0F);
+    EXPECT_LE(fl->rect[1], 200.0F);
+    ASSERT_EQ(scene.ws.layout.floating.size(), 2U);
+    EXPECT_EQ(tree_panels(scene.ws.layout.floating.back().root), std::vector<Pan>{T});
+}
+
+TEST(DockDraw, ReleasesThatMoveNothing) {
+    struct Case {
+        const char* name;
+        P2 from;
+        P2 to;
+    };
+    const std::vector<Case> cases{
+        {"back on its own strip place", {700, 13}, {690, 13}},
+        {"onto a floating window's title bar", {700, 13}, {500, 98}},
+        {"the pinned canvas body", {400, 200}, {780, 200}},
+    };
+    for (const auto& c : cases) {
+        Frames f;
+        DockScene scene(demo_layout());
+        const Lay before = scene.ws.layout;
+        scene.frame(f);
+        scene.drag(f, c.from, c.to);
+        EXPECT_EQ(text_of(scene.ws.layout), text_of(before)) << c.name;
+    }
+}
+
+TEST(DockDraw, EscapeCancelsATabDrag) {
+    Frames f;
+    DockScene scene(demo_layout());
+    const Lay before = scene.ws.layout;
+    scene.frame(f);
+    f.pointer(30, 27, false);
+    scene.frame(f);
+    f.pointer(30, 27, true);
+    scene.frame(f);
+    f.pointer(780, 200, true);
+    scene.frame(f);
+    EXPECT_TRUE(scene.area.dragging());
+    f.escape(true);
+    scene.frame(f);
+    f.escape(false);
+    EXPECT_FALSE(scene.area.dragging());
+    f.pointer(780, 200, false);
+    scene.frame(f);
+    EXPECT_EQ(text_of(scene.ws.layout), text_of(before));
+}
+
+TEST(DockDraw, DividerAndWindowGestures) {
+    // The divider between the canvas and [Props, Blocks] moves 40 points left.
+    {
+        Frames f;
+        DockScene scene(demo_layout());
+        scene.frame(f);
+        scene.drag(f, {661, 200}, {621, 200}, 4);
+        ASSERT_FALSE(scene.applied.empty());
+        for (const auto& a : scene.applied) EXPECT_TRUE(std::holds_alternative<action::ResizeSplit>(a));
+        const auto& s = scene.ws.layout.root->split()->second->split()->first->split()->size;
+        EXPECT_NEAR(s.value, (659.4F - 220.0F - 40.0F) / (900.0F - 220.0F - 4.0F), 0.002F);
+    }
+    // The floating window follows its title bar and stays a window.
+    {
+        Frames f;
+        DockScene scene(demo_layout());
+        scene.frame(f);
+        scene.drag(f, {500, 98}, {450, 140}, 4);
+        ASSERT_EQ(scene.ws.layout.floating.size(), 1U);
+        EXPECT_EQ(scene.ws.layout.floating[0].rect, (Rect{370, 132, 220, 170}));
+        for (const auto& a : scene.applied) EXPECT_TRUE(std::holds_alternative<action::MoveFloating<Pan>>(a));
+    }
+    // Its close button closes it.
+    {
+        Frames f;
+        DockScene scene(demo_layout());
+        scene.frame(f);
+        scene.drag(f, {633, 98}, {633, 98}, 1);
+        EXPECT_TRUE(scene.ws.layout.floating.empty());
+        EXPECT_FALSE(scene.ws.layout.contains(B));
+    }
+}
+
+}  // namespace
+}  // namespace ostrel::ui::testing
