@@ -27,6 +27,7 @@ std::vector<float> Renderer<P>::column_widths(const std::vector<Column<P>>& colu
 template <PanelType P>
 void Renderer<P>::dock(Side side, const std::vector<Column<P>>& columns, const Edges& r, float room, const BoolPath&) {
     if (!drawable(r) || columns.empty()) return;
+    imgui::fill(r, style_.background);
     const auto widths = column_widths(columns, std::fmin(room, r[2] - r[0]));
     const bool from_left = (side == Side::Start) != style_.mirrored;
     float edge = from_left ? r[0] : r[2];

@@ -133,7 +133,17 @@ template <PanelType P>
 void Renderer<P>::paint_proposal(const targets::Proposal<P>& prop) const {
     if (prop.unchanged || !targets::usable(prop.rect)) return;
     ImDrawList* dl = ImGui::GetForegroundDrawList();
-    const Edges& r = prop.rect;
+    Edges r = prop.rect;
+    // A side split shows the part of the group the panel would take.
+    if (const auto* s = std::get_if<placement::Split>(&prop.placement); s && s->zone != Zone::Center) {
+        const float cx = (r[0] + r[2]) / 2.0F;
+        const float cy = (r[1] + r[3]) / 2.0F;
+        for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+            if (!targets::contains(it->rect, {cx, cy})) continue;
+            if (auto half = targets::zone_rect(it->rect, s->zone)) r = *half;
+            break;
+        }
+    }
     dl->AddRectFilled({r[0] + 1, r[1] + 1}, {r[2] - 1, r[3] - 1}, imgui::color_scaled(style_.accent, 0.3F));
     dl->AddRect({r[0] + 1, r[1] + 1}, {r[2] - 1, r[3] - 1}, imgui::color(style_.accent), 0.0F, 0, 2.0F);
     if (prop.kind == targets::Proposal<P>::Insert)

@@ -71,7 +71,7 @@ bool Renderer<P>::group(const std::vector<P>& panels, std::size_t active, bool m
         const ImGuiID popup = imgui::im_id(derive_id(oid, "list"));
         if (imgui::click_area(oid, ob).clicked) ImGui::OpenPopupEx(popup);
         register_interaction(oid);
-        imgui::centred_text(ob, "\u2026", style_.text);
+        imgui::centred_text(ob, imgui::glyph_or("\u2026", "..."), style_.text);
         ImGui::SetNextWindowPos({ob[0], ob[3]});
         if (ImGui::BeginPopupEx(popup, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_AlwaysAutoResize |
                                            ImGuiWindowFlags_NoSavedSettings)) {

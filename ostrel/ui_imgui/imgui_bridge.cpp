@@ -83,6 +83,13 @@ std::optional<std::array<float, 2>> drag_grip(Id id, const Edges& r) {
     return std::array<float, 2>{d.x, d.y};
 }
 
+std::string_view glyph_or(std::string_view text, std::string_view fallback) {
+    unsigned int c = 0;
+    if (text.empty() || ImTextCharFromUtf8(&c, text.data(), text.data() + text.size()) <= 0) return fallback;
+    const ImFont* font = ImGui::GetFont();
+    return font != nullptr && font->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr ? text : fallback;
+}
+
 float text_width(std::string_view text) {
     return ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
 }
@@ -102,7 +109,7 @@ bool boxed_text(const Edges& r, std::string_view text, Color32 c, float pad, boo
     bool cut = false;
     if (text_width(shown) > room) {
         cut = true;
-        const std::string dots = "\u2026";
+        const std::string dots(glyph_or("\u2026", "..."));
         while (!shown.empty() && text_width(shown + dots) > room) {
             shown.pop_back();
             while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0U) == 0x80U) shown.pop_back();

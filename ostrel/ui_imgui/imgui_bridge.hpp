@@ -43,6 +43,10 @@ float resize_handle(Id id, const Edges& r, bool horizontal, float lo, float hi, 
 // A square grip: the pointer's movement this frame while it is dragged.
 std::optional<std::array<float, 2>> drag_grip(Id id, const Edges& r);
 
+// The text when the current font has its first character, else the fallback (the
+// toolkit's built-in font has ASCII only).
+std::string_view glyph_or(std::string_view text, std::string_view fallback);
+
 void centred_text(const Edges& r, std::string_view text, Color32 c);
 // Text at the left of the box (right when mirrored), shortened with "…" when too wide;
 // answers whether it was shortened.

@@ -354,7 +354,7 @@ void Renderer<P>::stack(const node::Stack<P>& s, const Edges& r) {
                                              : Edges{std::fmax(r[2] - 18, r[0]), header[1], r[2], header[3]};
         const Id bid = id("collapse", e.panel);
         if (imgui::click_area(bid, button).clicked) actions.push_back(action::SetStackOpen<P>{e.panel, !e.open});
-        imgui::centred_text(button, e.open ? "\u2212" : "+", style_.text);
+        imgui::centred_text(button, e.open ? imgui::glyph_or("\u2212", "-") : "+", style_.text);
         register_interaction(bid);
         if (e.open) contents(e.panel, {r[0], header[3], r[2], bottom});
         const Permissions q = content_.permissions(e.panel);

@@ -174,3 +174,65 @@ TEST(DockDraw, DividerAndWindowGestures) {
 
 }  // namespace
 }  // namespace ostrel::ui::testing
+
+namespace ostrel::ui::testing {
+namespace {
+
+TEST(DockDraw, TabClicks) {
+    struct Case {
+        const char* name;
+        P2 at;
+        int clicks;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {"click an inactive tab", {85, 27}, 1, {R"({"Activate":{"panel":"quickCalc"}})"}},
+        // A double click on an edge group's tab minimizes the group (the toolkit reports
+        // the double click on the second press, the click on its release).
+        {"double click in an edge group", {30, 27}, 2,
+         {R"({"Activate":{"panel":"toolSets"}})", R"({"SetMinimized":{"minimized":true,"panel":"toolSets"}})",
+          R"({"Activate":{"panel":"toolSets"}})"}},
+        // In the main tree it only activates.
+        {"double click in the tree", {700, 13}, 2,
+         {R"({"Activate":{"panel":"properties"}})", R"({"Activate":{"panel":"properties"}})"}},
+    };
+    for (const auto& c : cases) {
+        Frames f;
+        DockScene scene(demo_layout());
+        scene.frame(f);
+        for (int i = 0; i < c.clicks; ++i) {
+            f.pointer(c.at[0], c.at[1], false);
+            scene.frame(f);
+            f.pointer(c.at[0], c.at[1], true);
+            scene.frame(f);
+        }
+        f.pointer(c.at[0], c.at[1], false);
+        scene.frame(f);
+        std::vector<std::string> got;
+        for (const auto& a : scene.applied) got.push_back(write_action(a).dump());
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
+TEST(DockDraw, FocusLossCancelsADrag) {
+    Frames f;
+    DockScene scene(demo_layout());
+    const Lay before = scene.ws.layout;
+    scene.frame(f);
+    f.pointer(30, 27, false);
+    scene.frame(f);
+    f.pointer(30, 27, true);
+    scene.frame(f);
+    f.pointer(780, 200, true);
+    scene.frame(f);
+    ASSERT_TRUE(scene.area.dragging());
+    scene.focused = false;
+    scene.frame(f);
+    EXPECT_FALSE(scene.area.dragging());
+    f.pointer(780, 200, false);
+    scene.frame(f);
+    EXPECT_EQ(text_of(scene.ws.layout), text_of(before));
+}
+
+}  // namespace
+}  // namespace ostrel::ui::testing

@@ -117,12 +117,13 @@ struct DockScene {
     docking::DockArea<Pan> area;
     docking::DockStyle style;
     std::vector<Action<Pan>> applied;
+    bool focused = true;
 
     explicit DockScene(Lay l) : style(test_style()) { ws.layout = std::move(l); }
 
     void frame(Frames& f) {
         f.run([&] {
-            auto out = area.show(ws, content, style, {0.0F, 0.0F, WIDTH, HEIGHT}, true);
+            auto out = area.show(ws, content, style, {0.0F, 0.0F, WIDTH, HEIGHT}, focused);
             applied.insert(applied.end(), out.actions.begin(), out.actions.end());
         });
     }
