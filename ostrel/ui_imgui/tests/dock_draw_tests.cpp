@@ -123,12 +123,7 @@ TEST(DockDraw, EscapeCancelsATabDrag) {
     DockScene scene(demo_layout());
     const Lay before = scene.ws.layout;
     scene.frame(f);
-    f.pointer(30, 27, false);
-    scene.frame(f);
-    f.pointer(30, 27, true);
-    scene.frame(f);
-    f.pointer(780, 200, true);
-    scene.frame(f);
+    scene.hold(f, {30, 27}, {780, 200});
     EXPECT_TRUE(scene.area.dragging());
     f.escape(true);
     scene.frame(f);
@@ -219,12 +214,7 @@ TEST(DockDraw, FocusLossCancelsADrag) {
     DockScene scene(demo_layout());
     const Lay before = scene.ws.layout;
     scene.frame(f);
-    f.pointer(30, 27, false);
-    scene.frame(f);
-    f.pointer(30, 27, true);
-    scene.frame(f);
-    f.pointer(780, 200, true);
-    scene.frame(f);
+    scene.hold(f, {30, 27}, {780, 200});
     ASSERT_TRUE(scene.area.dragging());
     scene.focused = false;
     scene.frame(f);

@@ -127,6 +127,15 @@ struct DockScene {
             applied.insert(applied.end(), out.actions.begin(), out.actions.end());
         });
     }
+    // Press at `from` and move to `to` with the button still held.
+    void hold(Frames& f, std::array<float, 2> from, std::array<float, 2> to) {
+        f.pointer(from[0], from[1], false);
+        frame(f);
+        f.pointer(from[0], from[1], true);
+        frame(f);
+        f.pointer(to[0], to[1], true);
+        frame(f);
+    }
     // Press at `from`, move in steps to `to`, release there.
     void drag(Frames& f, std::array<float, 2> from, std::array<float, 2> to, int steps = 8) {
         f.pointer(from[0], from[1], false);
