@@ -113,11 +113,30 @@ void Renderer<P>::column(const Column<P>& c, const Edges& r, Side side, const Bo
     }
     const float gaps = style_.group_gap * static_cast<float>(c.groups.size() > 0 ? c.groups.size() - 1 : 0);
     const auto heights = group_heights(sizes, style_.tab_bar_height, std::fmax(body[3] - body[1] - gaps, 0.0F));
+    // Handles between two open groups move their boundary; the new heights are stored.
+    const auto rows = column_group_rows(c, 0, c.groups.size(), heights, style_, sizing_);
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < c.groups.size() && i < heights.size(); ++i)
+        if (!c.groups[i].minimized) open.push_back(i);
     float y = body[1];
     for (std::size_t i = 0; i < c.groups.size() && i < heights.size(); ++i) {
         const auto& g = c.groups[i];
         const float h = std::fmin(heights[i], body[3] - y);
         if (!(h > 0.0F) || g.panels.empty()) break;
+        const auto j = static_cast<std::size_t>(std::find(open.begin(), open.end(), i) - open.begin());
+        if (j + 1 < rows.size() && j + 1 < open.size()) {
+            const Edges line{body[0], y + h, body[2], std::fmin(y + h + style_.group_gap, body[3])};
+            const auto [lo, hi] = row_range(rows, j);
+            const Id hid = id("group-resize", g.panels.front());
+            const float moved = imgui::resize_handle(hid, line, false, rows[j].size + lo, rows[j].size + hi, rows[j].size, style_.accent);
+            register_interaction(hid);
+            if (moved != 0.0F) {
+                const auto sizes = row_drag(rows, j, moved);
+                for (std::size_t k = 0; k < rows.size() && k < open.size(); ++k)
+                    if (sizes[k] != rows[k].size && !c.groups[open[k]].panels.empty())
+                        actions.push_back(action::ResizeGroup<P>{c.groups[open[k]].panels.front(), std::clamp(sizes[k], 1.0F, SIZE_CAP)});
+            }
+        }
         const Edges gr{body[0], y, body[2], y + h};
         group(g.panels, std::min(g.active, g.panels.size() - 1), g.minimized, gr, GroupSite::Edge);
         const P& act = g.panels[std::min(g.active, g.panels.size() - 1)];

@@ -343,23 +343,45 @@ void Renderer<P>::stack(const node::Stack<P>& s, const Edges& r) {
     for (const auto& e : s.entries)
         if (e.open) total += std::fmax(e.height.value_or(style_.min_group_height), 1.0F);
     float y = r[1];
+    std::vector<std::pair<P, Edges>> lines;
     for (const auto& e : s.entries) {
         const double weight = std::fmax(e.height.value_or(style_.min_group_height), 1.0F);
         const float share = total > 0.0 && e.open ? static_cast<float>(weight * avail / total) : 0.0F;
         const float bottom = std::fmin(y + hh + share, r[3]);
         const Edges header{r[0], y, r[2], std::fmin(y + hh, bottom)};
         const Edges entry{r[0], y, r[2], bottom};
-        tab(e.panel, header, e.open, entry, nullptr);
         const Edges button = style_.mirrored ? Edges{r[0], header[1], std::fmin(r[0] + 18, r[2]), header[3]}
                                              : Edges{std::fmax(r[2] - 18, r[0]), header[1], r[2], header[3]};
         const Id bid = id("collapse", e.panel);
+        // Made before the header row under it, so that it takes the pointer first.
         if (imgui::click_area(bid, button).clicked) actions.push_back(action::SetStackOpen<P>{e.panel, !e.open});
+        tab(e.panel, header, e.open, entry, nullptr);
         imgui::centred_text(button, e.open ? imgui::glyph_or("\u2212", "-") : "+", style_.text);
         register_interaction(bid);
         if (e.open) contents(e.panel, {r[0], header[3], r[2], bottom});
         const Permissions q = content_.permissions(e.panel);
         push_target({{e.panel, header}}, entry, header, e.panel, q.takes_splits, q.takes_tabs);
+        if (avail > 0.0F && e.open) lines.emplace_back(e.panel, Edges{r[0], std::fmax(bottom - 1, r[1]), r[2], std::fmin(bottom + 1, r[3])});
         y = bottom;
+    }
+    // Handles under every open entry but the last move the boundary between two rows.
+    const float scale = total > 0.0 ? static_cast<float>(avail / total) : 0.0F;
+    const auto rows = stack_rows(s, scale, style_, sizing_);
+    std::vector<P> open;
+    for (const auto& e : s.entries)
+        if (e.open) open.push_back(e.panel);
+    for (const auto& [panel, line] : lines) {
+        const auto j = static_cast<std::size_t>(std::find(open.begin(), open.end(), panel) - open.begin());
+        if (j + 1 >= rows.size()) continue;
+        const auto [lo, hi] = row_range(rows, j);
+        const Id hid = id("stack-resize", panel);
+        const float moved = imgui::resize_handle(hid, line, false, rows[j].size + lo, rows[j].size + hi, rows[j].size, style_.accent);
+        register_interaction(hid);
+        if (moved == 0.0F || !(scale > 0.0F)) continue;
+        const auto sizes = row_drag(rows, j, moved);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (sizes[i] != rows[i].size)
+                actions.push_back(action::ResizeStack<P>{open[i], std::clamp(sizes[i] / scale, 1.0F, SIZE_CAP)});
     }
 }
 

@@ -226,3 +226,49 @@ TEST(DockDraw, FocusLossCancelsADrag) {
 
 }  // namespace
 }  // namespace ostrel::ui::testing
+
+namespace ostrel::ui::testing {
+namespace {
+
+Lay stack_layout() {
+    return layout(hsplit(tabs({C}), stack({{L, true, std::nullopt}, {R, true, std::nullopt}, {K, true, std::nullopt}})));
+}
+
+TEST(DockDraw, StackRowsAndDockGroupsResize) {
+    // Between the first two stack entries (each 186.7 high, boundary at 186.7).
+    {
+        Frames f;
+        DockScene scene(stack_layout());
+        scene.frame(f);
+        scene.drag(f, {600, 186.5F}, {600, 216.5F}, 3);
+        ASSERT_FALSE(scene.applied.empty());
+        const auto& entries = scene.ws.layout.root->split()->second->stack()->entries;
+        ASSERT_TRUE(entries[0].height && entries[1].height);
+        EXPECT_GT(*entries[0].height, *entries[1].height);
+        for (const auto& a : scene.applied) EXPECT_TRUE(std::holds_alternative<action::ResizeStack<Pan>>(a));
+    }
+    // Between the two groups of the edge-dock column.
+    {
+        Frames f;
+        DockScene scene(demo_layout());
+        scene.frame(f);
+        scene.drag(f, {90, 287}, {90, 247}, 3);
+        const auto& groups = scene.ws.layout.root->split()->first->dock()->columns[0].groups;
+        ASSERT_TRUE(groups[0].height && groups[1].height);
+        EXPECT_NEAR(*groups[0].height, 231.0F, 1.0F);
+        EXPECT_NEAR(*groups[1].height, 311.0F, 1.0F);
+    }
+}
+
+TEST(DockDraw, StackEntryCollapses) {
+    Frames f;
+    DockScene scene(stack_layout());
+    scene.frame(f);
+    scene.drag(f, {891, 13}, {891, 13}, 1);
+    ASSERT_EQ(scene.applied.size(), 1U);
+    EXPECT_EQ(write_action(scene.applied.front()).dump(), R"({"SetStackOpen":{"open":false,"panel":"layers"}})");
+    EXPECT_FALSE(scene.ws.layout.root->split()->second->stack()->entries[0].open);
+}
+
+}  // namespace
+}  // namespace ostrel::ui::testing
