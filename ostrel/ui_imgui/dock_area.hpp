@@ -56,6 +56,7 @@ public:
         }
         ImGui::End();
         r.floating_windows();
+        r.flyout();
         r.finish_drag();
         r.finish_group_drag();
         memory.insert(derive_id(base_, "owned-interactions"), r.interactions);

@@ -102,7 +102,7 @@ void Renderer<P>::column(const Column<P>& c, const Edges& r, Side side, const Bo
     const Edges body{r[0], bar[3], r[2], r[3]};
     if (!drawable(body)) return;
     if (c.iconic) {
-        iconic_column(c, body);
+        iconic_column(c, body, from_left);
         return;
     }
     std::vector<GroupSize> sizes;
@@ -147,12 +147,15 @@ void Renderer<P>::column(const Column<P>& c, const Edges& r, Side side, const Bo
     }
 }
 
+inline Id flyout_key(Id base) { return derive_id(base, "flyout"); }
+
 template <PanelType P>
-void Renderer<P>::iconic_column(const Column<P>& c, const Edges& r) {
+void Renderer<P>::iconic_column(const Column<P>& c, const Edges& r, bool from_left) {
     if (content_.window_kind(c)) {
-        content_.iconic_column(c, r, false);
+        content_.iconic_column(c, r, !from_left);
         return;
     }
+    const auto open = memory_.get<P>(flyout_key(base_));
     const float size = style_.icon_size;
     float y = r[1] + 4.0F;
     for (const auto& g : c.groups) {
@@ -164,15 +167,56 @@ void Renderer<P>::iconic_column(const Column<P>& c, const Edges& r) {
             const imgui::Click k = imgui::click_area(iid, icon);
             register_interaction(iid);
             const std::string label = content_.logical_label(p);
-            if (k.hovered) imgui::fill(icon, style_.active_fill);
+            const bool selected = open && *open == p;
+            if (selected || k.hovered) imgui::fill(icon, selected ? style_.active_fill : scaled(style_.active_fill, 0.5F));
             imgui::outline(icon, style_.border.color, 1.0F);
             imgui::centred_text(icon, label.empty() ? "?" : label.substr(0, 1), style_.text);
             if (k.hovered) ImGui::SetTooltip("%s", label.c_str());
-            if (k.clicked) actions.push_back(action::SetIconic<P>{p, false});
+            if (k.clicked) {
+                if (selected) {
+                    memory_.remove<P>(flyout_key(base_));
+                } else {
+                    memory_.insert(flyout_key(base_), p);
+                }
+            }
+            if (selected && !g.panels.empty()) {
+                const auto at = std::find(g.panels.begin(), g.panels.end(), p);
+                const float w = std::clamp(g.flyout_width.value_or(240.0F), style_.min_group_height, 1'000'000.0F);
+                const float top = std::clamp(r[1] + g.flyout_offset.value_or(0.0F), r[1], std::fmax(r[1], r[3] - style_.tab_bar_height));
+                const Edges fr = from_left ? Edges{r[2], top, r[2] + w, r[3]} : Edges{r[0] - w, top, r[0], r[3]};
+                flyout_ = Flyout{g.panels, static_cast<std::size_t>(at - g.panels.begin()), fr, r};
+            }
             y += size + 4.0F;
         }
         y += 4.0F;
     }
+}
+
+// The open flyout above the dock; Escape or a press outside it and its column closes it.
+template <PanelType P>
+void Renderer<P>::flyout() {
+    if (!flyout_) return;
+    const Edges& r = flyout_->rect;
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool outside = !ImGui::IsMouseHoveringRect({r[0], r[1]}, {r[2], r[3]}, false) &&
+                         !ImGui::IsMouseHoveringRect({flyout_->column[0], flyout_->column[1]}, {flyout_->column[2], flyout_->column[3]}, false);
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape)) || ((io.MouseClicked[0] || io.MouseClicked[1]) && outside)) {
+        memory_.remove<P>(flyout_key(base_));
+        return;
+    }
+    ImGui::SetNextWindowPos({r[0], r[1]}, ImGuiCond_Always);
+    ImGui::SetNextWindowSize({r[2] - r[0], r[3] - r[1]}, ImGuiCond_Always);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0F);
+    const std::string name = "##flyout" + std::to_string(base_);
+    ImGui::Begin(name.c_str(), nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground);
+    ImGui::PopStyleVar(2);
+    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    imgui::fill(r, style_.window_fill);
+    group(flyout_->panels, flyout_->active, false, r, GroupSite::Edge);
+    ImGui::End();
 }
 
 }  // namespace ostrel::ui::docking

@@ -103,6 +103,7 @@ public:
     bool group(const std::vector<P>& panels, std::size_t active, bool minimized, const Edges& r, GroupSite site);
     void dock(Side side, const std::vector<Column<P>>& columns, const Edges& r, float room, const BoolPath& path);
     void floating_windows();
+    void flyout();
     void finish_drag();
     void finish_group_drag();
 
@@ -146,7 +147,7 @@ private:
     void window_frame(const Floating<P>& w, std::size_t index);
     std::vector<float> column_widths(const std::vector<Column<P>>& columns, float room) const;
     void column(const Column<P>& c, const Edges& r, Side side, const BoolPath& path);
-    void iconic_column(const Column<P>& c, const Edges& r);
+    void iconic_column(const Column<P>& c, const Edges& r, bool from_left);
     std::optional<targets::Proposal<P>> tab_proposal(const P& panel, targets::Pt p) const;
     std::optional<targets::Proposal<P>> edge_proposal(const std::vector<P>& dragged, targets::Pt p) const;
     std::optional<targets::Proposal<P>> dock_proposal(const std::vector<P>& dragged, targets::Pt p) const;
@@ -155,6 +156,16 @@ private:
     void paint_proposal(const targets::Proposal<P>& prop) const;
     void push_target(const std::vector<std::pair<P, Edges>>& tabs, const Edges& r, std::optional<Edges> header,
                      const P& active, bool splittable, bool joinable);
+
+    // The open flyout of an iconic column, found while the column is drawn and drawn
+    // above everything else afterwards.
+    struct Flyout {
+        std::vector<P> panels;
+        std::size_t active;
+        Edges rect;
+        Edges column;
+    };
+    std::optional<Flyout> flyout_;
 
     const Layout<P>& stored_;
     const FrameView<P>& view_;

@@ -272,3 +272,27 @@ TEST(DockDraw, StackEntryCollapses) {
 
 }  // namespace
 }  // namespace ostrel::ui::testing
+
+namespace ostrel::ui::testing {
+namespace {
+
+TEST(DockDraw, IconOpensAndClosesItsFlyout) {
+    Frames f;
+    DockScene scene(demo_layout());
+    const Id key = derive_id(scene.area.base(), "flyout");
+    scene.frame(f);
+    scene.drag(f, {198, 28}, {198, 28}, 1);
+    EXPECT_EQ(scene.area.memory.get<Pan>(key), X);
+    EXPECT_TRUE(scene.applied.empty());
+    // The flyout shows the column's group beside it; its tab works like any other.
+    scene.drag(f, {240, 27}, {240, 27}, 1);
+    EXPECT_EQ(scene.area.memory.get<Pan>(key), X);
+    ASSERT_EQ(scene.applied.size(), 1U);
+    EXPECT_EQ(write_action(scene.applied.front()).dump(), R"({"Activate":{"panel":"externalReferences"}})");
+    // A press elsewhere closes it.
+    scene.drag(f, {780, 200}, {780, 200}, 1);
+    EXPECT_EQ(scene.area.memory.get<Pan>(key), std::nullopt);
+}
+
+}  // namespace
+}  // namespace ostrel::ui::testing

@@ -1,6 +1,7 @@
 // Draws the dock's demonstration layout in a real window and checks each state against
 // its committed PNG. States: at rest; a tab dragged over a side zone (the drop preview);
-// after the drop; a tab dragged over the canvas (the floating preview). Usage:
+// after the drop; a tab dragged over the canvas (the floating preview); the flyout of the
+// iconic column opened by its icon. Usage:
 //   ostrel_ui_imgui_golden <folder of goldens> <folder for actual images>
 // With QV_UPDATE_GOLDENS=1 the goldens are rewritten instead of compared.
 
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
         {"drag-side-preview", drag_script(30, 27, 668, 200, false)},
         {"dropped-beside", drag_script(30, 27, 668, 200, true)},
         {"drag-float-preview", drag_script(700, 13, 400, 200, false)},
+        {"flyout-open", {{198, 28, false}, {198, 28, true}, {198, 28, false}, {-100, -100, false}, {-100, -100, false}}},
     };
     int failed = 0;
     for (const auto& s : states) {
