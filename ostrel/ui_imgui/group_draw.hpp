@@ -199,6 +199,11 @@ void Renderer<P>::tab_menu(const P& panel, const Permissions& q, const Edges& so
     const float h = std::fmin(source[3] - source[1], 320.0F);
     if (ImGui::MenuItem(content_.action_label(style_.float_panel).c_str(), nullptr, false, q.can_float))
         actions.push_back(action::Float<P>{panel, menu_float_rect(source, area, w, h)});
+    if (q.can_move) {
+        const auto to = stored_.move_targets(panel, [this](const P& x) { return content_.permissions(x); });
+        if (auto picked = target_menu(style_.move_panel_to_group, to))
+            actions.push_back(action::Move<P>{panel, *picked, placement::Tab<P>{}});
+    }
     if (style_.close_entries && ImGui::MenuItem(content_.action_label(style_.close_panel).c_str(), nullptr, false, q.can_close))
         actions.push_back(action::Close<P>{panel});
     if (style_.close_others_entry && ImGui::MenuItem(content_.action_label(style_.close_others).c_str()))
@@ -228,9 +233,46 @@ void Renderer<P>::group_menu(const GroupView<P>& view) {
         const Edges& s = view.rect;
         actions.push_back(action::MoveGroup<P>{view.active, target::Float{menu_float_rect(s, area, s[2] - s[0], s[3] - s[1])}});
     }
+    if (!locked && may_move) {
+        if (auto picked = target_menu(style_.move_group_to, group_targets(*view.panels)))
+            actions.push_back(action::MoveGroup<P>{view.active, target::At<P>{*picked, placement::Tab<P>{}}});
+    }
     if (style_.close_entries &&
         ImGui::MenuItem(content_.action_label(style_.close_tab_group).c_str(), nullptr, false, may_close))
         actions.push_back(action::CloseGroup<P>{view.active});
+}
+
+// One representative panel per other group a group may move into, first in layout order.
+template <PanelType P>
+std::vector<P> Renderer<P>::group_targets(const std::vector<P>& panels) const {
+    std::vector<P> out;
+    if (panels.empty()) return out;
+    std::vector<Place> seen;
+    for (const auto& q : stored_.move_targets(panels.front(), [this](const P& x) { return content_.permissions(x); })) {
+        if (std::find(panels.begin(), panels.end(), q) != panels.end()) continue;
+        const auto at = place(q);
+        if (!at || std::find(seen.begin(), seen.end(), *at) != seen.end()) continue;
+        seen.push_back(*at);
+        out.push_back(q);
+    }
+    return out;
+}
+
+// A sub-menu listing target panels; answers the one picked.
+template <PanelType P>
+std::optional<P> Renderer<P>::target_menu(const std::string& title, const std::vector<P>& targets) {
+    if (targets.empty()) return std::nullopt;
+    ImGui::SetNextWindowSizeConstraints({0.0F, 0.0F}, {1'000'000.0F, 360.0F});  // scrolls past 360 points
+    if (!ImGui::BeginMenu(content_.action_label(title).c_str())) return std::nullopt;
+    std::optional<P> picked;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        if (ImGui::Selectable(content_.label(targets[i], content_.logical_label(targets[i])).c_str())) picked = targets[i];
+        ImGui::PopID();
+    }
+    ImGui::EndMenu();
+    if (picked) ImGui::CloseCurrentPopup();
+    return picked;
 }
 
 }  // namespace ostrel::ui::docking

@@ -104,6 +104,8 @@ public:
     void dock(Side side, const std::vector<Column<P>>& columns, const Edges& r, float room, const BoolPath& path);
     void floating_windows();
     void flyout();
+    // One representative panel per other group the group of `panels` may move into.
+    std::vector<P> group_targets(const std::vector<P>& panels) const;
     void finish_drag();
     void finish_group_drag();
 
@@ -144,6 +146,7 @@ private:
     void group_handle(const Edges& r, const GroupView<P>& view, bool may_move);
     void tab_menu(const P& panel, const Permissions& q, const Edges& source);
     void group_menu(const GroupView<P>& view);
+    std::optional<P> target_menu(const std::string& title, const std::vector<P>& targets);
     void window_frame(const Floating<P>& w, std::size_t index);
     std::vector<float> column_widths(const std::vector<Column<P>>& columns, float room) const;
     void column(const Column<P>& c, const Edges& r, Side side, const BoolPath& path);

@@ -296,3 +296,47 @@ TEST(DockDraw, IconOpensAndClosesItsFlyout) {
 
 }  // namespace
 }  // namespace ostrel::ui::testing
+
+namespace ostrel::ui::testing {
+namespace {
+
+TEST(DockDraw, MenuTargetsAndFloat) {
+    // Three other groups, one holding two panels: a tab may go to four panels' groups,
+    // its group to three, one per group.
+    {
+        Frames f;
+        DockScene scene(layout(hsplit(tabs({T}), hsplit(tabs({Q, L}), hsplit(tabs({R}), tabs({K}))))));
+        TempMemory memory;
+        auto perms = [](const Pan& p) { return app_permissions(p); };
+        const auto view = frame_view<Pan>(scene.ws.layout, std::nullopt, PanelFilter<Pan>{}, perms, true);
+        docking::Renderer<Pan> r(scene.ws.layout, view, scene.style, scene.content, 1, memory);
+        EXPECT_EQ(scene.ws.layout.move_targets(T, perms), (std::vector<Pan>{Q, L, R, K}));
+        EXPECT_EQ(r.group_targets({T}), (std::vector<Pan>{Q, R, K}));
+        EXPECT_EQ(r.group_targets({Q, L}), (std::vector<Pan>{T, R, K}));
+    }
+    // A secondary click on a tab opens its menu; its first entry floats the panel beside
+    // where it was, as large as its group up to 320 points, inside the dock area.
+    {
+        Frames f;
+        DockScene scene(demo_layout());
+        scene.frame(f);
+        f.pointer(700, 13, false);
+        scene.frame(f);
+        ImGui::GetIO().MouseDown[1] = true;
+        scene.frame(f);
+        ImGui::GetIO().MouseDown[1] = false;
+        scene.frame(f);
+        scene.drag(f, {720, 27}, {720, 27}, 1);
+        ASSERT_EQ(scene.applied.size(), 1U);
+        const auto* fl = std::get_if<action::Float<Pan>>(&scene.applied.front());
+        ASSERT_TRUE(fl);
+        EXPECT_EQ(fl->panel, R);
+        EXPECT_NEAR(fl->rect[0], 900.0F - 236.6F, 0.01F);  // kept inside the area
+        EXPECT_EQ(fl->rect[1], 24.0F);
+        EXPECT_NEAR(fl->rect[2], 236.6F, 0.01F);
+        EXPECT_EQ(fl->rect[3], 320.0F);
+    }
+}
+
+}  // namespace
+}  // namespace ostrel::ui::testing
