@@ -60,6 +60,11 @@ public:
         r.finish_drag();
         r.finish_group_drag();
         memory.insert(derive_id(base_, "owned-interactions"), r.interactions);
+        hits::record<P>(memory, base_, ws.layout, r.interactions, [&r](Id id) -> std::optional<Edges> {
+            auto it = r.interaction_rects.find(id);
+            if (it == r.interaction_rects.end()) return std::nullopt;
+            return it->second;
+        });
         FrameOutcome<P> out{r.actions, std::nullopt, r.pressed, r.hovered};
         if (!r.actions.empty()) {
             if (auto applied = ws.apply_all(r.actions, ws.locked_view(perms)); !applied) out.refused = applied.error();

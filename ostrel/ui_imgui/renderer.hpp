@@ -90,6 +90,7 @@ public:
     std::vector<DrawnGroup<P>> groups;  // in drawing order; also the frame's drop targets
     std::vector<DrawnDivider> dividers;
     std::vector<Id> interactions;
+    std::unordered_map<Id, Edges> interaction_rects;
     std::vector<targets::DockDrop<P>> dock_drops;
     std::vector<WindowHit<P>> window_hits;
     std::optional<P> pressed;
@@ -119,9 +120,16 @@ public:
         if (it == places_.end()) return std::nullopt;
         return it->second;
     }
+    // Records the interaction area just made under `id`, once, with its rectangle.
     void register_interaction(Id id) {
-        if (interactions.size() < drag::MAX_OWNED && std::find(interactions.begin(), interactions.end(), id) == interactions.end())
-            interactions.push_back(id);
+        if (interactions.size() >= drag::MAX_OWNED || std::find(interactions.begin(), interactions.end(), id) != interactions.end())
+            return;
+        interactions.push_back(id);
+        if (ImGui::GetItemID() == imgui::im_id(id)) {
+            const ImVec2 a = ImGui::GetItemRectMin();
+            const ImVec2 b = ImGui::GetItemRectMax();
+            interaction_rects.emplace(id, Edges{a.x, a.y, b.x, b.y});
+        }
     }
     Id id(std::string_view literal) const { return derive_id(base_, literal); }
     Id id(std::string_view literal, const P& p) const { return derive_id(id(literal), std::hash<P>{}(p)); }

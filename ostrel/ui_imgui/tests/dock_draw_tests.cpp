@@ -340,3 +340,31 @@ TEST(DockDraw, MenuTargetsAndFloat) {
 
 }  // namespace
 }  // namespace ostrel::ui::testing
+
+namespace ostrel::ui::testing {
+namespace {
+
+// Each frame leaves the layout and the rectangles of the dock's interaction areas in the
+// frame memory, for automation to find what to press.
+TEST(DockDraw, HitRecordsNameTheDrawnAreas) {
+    Frames f;
+    DockScene scene(demo_layout());
+    scene.frame(f);
+    const auto rec = scene.area.memory.get<hits::Record<Pan>>(hits::key(scene.area.base()));
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(rec->first, scene.ws.layout);
+    auto rect_of = [&](std::string_view literal, Pan p) -> std::optional<docking::Edges> {
+        const Id id = derive_id(derive_id(scene.area.base(), literal), std::hash<Pan>{}(p));
+        for (const auto& [i, r] : rec->second)
+            if (i == id) return r;
+        return std::nullopt;
+    };
+    EXPECT_EQ(rect_of("tab", T), (docking::Edges{0, 14, 59, 40}));
+    EXPECT_TRUE(rect_of("tab", B));          // inside the floating window
+    EXPECT_TRUE(rect_of("move-group", B));   // its title bar
+    EXPECT_TRUE(rect_of("icon", X));         // the iconic column
+    EXPECT_FALSE(rect_of("tab", C));         // the canvas has no tab
+}
+
+}  // namespace
+}  // namespace ostrel::ui::testing
