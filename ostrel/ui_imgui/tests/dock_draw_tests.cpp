@@ -368,3 +368,44 @@ TEST(DockDraw, HitRecordsNameTheDrawnAreas) {
 
 }  // namespace
 }  // namespace ostrel::ui::testing
+
+namespace ostrel::ui::testing {
+namespace {
+
+// Whole units dragged by their handles: a tab group by its drag bar, a floating window
+// by its title bar, an edge-dock column by its bar.
+TEST(DockDraw, UnitDragsDockOrFloat) {
+    const std::vector<DragCase> cases{
+        {"group beside a group", {860, 13}, {240, 480},
+         action::MoveGroup<Pan>{R, target::At<Pan>{O, placement::Split{Zone::Left}}}},
+        // The window follows the pointer by its title bar, so the pointer never lies on
+        // the window's own group.
+        {"window into a group", {470, 98}, {780, 200},
+         action::MoveWindow<Pan>{B, target::At<Pan>{R, placement::Split{Zone::Center}}}},
+    };
+    for (const auto& c : cases) {
+        Frames f;
+        DockScene scene(demo_layout());
+        Lay expected = scene.ws.layout;
+        ASSERT_TRUE(expected.apply(c.expected)) << c.name;
+        scene.frame(f);
+        scene.drag(f, c.from, c.to);
+        EXPECT_EQ(text_of(scene.ws.layout), text_of(expected)) << c.name;
+        ASSERT_FALSE(scene.applied.empty()) << c.name;
+        EXPECT_EQ(write_action(scene.applied.back()), write_action(c.expected)) << c.name;
+        EXPECT_FALSE(scene.area.dragging()) << c.name;
+    }
+    // A column dropped on the pinned canvas, which takes nothing, floats.
+    Frames f;
+    DockScene scene(demo_layout());
+    scene.frame(f);
+    scene.drag(f, {60, 7}, {400, 300});
+    ASSERT_EQ(scene.applied.size(), 1U);
+    const auto* mc = std::get_if<action::MoveColumn<Pan>>(&scene.applied.front());
+    ASSERT_TRUE(mc);
+    EXPECT_TRUE(std::holds_alternative<target::Float>(mc->to));
+    EXPECT_EQ(scene.ws.layout.floating.size(), 2U);
+}
+
+}  // namespace
+}  // namespace ostrel::ui::testing
