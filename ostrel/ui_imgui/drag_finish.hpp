@@ -109,20 +109,21 @@ std::optional<targets::Proposal<P>> Renderer<P>::tab_proposal(const P& panel, ta
 }
 
 template <PanelType P>
-Edges Renderer<P>::float_rect(const P& panel, const drag::Drag<P>& d, targets::Pt p) const {
+Size2 Renderer<P>::float_size(const P& panel, float w, float h) const {
     const float header = style_.window_header_height + style_.tab_bar_height;
-    float w = d.source[2] - d.source[0];
-    float h = d.source[3] - d.source[1];
     auto wanted = content_.floating_size(panel, header, h);
-    if (wanted && (*wanted)[0] > 0.0F && (*wanted)[1] > 0.0F && std::isfinite((*wanted)[0]) && std::isfinite((*wanted)[1])) {
-        w = (*wanted)[0];
-        h = (*wanted)[1];
-    } else {
-        h = std::fmin(h, 320.0F);
-        const SizeLimits l = content_.limits(panel);
-        w = std::clamp(w, l.min_width, std::fmax(l.max_width, l.min_width));
-        h = std::clamp(h, l.min_height + style_.tab_bar_height, std::fmax(l.max_height, l.min_height) + style_.tab_bar_height);
-    }
+    if (wanted && (*wanted)[0] > 0.0F && (*wanted)[1] > 0.0F && std::isfinite((*wanted)[0]) && std::isfinite((*wanted)[1]))
+        return *wanted;
+    h = std::fmin(h, 320.0F);
+    const SizeLimits l = content_.limits(panel);
+    w = std::clamp(w, l.min_width, std::fmax(l.max_width, l.min_width));
+    h = std::clamp(h, l.min_height + style_.tab_bar_height, std::fmax(l.max_height, l.min_height) + style_.tab_bar_height);
+    return {w, h};
+}
+
+template <PanelType P>
+Edges Renderer<P>::float_rect(const P& panel, const drag::Drag<P>& d, targets::Pt p) const {
+    const auto [w, h] = float_size(panel, d.source[2] - d.source[0], d.source[3] - d.source[1]);
     const float gx = std::fmin(d.grab[0], w);
     const float gy = std::fmin(d.grab[1], style_.tab_bar_height);
     const Edges r{p[0] - gx, p[1] - gy, p[0] - gx + w, p[1] - gy + h};

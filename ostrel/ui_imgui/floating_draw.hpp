@@ -91,7 +91,7 @@ void Renderer<P>::window_frame(const Floating<P>& w, std::size_t) {
         const Id gid = id("resize-window", first);
         if (auto d = imgui::drag_grip(gid, grip)) {
             const SizeLimits l = node_limits(w.root, style_, sizing_);
-            const float fixed = content_.fixed_width(first);
+            const bool fixed = content_.fixed_width(first);
             const float nw = fixed ? w.rect[2] : std::clamp(w.rect[2] + (*d)[0], std::fmax(l.min_width, 1.0F), SIZE_CAP);
             const float nh = std::clamp(w.rect[3] + (*d)[1], std::fmax(l.min_height + TITLE_HEIGHT + strip, 1.0F), SIZE_CAP);
             actions.push_back(action::MoveFloating<P>{first, Rect{w.rect[0], w.rect[1], nw, nh}});

@@ -185,8 +185,8 @@ void Renderer<P>::group_handle(const Edges& r, const GroupView<P>& view, bool ma
     }
 }
 
-// The rectangle a floated panel or group starts from: beside where it was, kept inside
-// the dock area.
+// The rectangle a floated panel or group starts from: 24 points right of and below where
+// it was, kept inside the dock area.
 inline Rect menu_float_rect(const Edges& source, const Edges& area, float width, float height) {
     const Edges r = clamp_float({source[0] + 24.0F, source[1] + 24.0F, source[0] + 24.0F + width, source[1] + 24.0F + height}, area);
     return {r[0], r[1], r[2] - r[0], r[3] - r[1]};
@@ -195,9 +195,8 @@ inline Rect menu_float_rect(const Edges& source, const Edges& area, float width,
 template <PanelType P>
 void Renderer<P>::tab_menu(const P& panel, const Permissions& q, const Edges& source) {
     content_.panel_menu(panel);
-    const float w = std::fmin(source[2] - source[0], 320.0F);
-    const float h = std::fmin(source[3] - source[1], 320.0F);
-    if (ImGui::MenuItem(content_.action_label(style_.float_panel).c_str(), nullptr, false, q.can_float))
+    const auto [w, h] = float_size(panel, source[2] - source[0], source[3] - source[1]);
+    if (q.can_move && q.can_float && ImGui::MenuItem(content_.action_label(style_.float_panel).c_str()))
         actions.push_back(action::Float<P>{panel, menu_float_rect(source, area, w, h)});
     if (q.can_move) {
         const auto to = stored_.move_targets(panel, [this](const P& x) { return content_.permissions(x); });

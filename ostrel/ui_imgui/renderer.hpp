@@ -162,6 +162,8 @@ private:
     std::optional<targets::Proposal<P>> tab_proposal(const P& panel, targets::Pt p) const;
     std::optional<targets::Proposal<P>> edge_proposal(const std::vector<P>& dragged, targets::Pt p) const;
     std::optional<targets::Proposal<P>> dock_proposal(const std::vector<P>& dragged, targets::Pt p) const;
+    // The size of a floating window made for the panel alone, torn from an area w × h.
+    Size2 float_size(const P& panel, float w, float h) const;
     Edges float_rect(const P& panel, const drag::Drag<P>& d, targets::Pt p) const;
     bool accepts(const Action<P>& a) const;
     void paint_proposal(const targets::Proposal<P>& prop) const;
