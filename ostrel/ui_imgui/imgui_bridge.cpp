@@ -41,7 +41,7 @@ Click click_area(Id id, const Edges& r) {
     const ImRect bb = rect_of(r);
     if (!add_item(iid, bb)) return out;
     out.clicked = ImGui::ButtonBehavior(bb, iid, &out.hovered, &out.held,
-                                        ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_PressedOnClickRelease);
+                                        static_cast<ImGuiButtonFlags>(ImGuiButtonFlags_MouseButtonLeft) | ImGuiButtonFlags_PressedOnClickRelease);
     out.double_clicked = out.hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
     out.secondary = out.hovered && ImGui::IsMouseReleased(ImGuiMouseButton_Right);
     out.drag_started = out.held && ImGui::IsMouseDragging(ImGuiMouseButton_Left);
@@ -57,7 +57,7 @@ float resize_handle(Id id, const Edges& r, bool horizontal, float lo, float hi, 
     if (!add_item(iid, bb)) return 0.0F;
     bool hovered = false;
     bool held = false;
-    ImGui::ButtonBehavior(bb, iid, &hovered, &held, ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_PressedOnClick);
+    ImGui::ButtonBehavior(bb, iid, &hovered, &held, static_cast<ImGuiButtonFlags>(ImGuiButtonFlags_MouseButtonLeft) | ImGuiButtonFlags_PressedOnClick);
     if (hovered || held) ImGui::SetMouseCursor(horizontal ? ImGuiMouseCursor_ResizeEW : ImGuiMouseCursor_ResizeNS);
     if (hovered || held)
         ImGui::GetWindowDrawList()->AddRectFilled({r[0], r[1]}, {r[2], r[3]}, color_scaled(accent, held ? 1.0F : 0.6F));
@@ -75,7 +75,7 @@ std::optional<std::array<float, 2>> drag_grip(Id id, const Edges& r) {
     if (!add_item(iid, bb)) return std::nullopt;
     bool hovered = false;
     bool held = false;
-    ImGui::ButtonBehavior(bb, iid, &hovered, &held, ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_PressedOnClick);
+    ImGui::ButtonBehavior(bb, iid, &hovered, &held, static_cast<ImGuiButtonFlags>(ImGuiButtonFlags_MouseButtonLeft) | ImGuiButtonFlags_PressedOnClick);
     if (hovered || held) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeAll);
     if (!held) return std::nullopt;
     const ImVec2 d = ImGui::GetIO().MouseDelta;
