@@ -37,12 +37,18 @@ struct Ctx {
     doc::Lineweight block_lineweight = doc::Lineweight::Default;
     color::Color block_color = color::Color::index(7);
     std::uint8_t block_transparency = 0;
+    // The header's LTSCALE and LWDEFAULT (millimetres) as every entity of the
+    // drawing reads them, worked out once by `root`.
+    double header_ltscale = 1.0;
+    float default_lineweight = 0.25f;
 
     // The context of a top-level entity.
     static Ctx root(const doc::Drawing& drawing, std::uint64_t handle);
 
     // The context's own override first, then the drawing's layer; none when neither has it.
     std::optional<color::Color> layer_color(std::string_view layer) const;
+    // The context's own colour for the layer, or null.
+    const color::Color* layer_color_override(std::string_view layer) const;
     bool is_frozen(std::string_view layer) const;
 };
 

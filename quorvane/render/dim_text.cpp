@@ -18,7 +18,8 @@ double finite_or(double v, double fallback) { return std::isfinite(v) ? v : fall
 std::string number_text(double value, const doc::DimStyle& style) {
     const int decimals = std::clamp<int>(style.decimals, 0, 8);
     std::string s = fmt::format("{:.{}f}", finite_or(value, 0.0), decimals);
-    if (s == "-" + fmt::format("{:.{}f}", 0.0, decimals)) s.erase(0, 1);
+    // A negative value that rounds to zero shows no sign.
+    if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("0.", 1) == std::string::npos) s.erase(0, 1);
     const auto dot_at = s.find('.');
     if (dot_at != std::string::npos && style.decimal_separator != ".") s.replace(dot_at, 1, style.decimal_separator);
     return s;

@@ -14,7 +14,11 @@ namespace quorvane::render::pipeline {
 namespace {
 
 void draw_all(Builder& b, const doc::Drawing& drawing, std::span<const doc::Entity* const> entities) {
-    for (const doc::Entity* e : entities) draw::entity(b, Ctx::root(drawing, e->handle.value), *e);
+    Ctx ctx = Ctx::root(drawing, 0);
+    for (const doc::Entity* e : entities) {
+        ctx.handle = e->handle.value;
+        draw::entity(b, ctx, *e);
+    }
 }
 
 void join(DisplayList& into, std::vector<DisplayList>&& chunks) {

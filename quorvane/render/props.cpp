@@ -8,8 +8,6 @@
 
 namespace quorvane::render::props {
 
-namespace {
-
 double header_ltscale(const doc::Drawing& d) {
     const doc::HVal* v = d.header.get("LTSCALE");
     if (v == nullptr || v->is_point()) return 1.0;
@@ -18,10 +16,13 @@ double header_ltscale(const doc::Drawing& d) {
     return f && std::isfinite(*f) ? *f : 1.0;
 }
 
-std::string linetype_name(const Ctx& ctx, const doc::Common& common, const doc::Layer* layer) {
-    const std::string lower = ostrel::base::to_ascii_lower(common.linetype);
-    if (lower == "bylayer") return layer != nullptr ? layer->linetype : std::string("Continuous");
-    if (lower == "byblock") return ctx.block_linetype;
+namespace {
+
+// The keywords are compared with ASCII case folded and nothing trimmed.
+std::string_view linetype_name(const Ctx& ctx, const doc::Common& common, const doc::Layer* layer) {
+    if (ostrel::base::equals_ascii_nocase(common.linetype, "bylayer"))
+        return layer != nullptr ? std::string_view(layer->linetype) : std::string_view("Continuous");
+    if (ostrel::base::equals_ascii_nocase(common.linetype, "byblock")) return ctx.block_linetype;
     return common.linetype;
 }
 
@@ -30,7 +31,7 @@ float lineweight_of(const Ctx& ctx, const doc::Common& common, const doc::Layer*
     if (lw.kind() == doc::Lineweight::Kind::ByLayer) lw = layer != nullptr ? layer->lineweight : doc::Lineweight::ByLayer;
     else if (lw.kind() == doc::Lineweight::Kind::ByBlock) lw = ctx.block_lineweight;
     if (lw.kind() == doc::Lineweight::Kind::Mm100) return static_cast<float>(lw.hundredths() / 100.0);
-    return default_lineweight(*ctx.drawing);
+    return ctx.default_lineweight;
 }
 
 }  // namespace
@@ -52,11 +53,13 @@ ResolvedProps resolve_common(const Ctx& ctx, const doc::Common& common, bool plo
     ResolvedProps r;
     r.visible = common.visible && !ctx.is_frozen(layer_name) &&
                 (layer == nullptr || (layer->on && !layer->frozen && (!plotting || layer->plot)));
-    r.ink = ink(common.color, ctx.layer_color(layer_name).value_or(color::Color::index(7)), ctx.block_color);
+    const color::Color* own = ctx.layer_color_override(layer_name);
+    const color::Color layer_color = own != nullptr ? *own : layer != nullptr ? layer->color : color::Color::index(7);
+    r.ink = ink(common.color, layer_color, ctx.block_color);
     r.lineweight = lineweight_of(ctx, common, layer);
     const doc::Linetype* lt = d.linetype(linetype_name(ctx, common, layer));
     if (lt != nullptr && !lt->pattern.empty()) r.linetype = *lt;
-    r.lt_scale = header_ltscale(d) * common.ltscale * ctx.lt_scale;
+    r.lt_scale = ctx.header_ltscale * common.ltscale * ctx.lt_scale;
     r.layer_transparency = layer != nullptr ? layer->transparency : 0;
     return r;
 }

@@ -32,5 +32,7 @@ ResolvedProps resolve_common(const Ctx& ctx, const doc::Common& common, bool plo
 
 // LWDEFAULT in millimetres: an integer from 0 to 211 in hundredths, else 0.25.
 float default_lineweight(const doc::Drawing& drawing);
+// LTSCALE: a number, or a text read as one; 1 when missing, unreadable or not finite.
+double header_ltscale(const doc::Drawing& drawing);
 
 }  // namespace quorvane::render::props

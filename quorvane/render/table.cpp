@@ -332,7 +332,7 @@ void draw(const Ctx& ctx, Builder& builder, const doc::Table& table, const Ink& 
     }
     for (const TableEdge& e : g.segments) {
         float w = width;
-        if (e.lineweight.kind() == doc::Lineweight::Kind::Default) w = props::default_lineweight(*ctx.drawing);
+        if (e.lineweight.kind() == doc::Lineweight::Kind::Default) w = ctx.default_lineweight;
         else if (e.lineweight.kind() == doc::Lineweight::Kind::Mm100) w = static_cast<float>(e.lineweight.hundredths() / 100.0);
         const std::array<Vec2, 2> pts{e.from, e.to};
         builder.polyline(ctx, ink_of(e.color), pts, w);
