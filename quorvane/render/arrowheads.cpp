@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ostrel/base/ascii.hpp"
+#include "ostrel/base/white_space.hpp"
 
 namespace quorvane::render::dim::arrowheads {
 
@@ -13,93 +14,6 @@ namespace {
 using geom::Vec2;
 
 constexpr int CIRCLE_STEPS = 24;
-
-Vec2 unit_or_x(Vec2 d) {
-    const double len = std::hypot(d.x, d.y);
-    if (!std::isfinite(len) || len == 0.0) return {1.0, 0.0};
-    return {d.x / len, d.y / len};
-}
-
-Vec2 turned(Vec2 d, double angle) {
-    const double c = std::cos(angle), s = std::sin(angle);
-    return {d.x * c - d.y * s, d.x * s + d.y * c};
-}
-
-// The frame every shape is built in: `along` points from the body to the tip.
-struct Frame {
-    Vec2 tip;
-    Vec2 along;
-    Vec2 across;
-    Vec2 at(double back, double side) const { return tip - along * back + across * side; }
-};
-
-void triangle(ArrowGeometry& g, Vec2 a, Vec2 b, Vec2 c) { g.triangles.insert(g.triangles.end(), {a, b, c}); }
-
-void quad(ArrowGeometry& g, Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
-    triangle(g, a, b, c);
-    triangle(g, a, c, d);
-}
-
-std::vector<Vec2> circle(Vec2 centre, double radius) {
-    std::vector<Vec2> pts;
-    for (int k = 0; k <= CIRCLE_STEPS; ++k) {
-        const double a = 2.0 * std::numbers::pi * (k % CIRCLE_STEPS) / CIRCLE_STEPS;
-        pts.push_back(centre + Vec2{std::cos(a), std::sin(a)} * radius);
-    }
-    return pts;
-}
-
-void disc(ArrowGeometry& g, Vec2 centre, double radius) {
-    const auto rim = circle(centre, radius);
-    for (int k = 0; k < CIRCLE_STEPS; ++k) triangle(g, centre, rim[k], rim[k + 1]);
-}
-
-void closed_triangle(ArrowGeometry& g, const Frame& f, double size, bool filled) {
-    const Vec2 a = f.at(size, size / 6.0), b = f.at(size, -size / 6.0);
-    if (filled) triangle(g, f.tip, a, b);
-    else g.polylines.push_back({f.tip, a, b, f.tip});
-}
-
-void open(ArrowGeometry& g, const Frame& f, double size, double tangent) {
-    g.polylines.push_back({f.at(size, size * tangent), f.tip, f.at(size, -size * tangent)});
-}
-
-void box(ArrowGeometry& g, const Frame& f, double size, bool filled) {
-    const double h = size / 4.0;
-    const Vec2 a = f.at(-h, h), b = f.at(h, h), c = f.at(h, -h), d = f.at(-h, -h);
-    if (filled) quad(g, a, b, c, d);
-    else g.polylines.push_back({a, b, c, d, a});
-}
-
-void datum(ArrowGeometry& g, const Frame& f, double size, bool filled) {
-    const Vec2 a = f.at(0.0, size / 2.0), b = f.at(0.0, -size / 2.0), apex = f.at(size, 0.0);
-    if (filled) triangle(g, a, b, apex);
-    else g.polylines.push_back({a, b, apex, a});
-}
-
-// A slanted bar through the tip, 45 degrees off the direction.
-void tick(ArrowGeometry& g, const Frame& f, double size, double width) {
-    const Vec2 along = turned(f.along, std::numbers::pi / 4.0);
-    const Vec2 across{-along.y, along.x};
-    const Vec2 half = along * (size / 2.0);
-    if (width == 0.0) {
-        g.polylines.push_back({f.tip - half, f.tip + half});
-        return;
-    }
-    const Vec2 w = across * (width / 2.0);
-    quad(g, f.tip - half - w, f.tip + half - w, f.tip + half + w, f.tip - half + w);
-}
-
-// An integral sign: an S through the tip, across the direction.
-void integral(ArrowGeometry& g, const Frame& f, double size) {
-    std::vector<Vec2> pts;
-    constexpr int steps = 16;
-    for (int k = 0; k <= steps; ++k) {
-        const double t = -1.0 + 2.0 * k / steps;
-        pts.push_back(f.at(size * 0.25 * std::sin(t * std::numbers::pi), size * 0.5 * t));
-    }
-    g.polylines.push_back(std::move(pts));
-}
 
 struct Alias {
     std::string_view name;
@@ -117,6 +31,7 @@ constexpr std::array<Alias, 10> ALIASES{{{"filled", Arrowhead::ClosedFilled},
                                          {"datumtriangle", Arrowhead::DatumBlank}}};
 
 std::string normalised(std::string_view name) {
+    name = ostrel::base::trim_unicode(name);
     std::size_t i = 0;
     while (i < name.size() && name[i] == '_') ++i;
     std::string out;
@@ -125,6 +40,34 @@ std::string normalised(std::string_view name) {
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out += ostrel::base::ascii_lower(c);
     }
     return out;
+}
+
+Vec2 angle_point(Vec2 at, double rho, int i) {
+    const double a = static_cast<double>(i) * 2.0 * std::numbers::pi / CIRCLE_STEPS;
+    return at + Vec2{std::cos(a), std::sin(a)} * rho;
+}
+
+std::vector<Vec2> circle(Vec2 at, double rho) {
+    std::vector<Vec2> pts;
+    for (int i = 0; i <= CIRCLE_STEPS; ++i) pts.push_back(angle_point(at, rho, i));
+    return pts;
+}
+
+void disc(ArrowGeom& g, Vec2 at, double rho) {
+    for (int i = 0; i < CIRCLE_STEPS; ++i) g.fills.insert(g.fills.end(), {at, angle_point(at, rho, i), angle_point(at, rho, i + 1)});
+}
+
+// The unit vector across the line for the marks drawn across it, leaning the
+// same way at both ends of a line whichever way it points.
+Vec2 across_unit(Vec2 d) {
+    Vec2 v{d.x - d.y, d.x + d.y};
+    if (v.x < -1e-12 || (std::abs(v.x) <= 1e-12 && v.y < 0.0)) v = v * -1.0;
+    const double len = std::hypot(v.x, v.y);
+    return len > 1e-9 ? v / len : Vec2{0.0, 0.0};
+}
+
+void open(ArrowGeom& g, Vec2 at, Vec2 d, Vec2 n, double s, double c, double sn) {
+    g.lines.push_back({at - (d * c + n * sn) * s, at, at - (d * c - n * sn) * s});
 }
 
 }  // namespace
@@ -140,37 +83,64 @@ std::optional<Arrowhead> find(std::string_view name) {
 
 Arrowhead parse(std::string_view name) { return find(name).value_or(Arrowhead::ClosedFilled); }
 
-ArrowGeometry arrowhead(Arrowhead kind, Vec2 point, Vec2 direction, double size) {
-    if (!std::isfinite(size)) size = 0.0;
-    const Vec2 along = unit_or_x(direction);
-    const Frame f{point, along, Vec2{-along.y, along.x}};
-    ArrowGeometry g;
+double setback(Arrowhead kind, double size) {
     switch (kind) {
-        case Arrowhead::ClosedFilled: closed_triangle(g, f, size, true); break;
-        case Arrowhead::ClosedBlank: closed_triangle(g, f, size, false); break;
+        case Arrowhead::ClosedBlank:
+        case Arrowhead::DatumBlank: return size;
+        case Arrowhead::DotBlank:
+        case Arrowhead::BoxBlank: return size * 0.25;
+        case Arrowhead::Origin:
+        case Arrowhead::Origin2: return size * 0.5;
+        default: return 0.0;
+    }
+}
+
+ArrowGeom arrowhead(Arrowhead kind, Vec2 at, Vec2 d, double size) {
+    if ((d.x == 0.0 && d.y == 0.0) || !std::isfinite(d.x) || !std::isfinite(d.y)) d = {1.0, 0.0};
+    const double s = std::isfinite(size) ? std::abs(size) : 0.0;
+    const Vec2 n{-d.y, d.x}, b = at - d * s;
+    const Vec2 u = across_unit(d), m{-u.y, u.x};
+    const Vec2 A = at - d * (s / 4) - n * (s / 4), B = at + d * (s / 4) - n * (s / 4), C = at + d * (s / 4) + n * (s / 4),
+               D = at - d * (s / 4) + n * (s / 4);
+    ArrowGeom g;
+    switch (kind) {
+        case Arrowhead::ClosedFilled: g.fills = {at, b + n * (s / 6), b - n * (s / 6)}; break;
+        case Arrowhead::ClosedBlank: g.lines.push_back({at, b + n * (s / 6), b - n * (s / 6), at}); break;
         case Arrowhead::Closed:
-            closed_triangle(g, f, size, false);
-            g.polylines.push_back({f.at(size, 0.0), f.tip});
+            g.lines.push_back({at, b + n * (s / 6), b - n * (s / 6), at});
+            g.lines.push_back({b, at});
             break;
-        case Arrowhead::Dot: disc(g, point, 0.25 * size); break;
-        case Arrowhead::DotSmall: disc(g, point, 0.125 * size); break;
-        case Arrowhead::DotBlank: g.polylines.push_back(circle(point, 0.25 * size)); break;
-        case Arrowhead::Oblique: tick(g, f, size, 0.0); break;
-        case Arrowhead::ArchTick: tick(g, f, size, 0.125 * size); break;
-        case Arrowhead::Open: open(g, f, size, 1.0 / 6.0); break;
-        case Arrowhead::Open90: open(g, f, size, 1.0); break;
-        case Arrowhead::Open30: open(g, f, size, std::tan(std::numbers::pi / 12.0)); break;
-        case Arrowhead::Origin: g.polylines.push_back(circle(point, 0.5 * size)); break;
+        case Arrowhead::Dot: disc(g, at, s / 4); break;
+        case Arrowhead::DotSmall: disc(g, at, s / 8); break;
+        case Arrowhead::DotBlank: g.lines.push_back(circle(at, s / 4)); break;
+        case Arrowhead::Oblique: g.lines.push_back({at - u * (s / 2), at + u * (s / 2)}); break;
+        case Arrowhead::ArchTick: {
+            const Vec2 P = at - u * (s / 2), Q = at + u * (s / 2), w = m * (s / 16);
+            g.fills = {P - w, Q - w, Q + w, P - w, Q + w, P + w};
+            break;
+        }
+        case Arrowhead::Open: open(g, at, d, n, s, 0.9863939238321437, 0.1643989873053573); break;
+        case Arrowhead::Open90: g.lines.push_back({at - (d + n) * (s / 2), at, at - (d - n) * (s / 2)}); break;
+        case Arrowhead::Open30: open(g, at, d, n, s, 0.9659258262890683, 0.25881904510252074); break;
+        case Arrowhead::Origin: g.lines.push_back(circle(at, s / 2)); break;
         case Arrowhead::Origin2:
-            g.polylines.push_back(circle(point, 0.5 * size));
-            g.polylines.push_back(circle(point, 0.25 * size));
+            g.lines.push_back(circle(at, s / 2));
+            g.lines.push_back(circle(at, s / 4));
             break;
-        case Arrowhead::Small: closed_triangle(g, f, size / 2.0, true); break;
-        case Arrowhead::BoxFilled: box(g, f, size, true); break;
-        case Arrowhead::BoxBlank: box(g, f, size, false); break;
-        case Arrowhead::DatumFilled: datum(g, f, size, true); break;
-        case Arrowhead::DatumBlank: datum(g, f, size, false); break;
-        case Arrowhead::Integral: integral(g, f, size); break;
+        case Arrowhead::Small: g.fills = {at, at - d * (s / 2) + n * (s / 12), at - d * (s / 2) - n * (s / 12)}; break;
+        case Arrowhead::BoxFilled: g.fills = {A, B, C, A, C, D}; break;
+        case Arrowhead::BoxBlank: g.lines.push_back({A, B, C, D, A}); break;
+        case Arrowhead::DatumFilled: g.fills = {at + n * (s / 2), at - n * (s / 2), at - d * s}; break;
+        case Arrowhead::DatumBlank: g.lines.push_back({at + n * (s / 2), at - n * (s / 2), at - d * s, at + n * (s / 2)}); break;
+        case Arrowhead::Integral: {
+            std::vector<Vec2> pts;
+            for (int i = -8; i <= 8; ++i) {
+                const double t = i / 8.0;
+                pts.push_back(at + u * (t * s / 2) + m * (0.12 * s * std::sin(std::numbers::pi * t)));
+            }
+            g.lines.push_back(std::move(pts));
+            break;
+        }
         case Arrowhead::None: break;
     }
     return g;

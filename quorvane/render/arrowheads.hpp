@@ -26,21 +26,27 @@ inline constexpr std::array<std::string_view, 20> BLOCK_NAMES{
     "_ArchTick",     "_Open",        "_Open90",      "_Open30",     "_Origin",    "_Origin2",  "_Small",
     "_BoxFilled",    "_BoxBlank",    "_DatumFilled", "_DatumBlank", "_Integral",  "_None"};
 
-// The kind a name stands for: leading underscores dropped, only ASCII letters
-// and digits kept, case ignored; the block names and a few common words
-// ("filled", "tick", "box", ...). Any other name, the empty one too, is
-// the closed filled arrowhead.
+// The kind a name stands for: surrounding white space and leading underscores
+// dropped, only ASCII letters and digits kept, case ignored; the block names
+// and a few common words ("filled", "tick", "box", ...). Any other name, the
+// empty one too, is the closed filled arrowhead.
 Arrowhead parse(std::string_view name);
 // The same without the fallback: none for a name that is not known.
 std::optional<Arrowhead> find(std::string_view name);
 
-struct ArrowGeometry {
-    std::vector<std::vector<geom::Vec2>> polylines;
+struct ArrowGeom {
+    std::vector<std::vector<geom::Vec2>> lines;
     // Three points per filled triangle.
-    std::vector<geom::Vec2> triangles;
+    std::vector<geom::Vec2> fills;
 };
 
-// A zero or non-finite direction counts as +X, a non-finite size as 0.
-ArrowGeometry arrowhead(Arrowhead kind, geom::Vec2 point, geom::Vec2 direction, double size);
+// The arrowhead with its tip at `at`, pointing along `d` (from its tail to
+// its tip). `d` is not normalised: callers pass a unit vector, a longer one
+// scales the shape. A zero or non-finite direction counts as +X, a
+// non-finite size as 0, a negative size as its magnitude.
+ArrowGeom arrowhead(Arrowhead kind, geom::Vec2 at, geom::Vec2 d, double size);
+
+// How far a dimension line stops short of the tip: the hollow kinds end it at their outline.
+double setback(Arrowhead kind, double size);
 
 }  // namespace quorvane::render::dim::arrowheads

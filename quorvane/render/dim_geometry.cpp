@@ -4,168 +4,165 @@
 #include <cmath>
 #include <string_view>
 
-#include <fmt/format.h>
-
-#include "quorvane/render/arrowheads.hpp"
+#include "quorvane/render/dim_config.hpp"
 #include "quorvane/render/dim_measure.hpp"
+#include "quorvane/render/dim_text.hpp"
 
 namespace quorvane::render::dim {
 
-std::string DimGeometry::mtext_contents() const { return text; }
+namespace {
 
-void DimGeometry::text_mark(std::vector<geom::Vec2> line) {
-    text_marks.push_back(lines.size());
-    lines.push_back(std::move(line));
-    roles.push_back(DIMENSION_LINE);
+using arrowheads::Arrowhead;
+using geom::Vec2;
+
+double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+double finite_or(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
+double usable(double v) { return std::isfinite(v) && v > 0.0 ? v : 0.0; }
+
+// The parts of segment a→b outside the open disc, as parameter ranges.
+std::vector<std::pair<double, double>> outside_parts(Vec2 a, Vec2 b, Vec2 c, double r) {
+    const Vec2 d = b - a, f = a - c;
+    const double qa = dot(d, d);
+    if (qa < 1e-24) return {{0.0, 1.0}};
+    const double qb = 2.0 * dot(f, d), qe = dot(f, f) - r * r, disc = qb * qb - 4.0 * qa * qe;
+    if (!(disc > 0.0)) return {{0.0, 1.0}};
+    const double sq = std::sqrt(disc), t1 = (-qb - sq) / (2.0 * qa), t2 = (-qb + sq) / (2.0 * qa);
+    if (t2 <= 0.0 || t1 >= 1.0) return {{0.0, 1.0}};
+    std::vector<std::pair<double, double>> out;
+    if (t1 > 0.0) out.emplace_back(0.0, t1);
+    if (t2 < 1.0) out.emplace_back(t2, 1.0);
+    return out;
 }
+
+std::vector<std::vector<Vec2>> cut_line(const std::vector<Vec2>& line, Vec2 c, double r) {
+    std::vector<std::vector<Vec2>> pieces;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const Vec2 a = line[i], b = line[i + 1];
+        for (const auto& [s, t] : outside_parts(a, b, c, r)) {
+            const Vec2 p = s == 0.0 ? a : a + (b - a) * s, q = t == 1.0 ? b : a + (b - a) * t;
+            if (!pieces.empty() && pieces.back().back() == p) {
+                pieces.back().push_back(q);
+            } else if (std::hypot(q.x - p.x, q.y - p.y) >= 1e-12) {
+                pieces.push_back({p, q});
+            }
+        }
+    }
+    return pieces;
+}
+
+}  // namespace
+
+void DimGeometry::add_line(std::vector<Vec2> line, LineRole role) {
+    if (line.size() < 2) return;
+    lines.push_back(std::move(line));
+    roles.push_back(role);
+}
+
+void DimGeometry::ext_n(std::vector<Vec2> line, bool second) {
+    if (line.size() < 2) return;
+    if (second) ext2_lines.push_back(lines.size());
+    add_line(std::move(line), LineRole::Ext);
+}
+
+void DimGeometry::text_mark(std::vector<Vec2> line) {
+    if (line.size() < 2) return;
+    text_marks.push_back(lines.size());
+    add_line(std::move(line), LineRole::Dim);
+}
+
+void DimGeometry::cut(std::uint8_t which, Vec2 c, double r) {
+    if (!(r > 0.0) || !std::isfinite(r) || !std::isfinite(c.x) || !std::isfinite(c.y)) return;
+    const std::size_t n = std::min(lines.size(), roles.size());
+    const auto listed = [](const std::vector<std::size_t>& v, std::size_t i) {
+        return std::find(v.begin(), v.end(), i) != v.end();
+    };
+    DimGeometry out;
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool mark = listed(text_marks, i), ext2 = listed(ext2_lines, i);
+        std::vector<std::vector<Vec2>> pieces;
+        if (which == 2 || static_cast<std::uint8_t>(roles[i]) == which) pieces = cut_line(lines[i], c, r);
+        else pieces.push_back(std::move(lines[i]));
+        for (auto& p : pieces) {
+            if (mark) out.text_marks.push_back(out.lines.size());
+            if (ext2) out.ext2_lines.push_back(out.lines.size());
+            out.lines.push_back(std::move(p));
+            out.roles.push_back(roles[i]);
+        }
+    }
+    lines = std::move(out.lines);
+    roles = std::move(out.roles);
+    text_marks = std::move(out.text_marks);
+    ext2_lines = std::move(out.ext2_lines);
+}
+
+std::string DimGeometry::mtext_contents() const { return text::encode_mtext(text); }
+
+double DimConfig::end(DimGeometry& g, Arrowhead kind, Vec2 at, Vec2 d) const {
+    if (ticks) {
+        if (d.x < -1e-12 || (std::abs(d.x) <= 1e-12 && d.y < 0.0)) d = d * -1.0;
+        const Vec2 v{d.x - d.y, d.x + d.y};
+        const double len = std::hypot(v.x, v.y);
+        const Vec2 u = len > 1e-9 ? v / len : Vec2{0.0, 0.0};
+        g.add_line({at - u * tick_size, at + u * tick_size}, LineRole::Dim);
+        return 0.0;
+    }
+    arrowheads::ArrowGeom shape = arrowheads::arrowhead(kind, at, d, arrow_size);
+    for (auto& l : shape.lines) g.add_line(std::move(l), LineRole::Dim);
+    for (std::size_t k = 0; k + 3 <= shape.fills.size(); k += 3)
+        g.fills.push_back({shape.fills[k], shape.fills[k + 1], shape.fills[k + 2]});
+    return arrowheads::setback(kind, arrow_size);
+}
+
+std::pair<double, double> DimConfig::measure(std::string_view contents) const {
+    return text::estimate_size(contents, text_height, width_factor);
+}
+
+DimGeometry dimension_geometry(const doc::Dimension& dimension, const doc::DimStyle& style, double fallback_scale) {
+    return dimension_geometry_with(dimension, style, DimText{}, fallback_scale);
+}
+
+const doc::DimStyle& named_style(const doc::Drawing& drawing, const doc::Dimension& dimension) {
+    static const doc::DimStyle standard{};
+    const doc::DimStyle* named = drawing.dim_style(dimension.style);
+    return named != nullptr ? *named : standard;
+}
+
+doc::DimStyle effective_style(const doc::Drawing& drawing, const doc::Dimension& dimension) {
+    return named_style(drawing, dimension).with_overrides(dimension.overrides);
+}
+
+namespace detail {
+DimConfig configure(const doc::Dimension& dimension, const doc::DimStyle& style, const DimText& text, double fallback) {
+    DimConfig c;
+    c.style = style.with_overrides(dimension.overrides);
+    c.scale = usable(c.style.scale);
+    if (c.scale == 0.0) c.scale = usable(fallback);
+    if (c.scale == 0.0) c.scale = 1.0;
+    c.text_height = text.height > 0.0 ? text.height : finite_or(c.style.text_height, 0.0) * c.scale;
+    const auto arrow = [&](const std::string& own) {
+        return arrowheads::parse(own.empty() ? c.style.arrow_block : own);
+    };
+    c.arrow1 = arrow(c.style.arrow_block1);
+    c.arrow2 = arrow(c.style.arrow_block2);
+    c.width_factor = std::isfinite(text.width_factor) && text.width_factor > 0.0 ? text.width_factor : 1.0;
+    c.arrow_size = finite_or(c.style.arrow_size, 0.0) * c.scale;
+    c.gap = std::abs(finite_or(c.style.text_gap, 0.0)) * c.scale;
+    c.tick_size = finite_or(c.style.tick_size, 0.0) * c.scale;
+    c.ticks = c.tick_size > 0.0;
+    c.dimension = &dimension;
+    c.text = text;
+    return c;
+}
+}  // namespace detail
 
 }  // namespace quorvane::render::dim
 
 namespace quorvane::render::dim_draw {
 
-namespace {
-
-using dim::DimGeometry;
-using dim::arrowheads::Arrowhead;
-using geom::Vec2;
-
-Vec2 xy(const geom::Vec3& p) { return {p.x, p.y}; }
-
-Vec2 unit(Vec2 d) {
-    const double len = std::hypot(d.x, d.y);
-    return std::isfinite(len) && len > 0.0 ? Vec2{d.x / len, d.y / len} : Vec2{1.0, 0.0};
-}
-
-double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-
-double finite_or(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
-
-struct Drawer {
-    const doc::DimStyle& style;
-    double scale;
-    DimGeometry g;
-
-    double arrow_size() const { return finite_or(style.arrow_size, 0.0) * scale; }
-
-    void line(Vec2 a, Vec2 b, dim::LineRole role) {
-        g.lines.push_back({a, b});
-        g.roles.push_back(role);
-    }
-
-    // An arrowhead with its tip at `tip`, its body toward `from`.
-    void arrow(Vec2 tip, Vec2 from, std::string_view block) {
-        const auto shape = dim::arrowheads::arrowhead(dim::arrowheads::parse(block), tip, tip - from, arrow_size());
-        for (const auto& poly : shape.polylines) {
-            g.lines.push_back(poly);
-            g.roles.push_back(dim::DIMENSION_LINE);
-        }
-        for (std::size_t k = 0; k + 2 < shape.triangles.size(); k += 3)
-            g.fills.push_back({shape.triangles[k], shape.triangles[k + 1], shape.triangles[k + 2]});
-    }
-
-    std::string_view first_arrow() const { return style.arrow_block1.empty() ? style.arrow_block : style.arrow_block1; }
-    std::string_view second_arrow() const {
-        return style.arrow_block2.empty() ? style.arrow_block : style.arrow_block2;
-    }
-
-    // Extension line from a measured point to its foot on the dimension line.
-    void extension(Vec2 origin, Vec2 foot) {
-        const Vec2 d = foot - origin;
-        if (std::hypot(d.x, d.y) == 0.0) return;
-        const Vec2 u = unit(d);
-        line(origin + u * (finite_or(style.ext_offset, 0.0) * scale), foot + u * (finite_or(style.ext_extend, 0.0) * scale),
-             dim::EXTENSION_LINE);
-    }
-
-    void linear(const doc::Dimension& d, Vec2 direction) {
-        const Vec2 on_line = xy(d.defpt);
-        const Vec2 p1 = xy(d.p13), p2 = xy(d.p14);
-        const Vec2 foot1 = on_line + direction * dot(p1 - on_line, direction);
-        const Vec2 foot2 = on_line + direction * dot(p2 - on_line, direction);
-        if (!style.suppress_ext1) extension(p1, foot1);
-        if (!style.suppress_ext2) extension(p2, foot2);
-        line(foot1, foot2, dim::DIMENSION_LINE);
-        arrow(foot1, foot2, first_arrow());
-        arrow(foot2, foot1, second_arrow());
-    }
-
-    void radial(const doc::Dimension& d, bool both_ends) {
-        const Vec2 a = xy(d.defpt), b = xy(d.p15);
-        line(a, b, dim::DIMENSION_LINE);
-        arrow(b, a, second_arrow());
-        if (both_ends) arrow(a, b, first_arrow());
-    }
-};
-
-std::string number_text(double value, const doc::DimStyle& style) {
-    const int decimals = std::min<int>(style.decimals, 8);
-    std::string s = fmt::format("{:.{}f}", finite_or(value, 0.0), decimals);
-    if (s == "-" + fmt::format("{:.{}f}", 0.0, decimals)) s.erase(0, 1);
-    const auto dot_at = s.find('.');
-    if (dot_at != std::string::npos && style.decimal_separator != ".") s.replace(dot_at, 1, style.decimal_separator);
-    return s;
-}
-
-// The style's suffix holds "<>" where the value goes; without it the value comes first.
-std::string measured_text(const doc::Dimension& d, const doc::DimStyle& style) {
-    double value = d.measurement * finite_or(style.linear_factor, 1.0);
-    std::string measured = number_text(value, style);
-    if (d.kind.kind() == doc::DimKind::Kind::Diameter) measured = "%%c" + measured;
-    if (d.kind.kind() == doc::DimKind::Kind::Radius) measured = "R" + measured;
-    const std::string& post = style.post;
-    const auto slot = post.find("<>");
-    if (slot == std::string::npos) measured += post;
-    else measured = post.substr(0, slot) + measured + post.substr(slot + 2);
-    if (d.text.empty()) return measured;
-    if (d.text == " ") return {};
-    std::string user = d.text;
-    if (const auto at = user.find("<>"); at != std::string::npos) user.replace(at, 2, measured);
-    return user;
-}
-
-double usable_scale(double scale) { return std::isfinite(scale) && scale > 0.0 ? scale : 0.0; }
-
-}  // namespace
-
-dim::DimGeometry dimension_geometry(const doc::Dimension& dimension, const doc::DimStyle& named,
-                                    double fallback_scale) {
-    const doc::DimStyle style = named.with_overrides(dimension.overrides);
-    double scale = usable_scale(style.scale);
-    if (scale == 0.0) scale = usable_scale(fallback_scale);
-    if (scale == 0.0) scale = 1.0;
-    Drawer dr{style, scale, {}};
-    using K = doc::DimKind::Kind;
-    switch (dimension.kind.kind()) {
-        case K::Linear: {
-            const double a = finite_or(dimension.kind.rotation(), 0.0);
-            dr.linear(dimension, Vec2{std::cos(a), std::sin(a)});
-            break;
-        }
-        case K::Aligned: dr.linear(dimension, unit(xy(dimension.p14) - xy(dimension.p13))); break;
-        case K::Radius: dr.radial(dimension, false); break;
-        case K::Diameter: dr.radial(dimension, true); break;
-        case K::Ordinate: dr.line(xy(dimension.p13), xy(dimension.p14), dim::DIMENSION_LINE); break;
-        default: break;
-    }
-    DimGeometry g = std::move(dr.g);
-    g.measurement = dim::measured_value(dimension);
-    g.text = measured_text(dimension, style);
-    if (!g.text.empty()) {
-        g.text_position = xy(dimension.text_mid);
-        g.text_height = finite_or(style.text_height, 0.0) * scale;
-        g.text_rotation = finite_or(dimension.text_rotation, 0.0);
-        const double half_w = g.text_height * 0.6 * static_cast<double>(g.text.size()) / 2.0, half_h = g.text_height / 2.0;
-        const Vec2 c = *g.text_position;
-        g.text_box = {c + Vec2{-half_w, -half_h}, c + Vec2{half_w, -half_h}, c + Vec2{half_w, half_h},
-                      c + Vec2{-half_w, half_h}};
-    }
-    return g;
-}
-
 dim::DimGeometry dimension_in(const doc::Drawing& drawing, const doc::Dimension& dimension) {
-    const doc::DimStyle* named = drawing.dim_style(dimension.style);
-    return dimension_geometry(dimension, named != nullptr ? *named : doc::DimStyle{},
-                              drawing.header.f64("DIMSCALE", 1.0));
+    double fallback = drawing.header.f64("DIMSCALE", 1.0);
+    if (!std::isfinite(fallback)) fallback = 1.0;
+    return dim::dimension_geometry(dimension, dim::named_style(drawing, dimension), fallback);
 }
 
 }  // namespace quorvane::render::dim_draw

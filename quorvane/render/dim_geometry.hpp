@@ -1,66 +1,113 @@
-// A dimension as drawn: its dimension and extension lines, the arrowheads'
-// filled triangles, the text box and where its text sits, with the text's
-// MText contents. Generated dimension blocks are made from it.
+// A dimension as drawn: its dimension and extension lines, arrowheads or
+// ticks, breaks, the inspection frame, the basic-dimension box, the text
+// background and where its text sits. This one value serves the renderer,
+// the DXF writer's generated dimension blocks, exploding, snapping, picking
+// and the dimension property rows, so they all see the same drawing.
 //
-// This is the plain form: dimension and extension lines of linear and
-// aligned dimensions, the radial line of radius and diameter dimensions, and
-// the leader of ordinate dimensions, each with its arrowheads and text.
+// The per-kind drawers here are the plain forms: dimension and extension
+// lines of linear and aligned dimensions, the radial line of radius and
+// diameter dimensions and the leader of ordinate dimensions.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/entities/dimension.hpp"
 #include "quorvane/doc/styles/dimstyle.hpp"
-#include "quorvane/doc/drawing.hpp"
 #include "quorvane/geom/vec.hpp"
+#include "quorvane/render/arrowheads.hpp"
 
 namespace quorvane::render::dim {
 
-// 0 the dimension line; any other value an extension line.
-using LineRole = std::uint8_t;
-inline constexpr LineRole DIMENSION_LINE = 0;
-inline constexpr LineRole EXTENSION_LINE = 1;
+// The group a line is styled with: the dimension line's or the extension lines'.
+enum class LineRole : std::uint8_t { Dim = 0, Ext = 1 };
+
+// At most this many breaks of one dimension are cut into its lines.
+inline constexpr std::size_t MAX_BREAKS = 1000;
 
 struct DimGeometry {
     std::vector<std::vector<geom::Vec2>> lines;
-    std::vector<LineRole> roles;
-    // The arrowheads' filled triangles are the three-point ones.
-    std::vector<std::vector<geom::Vec2>> fills;
-    // Four corners around the text; empty without text.
-    std::vector<geom::Vec2> text_box;
-    // Indices into `lines` of the lines that belong to the text.
+    std::vector<LineRole> roles;  // one per line
+    std::vector<std::vector<geom::Vec2>> fills;  // triangles, three points each
+    // The text background rectangle when the style fills it; empty or 4 corners.
+    std::vector<geom::Vec2> text_fill;
+    // Lines that frame or mark the text.
     std::vector<std::size_t> text_marks;
-    std::optional<geom::Vec2> text_position;
-    double text_height = 0.0;
-    double text_rotation = 0.0;
-    // The text as shown, before it becomes MText contents.
+    // Lines drawn with the second extension line's settings.
+    std::vector<std::size_t> ext2_lines;
+    // The text as plain characters (a diameter sign is U+2300).
     std::string text;
-    // What the dimension measures: drawing units, or radians for an angle.
+    // The text as multiline-text contents, as the drawer built it.
+    std::string contents;
+    geom::Vec2 text_pos;
+    // Length, angle (radians), ordinate, radius, diameter or arc length.
     double measurement = 0.0;
+    double rotation = 0.0;
+    double text_height = 0.0;
 
-    // The measured value with the style's prefix and suffix, or the user's text.
-    std::string mtext_contents() const;
-    // Adds a dimension line that belongs to the text.
+    // Removes every part of the selected lines strictly inside the circle:
+    // which = 0 the Dim group, 1 the Ext group, 2 all lines.
+    void cut(std::uint8_t which, geom::Vec2 centre, double radius);
+    // Adds an extension line; one of fewer than 2 points is dropped.
+    void ext_n(std::vector<geom::Vec2> line, bool second);
+    // Adds a line that frames or marks the text; one of fewer than 2 points is dropped.
     void text_mark(std::vector<geom::Vec2> line);
+    void add_line(std::vector<geom::Vec2> line, LineRole role);
+    // `text` as multiline-text contents, for exploding and for generated blocks.
+    std::string mtext_contents() const;
 };
+
+// How the text is drawn, from the dimension's text style.
+struct DimText {
+    // A fixed height (> 0) replaces the style's text height.
+    double height = 0.0;
+    double width_factor = 1.0;
+    double oblique = 0.0;
+};
+
+struct DimConfig {
+    double scale = 1.0;
+    double arrow_size = 0.0;
+    double text_height = 0.0;
+    double gap = 0.0;
+    double tick_size = 0.0;
+    double width_factor = 1.0;
+    const doc::Dimension* dimension = nullptr;
+    doc::DimStyle style;
+    DimText text;
+    arrowheads::Arrowhead arrow1 = arrowheads::Arrowhead::ClosedFilled;
+    arrowheads::Arrowhead arrow2 = arrowheads::Arrowhead::ClosedFilled;
+    bool ticks = false;
+
+    // Draws the arrowhead or tick of one end pointing along `d`; returns how far
+    // the dimension line stops short of `at`.
+    double end(DimGeometry& g, arrowheads::Arrowhead kind, geom::Vec2 at, geom::Vec2 d) const;
+    // The size of the text as laid out, estimated from the character and line
+    // counts at the configured height and width factor.
+    std::pair<double, double> measure(std::string_view contents) const;
+};
+
+DimGeometry dimension_geometry(const doc::Dimension& dimension, const doc::DimStyle& style, double fallback_scale);
+DimGeometry dimension_geometry_with(const doc::Dimension& dimension, const doc::DimStyle& style, const DimText& text,
+                                    double fallback_scale);
+
+// The dimension style a dimension is drawn with: the drawing's first style of
+// its name (ASCII case ignored), else the default, with the dimension's
+// overrides applied. Every user of dimension styles goes through this one.
+doc::DimStyle effective_style(const doc::Drawing& drawing, const doc::Dimension& dimension);
+// The style the dimension names, before its overrides.
+const doc::DimStyle& named_style(const doc::Drawing& drawing, const doc::Dimension& dimension);
 
 }  // namespace quorvane::render::dim
 
 namespace quorvane::render::dim_draw {
 
-// The geometry of a dimension drawn with `style` (the style it names, before
-// its overrides, which are applied here), scaled by the style's overall scale
-// or, when that is not positive and finite, by `fallback_scale` (the drawing's
-// DIMSCALE), or else 1.
-dim::DimGeometry dimension_geometry(const doc::Dimension& dimension, const doc::DimStyle& style,
-                                    double fallback_scale);
-
-// The geometry of a dimension of `drawing`: its style looked up by name (the
-// default style when there is none) and the header's DIMSCALE as fallback.
+// The geometry of a dimension of `drawing`: its named style and the header's
+// DIMSCALE (1 when missing or not finite) as the fallback scale.
 dim::DimGeometry dimension_in(const doc::Drawing& drawing, const doc::Dimension& dimension);
 
 }  // namespace quorvane::render::dim_draw

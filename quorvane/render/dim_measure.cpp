@@ -37,31 +37,31 @@ double angle_at(Vec2 c, Vec2 a, Vec2 b, Vec2 l) {
 }
 
 double two_line_angle(const doc::Dimension& d) {
-    const Vec2 d1 = xy(d.p14) - xy(d.p13), d2 = xy(d.p15) - xy(d.defpt);
+    const Vec2 d1 = xy(d.second_measured) - xy(d.first_measured), d2 = xy(d.third_measured) - xy(d.defpt);
     const double k = cross(d1, d2);
     const double len = std::hypot(d1.x, d1.y) * std::hypot(d2.x, d2.y);
     // Parallel lines meet nowhere; the rays then start at the first line's end.
-    Vec2 c = xy(d.p14);
-    if (std::abs(k) >= std::max(len, 1e-300) * 1e-14) c = xy(d.p13) + d1 * (cross(xy(d.defpt) - xy(d.p13), d2) / k);
-    return angle_at(c, xy(d.p14), xy(d.p15), xy(d.p16));
+    Vec2 c = xy(d.second_measured);
+    if (std::abs(k) >= std::max(len, 1e-300) * 1e-14) c = xy(d.first_measured) + d1 * (cross(xy(d.defpt) - xy(d.first_measured), d2) / k);
+    return angle_at(c, xy(d.second_measured), xy(d.third_measured), xy(d.arc_point));
 }
 
 double linear_length(const doc::Dimension& d, Vec2 dir) {
     if (!std::isfinite(dir.x) || !std::isfinite(dir.y) || (dir.x == 0.0 && dir.y == 0.0)) dir = {1.0, 0.0};
-    const Vec2 span = xy(d.p14) - xy(d.p13);
+    const Vec2 span = xy(d.second_measured) - xy(d.first_measured);
     return std::abs(span.x * dir.x + span.y * dir.y);
 }
 
 double aligned_length(const doc::Dimension& d) {
-    const Vec2 span = xy(d.p14) - xy(d.p13);
+    const Vec2 span = xy(d.second_measured) - xy(d.first_measured);
     const double len = std::hypot(span.x, span.y);
     return linear_length(d, len < 1e-9 ? Vec2{} : span / len);
 }
 
 double arc_length(const doc::Dimension& d) {
-    const Vec2 c = xy(d.p15);
-    const Vec2 start = xy(d.p13) - c;
-    const double sweep = full_when_none(normalised(direction(xy(d.p14) - c) - direction(start)));
+    const Vec2 c = xy(d.third_measured);
+    const Vec2 start = xy(d.first_measured) - c;
+    const double sweep = full_when_none(normalised(direction(xy(d.second_measured) - c) - direction(start)));
     return std::hypot(start.x, start.y) * sweep;
 }
 
@@ -78,11 +78,11 @@ double measured_value(const doc::Dimension& d) {
         }
         case K::Aligned: return aligned_length(d);
         case K::Angular: return two_line_angle(d);
-        case K::Angular3P: return angle_at(xy(d.p15), xy(d.p13), xy(d.p14), xy(d.defpt));
+        case K::Angular3P: return angle_at(xy(d.third_measured), xy(d.first_measured), xy(d.second_measured), xy(d.defpt));
         case K::ArcLength: return arc_length(d);
         case K::Radius:
-        case K::Diameter: return distance(d.defpt, d.p15);
-        case K::Ordinate: return d.kind.x_type() ? std::abs(d.p13.x - d.defpt.x) : std::abs(d.p13.y - d.defpt.y);
+        case K::Diameter: return distance(d.defpt, d.third_measured);
+        case K::Ordinate: return d.kind.x_type() ? std::abs(d.first_measured.x - d.defpt.x) : std::abs(d.first_measured.y - d.defpt.y);
     }
     return 0.0;
 }

@@ -74,7 +74,7 @@ namespace {
 // Every point of a dimension that follows the geometry, the marks' included.
 template <class D, class F>
 void for_each_point(D& k, F&& f) {
-    for (auto* p : {&k.defpt, &k.text_mid, &k.p13, &k.p14, &k.p15, &k.p16}) f(*p);
+    for (auto* p : {&k.defpt, &k.text_mid, &k.first_measured, &k.second_measured, &k.third_measured, &k.arc_point}) f(*p);
     if (k.marks.jog_line) f(*k.marks.jog_line);
     if (k.marks.jogged) {
         f(k.marks.jogged->center);
@@ -102,7 +102,7 @@ void scale_heights(Dimension& k, const ZScale& z) {
 }
 
 void grips(const Dimension& k, std::vector<geom::Vec2>& out) {
-    for (const geom::Vec3& p : {k.p13, k.p14, k.defpt, k.text_mid}) out.push_back(p.xy());
+    for (const geom::Vec3& p : {k.first_measured, k.second_measured, k.defpt, k.text_mid}) out.push_back(p.xy());
 }
 
 void prims(const Dimension& k, std::vector<Prim>& out) { out.push_back(Prim::point(k.defpt.xy())); }

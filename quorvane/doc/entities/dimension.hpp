@@ -60,10 +60,28 @@ struct Dimension {
     DimKind kind;
     geom::Vec3 defpt;
     geom::Vec3 text_mid;
-    geom::Vec3 p13;
-    geom::Vec3 p14;
-    geom::Vec3 p15;
-    geom::Vec3 p16;
+    // The definition points beside `defpt` (DXF groups 13 to 16). What each
+    // one is depends on the kind:
+    //   linear, aligned: first_measured and second_measured are the origins of
+    //     the two extension lines; `defpt` lies on the dimension line.
+    //   angular (two lines): the first line runs from first_measured to
+    //     second_measured, the second from third_measured to `defpt`;
+    //     arc_point lies on the dimension arc.
+    //   angular3P: third_measured is the vertex, first_measured and
+    //     second_measured lie on the two legs; `defpt` lies on the arc.
+    //   diameter: `defpt` and third_measured are the two ends of the measured
+    //     diameter.
+    //   radius: `defpt` is the centre, third_measured the point on the circle.
+    //   ordinate: `defpt` is the origin of the ordinate system,
+    //     first_measured the feature point, second_measured the leader's end.
+    //   arcLength: third_measured is the centre of the arc, first_measured and
+    //     second_measured its ends; `defpt` lies on the dimension arc.
+    // A point the kind does not use keeps what it holds and is still written.
+    // The JSON keys stay "p13" to "p16".
+    geom::Vec3 first_measured;   // group 13
+    geom::Vec3 second_measured;  // group 14
+    geom::Vec3 third_measured;   // group 15
+    geom::Vec3 arc_point;        // group 16
     std::string text;
     std::string style{standard()};
     double measurement = 0.0;
@@ -85,10 +103,10 @@ struct Dimension {
         return record::fields(record::field("kind", &Dimension::kind),
                               record::field("defpt", &Dimension::defpt),
                               record::field("textMid", &Dimension::text_mid),
-                              record::field("p13", &Dimension::p13, dflt),
-                              record::field("p14", &Dimension::p14, dflt),
-                              record::field("p15", &Dimension::p15, dflt),
-                              record::field("p16", &Dimension::p16, dflt),
+                              record::field("p13", &Dimension::first_measured, dflt),
+                              record::field("p14", &Dimension::second_measured, dflt),
+                              record::field("p15", &Dimension::third_measured, dflt),
+                              record::field("p16", &Dimension::arc_point, dflt),
                               record::field("text", &Dimension::text, dflt),
                               record::field("style", &Dimension::style, dflt),
                               record::field("measurement", &Dimension::measurement, dflt),

@@ -147,13 +147,13 @@ geom::Bounds2 definition_points(const Dimension& dim) {
     geom::Bounds2 p;
     auto add = [&](const geom::Vec3& v) { p.extend(xy(v)); };
     switch (dim.kind.kind()) {
-        case K::Angular: add(dim.defpt), add(dim.p13), add(dim.p14), add(dim.p15), add(dim.p16); break;
-        case K::Angular3P: add(dim.defpt), add(dim.p13), add(dim.p14), add(dim.p15); break;
+        case K::Angular: add(dim.defpt), add(dim.first_measured), add(dim.second_measured), add(dim.third_measured), add(dim.arc_point); break;
+        case K::Angular3P: add(dim.defpt), add(dim.first_measured), add(dim.second_measured), add(dim.third_measured); break;
         case K::Diameter:
-        case K::Radius: add(dim.defpt), add(dim.p15); break;
+        case K::Radius: add(dim.defpt), add(dim.third_measured); break;
         // The feature point and the leader's end; the origin is elsewhere.
-        case K::Ordinate: add(dim.p13), add(dim.p14); break;
-        default: add(dim.defpt), add(dim.p13), add(dim.p14); break;
+        case K::Ordinate: add(dim.first_measured), add(dim.second_measured); break;
+        default: add(dim.defpt), add(dim.first_measured), add(dim.second_measured); break;
     }
     if (dim.user_text_pos) add(dim.text_mid);
     return p;

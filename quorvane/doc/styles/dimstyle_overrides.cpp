@@ -212,7 +212,7 @@ void DimStyle::follow_text(Dimension& dim, double fallback_scale) const {
             u = {std::cos(dim.kind.rotation()), std::sin(dim.kind.rotation())};
             break;
         case DimKind::Kind::Aligned: {
-            const geom::Vec2 along = dim.p14.xy() - dim.p13.xy();
+            const geom::Vec2 along = dim.second_measured.xy() - dim.first_measured.xy();
             const double len = along.len();
             if (len > 1e-9) u = along / len;
             break;
@@ -239,7 +239,7 @@ void DimStyle::follow_text(Dimension& dim, double fallback_scale) const {
             o = n * (k * h * text_vertical_pos);
             break;
         case 2: {
-            const geom::Vec3& p = dim.p13;
+            const geom::Vec3& p = dim.first_measured;
             const bool left = u.x * (dim.defpt.y - p.y) - u.y * (dim.defpt.x - p.x) >= 0.0;
             const geom::Vec2 m = left ? geom::Vec2{-u.y, u.x} : geom::Vec2{u.y, -u.x};
             o = m * (k * (g + h / 2.0));

@@ -231,7 +231,7 @@ TEST(DimensionJsonTest, NonFiniteCheckWalksEveryWrittenNumber) {
         cases.push_back({std::move(name), std::move(d), finite});
     };
     add("plain", true, [](Dimension&) {});
-    add("unused p16 with NaN x", false, [](Dimension& d) { d.p16.x = NaN; });
+    add("unused p16 with NaN x", false, [](Dimension& d) { d.arc_point.x = NaN; });
     add("infinite text rotation", false, [](Dimension& d) {
         d.kind = DimKind::ordinate(true);
         d.text_rotation = INF;
@@ -265,10 +265,10 @@ Dimension marked() {
     d.kind = DimKind::linear(0.5);
     d.defpt = {1, 0, 3};
     d.text_mid = {2, 0, 3};
-    d.p13 = {3, 0, 3};
-    d.p14 = {4, 0, 3};
-    d.p15 = {5, 0, 3};
-    d.p16 = {6, 0, 3};
+    d.first_measured = {3, 0, 3};
+    d.second_measured = {4, 0, 3};
+    d.third_measured = {5, 0, 3};
+    d.arc_point = {6, 0, 3};
     d.text_rotation = 0.25;
     d.insertion_point = {7, 7, 7};
     d.block = "*D1";
@@ -285,7 +285,7 @@ TEST(DimensionOpsTest, Transform) {
         geom::Mat3 m;
         double rotation;  // of the linear kind afterwards
         std::optional<double> oblique;
-        geom::Vec2 p13;
+        geom::Vec2 first_measured;
         geom::Vec2 jog;       // the jogged radius's jog point
         double break_size;
     };
@@ -304,15 +304,15 @@ TEST(DimensionOpsTest, Transform) {
         EXPECT_NEAR(d.kind.rotation(), c.rotation, 1e-12) << c.name;
         ASSERT_TRUE(d.marks.oblique) << c.name;
         EXPECT_NEAR(*d.marks.oblique, *c.oblique, 1e-12) << c.name;
-        EXPECT_NEAR(d.p13.x, c.p13.x, 1e-12) << c.name;
-        EXPECT_NEAR(d.p13.y, c.p13.y, 1e-12) << c.name;
+        EXPECT_NEAR(d.first_measured.x, c.first_measured.x, 1e-12) << c.name;
+        EXPECT_NEAR(d.first_measured.y, c.first_measured.y, 1e-12) << c.name;
         EXPECT_NEAR(d.marks.jogged->jog.x, c.jog.x, 1e-12) << c.name;
         EXPECT_NEAR(d.marks.jogged->jog.y, c.jog.y, 1e-12) << c.name;
         EXPECT_EQ(d.marks.breaks[0].size, c.break_size) << c.name;
         EXPECT_TRUE(d.marks.breaks[0].is_auto) << c.name;
         EXPECT_FALSE(d.block) << c.name;
         // Carried unchanged, z included.
-        EXPECT_EQ(d.p13.z, 3.0) << c.name;
+        EXPECT_EQ(d.first_measured.z, 3.0) << c.name;
         EXPECT_EQ(d.text_rotation, 0.25) << c.name;
         EXPECT_EQ(d.insertion_point, (geom::Vec3{7, 7, 7})) << c.name;
     }
@@ -335,7 +335,7 @@ TEST(DimensionOpsTest, IdentityNormalisesTheLinearRotationOnly) {
 TEST(DimensionOpsTest, ScaleHeightsMovesEveryPointAndDropsTheBlock) {
     Dimension d = marked();
     scale_heights(d, ZScale{1.0, 2.0});
-    for (const geom::Vec3& p : {d.defpt, d.text_mid, d.p13, d.p14, d.p15, d.p16, *d.marks.jog_line,
+    for (const geom::Vec3& p : {d.defpt, d.text_mid, d.first_measured, d.second_measured, d.third_measured, d.arc_point, *d.marks.jog_line,
                                 d.marks.jogged->center, d.marks.jogged->jog, d.marks.breaks[0].at})
         EXPECT_EQ(p.z, 5.0);
     EXPECT_EQ(d.insertion_point.z, 7.0);

@@ -242,8 +242,8 @@ TEST(SyncDimVars, RewritesInTheVariablesKindOrRemoves) {
 Dimension linear_dim(double rotation) {
     Dimension dim;
     dim.kind = DimKind::linear(rotation);
-    dim.p13 = {0, 0, 0};
-    dim.p14 = {10, 0, 0};
+    dim.first_measured = {0, 0, 0};
+    dim.second_measured = {10, 0, 0};
     dim.defpt = {10, 5, 7};
     dim.text_mid = {5, 12, 0};
     dim.user_text_pos = true;
@@ -259,7 +259,7 @@ TEST(FollowText, WhenNothingMoves) {
     dims.back().kind = DimKind::plain(DimKind::Kind::Radius);
     dims.push_back(linear_dim(0.0));
     dims.back().kind = DimKind::plain(DimKind::Kind::Aligned);
-    dims.back().p14 = dims.back().p13;
+    dims.back().second_measured = dims.back().first_measured;
     dims.push_back(linear_dim(std::nan("")));
     for (const auto& dim : dims) {
         Dimension moved = dim;
@@ -315,7 +315,7 @@ TEST(FollowText, DimensionLineRunsThroughTheMovedText) {
     above.text_above = 1;
     Dimension vertical = linear_dim(0.0);
     vertical.kind = DimKind::plain(DimKind::Kind::Aligned);
-    vertical.p14 = {0, -10, 0};
+    vertical.second_measured = {0, -10, 0};
     vertical.defpt = {3, -10, 0};
     vertical.text_mid = {-6, -5, 0};
     above.follow_text(vertical, 1.0);

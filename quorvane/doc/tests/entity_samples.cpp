@@ -87,10 +87,10 @@ Dimension sample_dimension() {
     d.kind = DimKind::linear(0.5);
     d.defpt = {1, 2, 3};
     d.text_mid = {4, 5, 6};
-    d.p13 = {7, 8, 9};
-    d.p14 = {10, 11, 12};
-    d.p15 = {13, 14, 15};
-    d.p16 = {16, 17, 18};
+    d.first_measured = {7, 8, 9};
+    d.second_measured = {10, 11, 12};
+    d.third_measured = {13, 14, 15};
+    d.arc_point = {16, 17, 18};
     d.text = "<>";
     d.style = "Arch";
     d.measurement = 12.5;

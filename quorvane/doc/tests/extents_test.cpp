@@ -203,8 +203,8 @@ TEST(ExtentsTest, WidePolylines) {
 Dimension linear(std::string style) {
     Dimension dim;
     dim.defpt = {10, 5, 0};
-    dim.p13 = {0, 0, 0};
-    dim.p14 = {10, 0, 0};
+    dim.first_measured = {0, 0, 0};
+    dim.second_measured = {10, 0, 0};
     dim.text_mid = {50, 50, 0};
     dim.style = std::move(style);
     return dim;
@@ -254,8 +254,8 @@ TEST(ExtentsTest, DimensionPointsByKindAndStoredBlock) {
     };
     auto with = [](auto change) {
         Dimension dim = linear("Missing");
-        dim.p15 = {-5, -5, 0};
-        dim.p16 = {20, 20, 0};
+        dim.third_measured = {-5, -5, 0};
+        dim.arc_point = {20, 20, 0};
         change(dim);
         return dim;
     };
@@ -275,7 +275,7 @@ TEST(ExtentsTest, DimensionPointsByKindAndStoredBlock) {
          Box{{-g, -g}, {31, 5 + g}}},
         {"a missing block", with([](Dimension& m) { m.block = "*D2"; }), Box{{-g, -g}, {10 + g, 5 + g}}},
         {"no usable point, only the block",
-         with([](Dimension& m) { m.defpt.x = m.p13.x = m.p14.x = NaN, m.block = "*D1"; }), Box{{0, 0}, {1, 1}}},
+         with([](Dimension& m) { m.defpt.x = m.first_measured.x = m.second_measured.x = NaN, m.block = "*D1"; }), Box{{0, 0}, {1, 1}}},
     };
     for (const Case& c : cases) expect_box(entity_bounds(d, entity(c.dim)), c.want, c.name, 1e-12);
 
@@ -368,7 +368,7 @@ TEST(ExtentsTest, SelfReferencingBlocksEnd) {
         {"through a dimension's block", {{"A", [] {
               std::vector<Entity> m{entity(line({0, 0}, {1, 1}))};
               Dimension dim = linear("Missing");
-              dim.defpt = dim.p13 = dim.p14 = {NaN, 0, 0};
+              dim.defpt = dim.first_measured = dim.second_measured = {NaN, 0, 0};
               dim.block = "A";
               dim.insertion_point = {2, 0, 0};
               m.push_back(entity(dim));

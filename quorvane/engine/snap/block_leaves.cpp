@@ -102,12 +102,12 @@ std::vector<Vec2> dim_def_points(const doc::Dimension& dim) {
     switch (dim.kind.kind()) {
         case K::Linear:
         case K::Aligned:
-        case K::ArcLength: pts = {dim.defpt, dim.p13, dim.p14}; break;
-        case K::Angular: pts = {dim.defpt, dim.p13, dim.p14, dim.p15, dim.p16}; break;
-        case K::Angular3P: pts = {dim.defpt, dim.p13, dim.p14, dim.p15}; break;
+        case K::ArcLength: pts = {dim.defpt, dim.first_measured, dim.second_measured}; break;
+        case K::Angular: pts = {dim.defpt, dim.first_measured, dim.second_measured, dim.third_measured, dim.arc_point}; break;
+        case K::Angular3P: pts = {dim.defpt, dim.first_measured, dim.second_measured, dim.third_measured}; break;
         case K::Diameter:
-        case K::Radius: pts = {dim.defpt, dim.p15}; break;
-        case K::Ordinate: pts = {dim.p13, dim.p14}; break;
+        case K::Radius: pts = {dim.defpt, dim.third_measured}; break;
+        case K::Ordinate: pts = {dim.first_measured, dim.second_measured}; break;
     }
     std::vector<Vec2> out;
     for (const auto& p : pts) {

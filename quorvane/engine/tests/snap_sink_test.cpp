@@ -251,11 +251,11 @@ TEST(SnapCandidates, DimensionsOfferTheirBlockAndDefinitionPoints) {
     doc::Dimension dim;
     dim.kind = doc::DimKind::ordinate(true);
     dim.defpt = {1, 1, 0};
-    dim.p13 = {2, 2, 0};
-    dim.p14 = {3, NAN, 0};
+    dim.first_measured = {2, 2, 0};
+    dim.second_measured = {3, NAN, 0};
     EXPECT_EQ(dim_def_points(dim), (std::vector<Vec2>{{2, 2}}));
     dim.kind = doc::DimKind::plain(doc::DimKind::Kind::Radius);
-    dim.p15 = {5, 5, 0};
+    dim.third_measured = {5, 5, 0};
     EXPECT_EQ(dim_def_points(dim), (std::vector<Vec2>{{1, 1}, {5, 5}}));
 
     const auto d = with_block({entity(1, EntityKind(doc::Line{{0, 0, 0}, {4, 0, 0}}))}, "*D1");

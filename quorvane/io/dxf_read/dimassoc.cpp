@@ -137,9 +137,9 @@ std::vector<doc::DimAssoc> radial_links(const doc::Drawing& d, const doc::Dimens
         if (!c) continue;
         if (dim.kind.kind() == K::Radius)
             return {doc::DimAssoc{"defpt", *h, doc::AssocSnap::plain(S::Center)},
-                    doc::DimAssoc{"p15", *h, doc::AssocSnap::on_circle(angle_around(*c, dim.p15))}};
+                    doc::DimAssoc{"p15", *h, doc::AssocSnap::on_circle(angle_around(*c, dim.third_measured))}};
         return {doc::DimAssoc{"defpt", *h, doc::AssocSnap::on_circle(angle_around(*c, dim.defpt))},
-                doc::DimAssoc{"p15", *h, doc::AssocSnap::on_circle(angle_around(*c, dim.p15))}};
+                doc::DimAssoc{"p15", *h, doc::AssocSnap::on_circle(angle_around(*c, dim.third_measured))}};
     }
     return {};
 }

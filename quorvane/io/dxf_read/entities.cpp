@@ -173,10 +173,10 @@ Kind dimension(Rec& r) {
     d.kind = dim_kind(r.t);
     d.defpt = r.t.p(10);
     d.text_mid = r.e().z < 0.0 ? ocs_n(r.e(), r.t.p(11)) : r.t.p(11);
-    d.p13 = r.t.p(13);
-    d.p14 = r.t.p(14);
-    d.p15 = r.t.p(15);
-    d.p16 = r.t.p(16);
+    d.first_measured = r.t.p(13);
+    d.second_measured = r.t.p(14);
+    d.third_measured = r.t.p(15);
+    d.arc_point = r.t.p(16);
     d.insertion_point = r.t.p(12);
     d.text = mtext_dxf::decode(r.t.s(1).value_or(""), false);
     d.style = std_name(r.t, 3);

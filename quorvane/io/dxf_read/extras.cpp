@@ -37,7 +37,7 @@ void oblique(doc::Dimension& d, const T& t) {
     const Kind k = d.kind.kind();
     if (k != Kind::Linear && k != Kind::Aligned) return;
     double dir = d.kind.rotation();
-    if (k == Kind::Aligned) dir = reduced(std::atan2(d.p14.y - d.p13.y, d.p14.x - d.p13.x));
+    if (k == Kind::Aligned) dir = reduced(std::atan2(d.second_measured.y - d.first_measured.y, d.second_measured.x - d.first_measured.x));
     const std::optional<double> o = t.f(52);
     if (!o || !std::isfinite(*o)) return;
     double rem = std::fmod(*o, 180.0);
@@ -51,7 +51,7 @@ void dimension_extras(Tags tags, doc::Dimension& d, const ReaderState& state) {
     d.assoc = dxf_ext::read_assoc(tags);
     if (auto p15 = dxf_ext::read_arclen(tags)) {
         d.kind = doc::DimKind::plain(Kind::ArcLength);
-        d.p15 = *p15;
+        d.third_measured = *p15;
     }
     d.marks = dxf_ext::read_marks(tags);
     oblique(d, T(tags));

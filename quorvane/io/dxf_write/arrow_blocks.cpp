@@ -43,10 +43,10 @@ std::vector<doc::Entity> arrow_entities(const ArrowShape& shape) {
     doc::Common common;
     common.color = color::Color::by_block();
     std::vector<doc::Entity> out;
-    for (const auto& poly : shape.polylines) {
+    for (const auto& poly : shape.lines) {
         for (std::size_t k = 1; k < poly.size(); ++k) out.push_back(make(common, line(poly[k - 1], poly[k])));
     }
-    const auto& t = shape.triangles;
+    const auto& t = shape.fills;
     for (std::size_t k = 0; k + 2 < t.size(); k += 3) out.push_back(make(common, solid(t[k], t[k + 1], t[k + 2], t[k + 2])));
     return out;
 }
@@ -66,18 +66,18 @@ std::vector<doc::Entity> table_entities(const doc::Drawing& drawing, const Table
         const auto& c = f.corners;
         out.push_back(make(std::move(common), solid(c[0], c[1], c[3], c[2])));
     }
-    for (const auto& l : shape.lines) {
+    for (const auto& l : shape.segments) {
         doc::Common common = base;
         common.color = l.color;
         common.lineweight = l.lineweight;
-        out.push_back(make(std::move(common), line(l.a, l.b)));
+        out.push_back(make(std::move(common), line(l.from, l.to)));
     }
     for (const auto& t : shape.texts) {
-        if (t.contents.empty()) continue;
+        if (t.text.empty()) continue;
         doc::MText m;
         m.style = has_style(drawing, t.style) ? t.style : std::string{doc::standard()};
-        m.contents = t.contents;
-        m.insert = at(t.insert);
+        m.contents = t.text;
+        m.insert = at(t.position);
         m.height = t.height;
         m.width = 0.0;
         m.rotation = 0.0;

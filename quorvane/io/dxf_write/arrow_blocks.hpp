@@ -22,15 +22,15 @@
 #include "quorvane/geom/vec.hpp"
 #include "quorvane/io/dxf_write/writer_context.hpp"
 #include "quorvane/render/arrowheads.hpp"
-#include "quorvane/render/table_geometry.hpp"
+#include "quorvane/render/table.hpp"
 
 namespace quorvane::io::dxf_write::blocks {
 
 // One arrowhead as drawn: open polylines, and filled triangles three points each.
-using ArrowShape = render::dim::arrowheads::ArrowGeometry;
+using ArrowShape = render::dim::arrowheads::ArrowGeom;
 
 // A table as drawn, in the table's own coordinates.
-using TableShape = render::table::TableGeometry;
+using TableShape = render::table::TableGeom;
 
 // The entities of the standard arrowhead block of `kind` (0 to 19, in the
 // order of the standard block names): the shape at the origin pointing along

@@ -53,10 +53,10 @@ std::span<const std::string_view> points_of(doc::DimKind::Kind k) {
 }
 
 geom::Vec3 point_named(const doc::Dimension& d, std::string_view name) {
-    if (name == "p13") return d.p13;
-    if (name == "p14") return d.p14;
-    if (name == "p15") return d.p15;
-    return d.p16;
+    if (name == "p13") return d.first_measured;
+    if (name == "p14") return d.second_measured;
+    if (name == "p15") return d.third_measured;
+    return d.arc_point;
 }
 
 StdAssoc radial(const doc::Drawing& drawing, const doc::Dimension& dim) {

@@ -145,7 +145,7 @@ void dim_xdata(W& w, const doc::Dimension& dim, const ctx::Ctx& c) {
         append(w.tags, dstyle);
     }
     TagList own;
-    if (dim.kind.kind() == doc::DimKind::Kind::ArcLength) append(own, dxf_ext::arclen_xdata(dim.p15));
+    if (dim.kind.kind() == doc::DimKind::Kind::ArcLength) append(own, dxf_ext::arclen_xdata(dim.third_measured));
     if (!dim.assoc.empty()) append(own, dxf_ext::assoc_xdata(dim.assoc));
     append(own, dxf_ext::marks_xdata(dim.marks));
     if (own.empty()) return;

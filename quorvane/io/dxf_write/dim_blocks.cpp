@@ -39,20 +39,6 @@ std::vector<const doc::EntityStore*> stores(const doc::Drawing& drawing) {
     return out;
 }
 
-// The renderer's drawing of a dimension in this writer's terms.
-DimGeometry geometry_of(const doc::Drawing& drawing, const doc::Dimension& dim) {
-    render::dim::DimGeometry g = render::dim_draw::dimension_in(drawing, dim);
-    DimGeometry out;
-    out.lines = std::move(g.lines);
-    out.roles = std::move(g.roles);
-    out.fills = std::move(g.fills);
-    out.text_box = std::move(g.text_box);
-    out.text_marks = std::move(g.text_marks);
-    if (g.text_position) out.text = DimGeometry::TextPlace{*g.text_position, g.text_height, g.text_rotation};
-    out.mtext_contents = g.mtext_contents();
-    return out;
-}
-
 doc::Entity make(const doc::Common& props, doc::EntityKind kind) {
     return doc::Entity{doc::Handle{}, props, std::move(kind)};
 }
@@ -108,14 +94,7 @@ DimBlockPlan dim_block_plan(const doc::Drawing& drawing) {
     return plan;
 }
 
-doc::DimStyle dim_style(const doc::Drawing& drawing, const doc::Dimension& dim) {
-    const auto it = std::find_if(drawing.dim_styles.begin(), drawing.dim_styles.end(),
-                                 [&](const doc::DimStyle& s) { return ostrel::base::equals_ascii_nocase(s.name, dim.style); });
-    const doc::DimStyle base = it != drawing.dim_styles.end() ? *it : doc::DimStyle{};
-    return base.with_overrides(dim.overrides);
-}
-
-std::vector<doc::Entity> block_entities(const DimGeometry& g, const doc::DimStyle& style, std::string_view layer) {
+std::vector<doc::Entity> block_entities(const render::dim::DimGeometry& g, const doc::DimStyle& style, std::string_view layer) {
     const auto props = [&](const color::Color& c) {
         doc::Common out;
         out.layer = std::string(layer);
@@ -130,7 +109,7 @@ std::vector<doc::Entity> block_entities(const DimGeometry& g, const doc::DimStyl
         return std::find(g.text_marks.begin(), g.text_marks.end(), k) != g.text_marks.end();
     };
     const auto role_props = [&](std::size_t k) -> const doc::Common& {
-        return (k < g.roles.size() && g.roles[k] != 0) ? ext_line : dim_line;
+        return (k < g.roles.size() && g.roles[k] != render::dim::LineRole::Dim) ? ext_line : dim_line;
     };
     std::vector<doc::Entity> out;
     for (std::size_t k = 0; k < g.lines.size(); ++k) {
@@ -139,21 +118,21 @@ std::vector<doc::Entity> block_entities(const DimGeometry& g, const doc::DimStyl
     for (const auto& f : g.fills) {
         if (f.size() == 3) out.push_back(solid(dim_line, f[0], f[1], f[2], f[2]));
     }
-    if (style.text_fill == 2 && g.text_box.size() == 4) {
-        const auto& b = g.text_box;
+    if (style.text_fill == 2 && g.text_fill.size() == 4) {
+        const auto& b = g.text_fill;
         out.push_back(solid(text_fill, b[0], b[1], b[3], b[2]));
     }
     for (std::size_t k = 0; k < g.lines.size(); ++k) {
         if (is_mark(k)) line_pieces(g.lines[k], role_props(k), out);
     }
-    if (g.text) {
+    if (!g.contents.empty()) {
         doc::MText m;
-        m.contents = g.mtext_contents;
+        m.contents = g.mtext_contents();
         m.style = style.text_style;
-        m.insert = geom::Vec3{g.text->position.x, g.text->position.y, 0.0};
-        m.height = g.text->height;
+        m.insert = geom::Vec3{g.text_pos.x, g.text_pos.y, 0.0};
+        m.height = g.text_height;
         m.width = 0.0;
-        m.rotation = g.text->rotation;
+        m.rotation = g.rotation;
         m.line_spacing = 1.0;
         m.line_spacing_exact = false;
         m.attach = 5;
@@ -164,7 +143,7 @@ std::vector<doc::Entity> block_entities(const DimGeometry& g, const doc::DimStyl
 
 std::vector<doc::Entity> dim_block_entities(const doc::Drawing& drawing, const doc::Dimension& dim,
                                             std::string_view layer) {
-    return block_entities(geometry_of(drawing, dim), dim_style(drawing, dim), layer);
+    return block_entities(render::dim_draw::dimension_in(drawing, dim), render::dim::effective_style(drawing, dim), layer);
 }
 
 }  // namespace quorvane::io::dxf_write::blocks

@@ -22,6 +22,7 @@
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/entities/entity.hpp"
 #include "quorvane/geom/vec.hpp"
+#include "quorvane/render/dim_geometry.hpp"
 
 namespace quorvane::io::dxf_write::blocks {
 
@@ -35,35 +36,11 @@ struct DimBlockPlan {
 
 DimBlockPlan dim_block_plan(const doc::Drawing& drawing);
 
-// What the block of one dimension is built from: the dimension's drawn
-// geometry in the plane of the drawing.
-struct DimGeometry {
-    std::vector<std::vector<geom::Vec2>> lines;
-    // The role of each line by index: 0 the dimension line, anything else an
-    // extension line. A line without a role counts as a dimension line.
-    std::vector<std::uint8_t> roles;
-    std::vector<std::vector<geom::Vec2>> fills;
-    std::vector<geom::Vec2> text_box;
-    // Lines that belong to the text; they are drawn after the fills.
-    std::vector<std::size_t> text_marks;
-    struct TextPlace {
-        geom::Vec2 position;
-        double height = 0.0;
-        double rotation = 0.0;
-    };
-    std::optional<TextPlace> text;
-    std::string mtext_contents;
-};
-
 // The LINE, SOLID and MTEXT entities of a dimension block, in drawing order,
 // each with handle 0, the dimension's layer and the colour the style gives
 // its part. `style` is the dimension's style with its overrides applied.
-std::vector<doc::Entity> block_entities(const DimGeometry& geometry, const doc::DimStyle& style,
+std::vector<doc::Entity> block_entities(const render::dim::DimGeometry& geometry, const doc::DimStyle& style,
                                         std::string_view layer);
-
-// The style a dimension is drawn with: the first style of its name (ASCII
-// case ignored), else the default, with the dimension's overrides applied.
-doc::DimStyle dim_style(const doc::Drawing& drawing, const doc::Dimension& dim);
 
 // The entities of the block generated for one dimension.
 std::vector<doc::Entity> dim_block_entities(const doc::Drawing& drawing, const doc::Dimension& dim,

@@ -60,11 +60,8 @@ struct Measured {
     geom::Vec3 text;
 };
 Measured measured(const doc::Drawing& drawing, const doc::Dimension& d) {
-    const doc::DimStyle* named = drawing.dim_style(d.style);
-    const auto g = render::dim_draw::dimension_geometry(d, named != nullptr ? *named : doc::DimStyle{},
-                                                        drawing.header.f64("DIMSCALE", 1.0));
-    const geom::Vec2 at = g.text_position.value_or(geom::Vec2{d.text_mid.x, d.text_mid.y});
-    return {g.measurement, geom::Vec3{at.x, at.y, 0.0}};
+    const auto g = render::dim_draw::dimension_in(drawing, d);
+    return {g.measurement, geom::Vec3{g.text_pos.x, g.text_pos.y, 0.0}};
 }
 
 void oblique(W& w, const doc::Dimension& d) {
@@ -73,7 +70,7 @@ void oblique(W& w, const doc::Dimension& d) {
     if (d.kind.kind() == K::Linear) {
         w.r(52, degrees(norm_angle(ob - d.kind.rotation())));
     } else {
-        const double dir = norm_angle(std::atan2(d.p14.y - d.p13.y, d.p14.x - d.p13.x));
+        const double dir = norm_angle(std::atan2(d.second_measured.y - d.first_measured.y, d.second_measured.x - d.first_measured.x));
         w.r(52, degrees(norm_angle(ob - dir)));
     }
 }
@@ -82,50 +79,50 @@ void kind_groups(W& w, const doc::Dimension& d) {
     switch (d.kind.kind()) {
         case K::Linear:
             w.s(100, "AcDbAlignedDimension");
-            w.p(13, d.p13);
-            w.p(14, d.p14);
+            w.p(13, d.first_measured);
+            w.p(14, d.second_measured);
             w.r(50, degrees(d.kind.rotation()));
             oblique(w, d);
             w.s(100, "AcDbRotatedDimension");
             break;
         case K::Aligned:
             w.s(100, "AcDbAlignedDimension");
-            w.p(13, d.p13);
-            w.p(14, d.p14);
+            w.p(13, d.first_measured);
+            w.p(14, d.second_measured);
             oblique(w, d);
             break;
         case K::ArcLength:
             w.s(100, "AcDbAlignedDimension");
-            w.p(13, d.p13);
-            w.p(14, d.p14);
+            w.p(13, d.first_measured);
+            w.p(14, d.second_measured);
             break;
         case K::Angular:
             w.s(100, "AcDb2LineAngularDimension");
-            w.p(13, d.p13);
-            w.p(14, d.p14);
-            w.p(15, d.p15);
-            w.p(16, d.p16);
+            w.p(13, d.first_measured);
+            w.p(14, d.second_measured);
+            w.p(15, d.third_measured);
+            w.p(16, d.arc_point);
             break;
         case K::Angular3P:
             w.s(100, "AcDb3PointAngularDimension");
-            w.p(13, d.p13);
-            w.p(14, d.p14);
-            w.p(15, d.p15);
+            w.p(13, d.first_measured);
+            w.p(14, d.second_measured);
+            w.p(15, d.third_measured);
             break;
         case K::Diameter:
             w.s(100, "AcDbDiametricDimension");
-            w.p(15, d.p15);
+            w.p(15, d.third_measured);
             w.r(40, 0.0);
             break;
         case K::Radius:
             w.s(100, "AcDbRadialDimension");
-            w.p(15, d.p15);
+            w.p(15, d.third_measured);
             w.r(40, 0.0);
             break;
         case K::Ordinate:
             w.s(100, "AcDbOrdinateDimension");
-            w.p(13, d.p13);
-            w.p(14, d.p14);
+            w.p(13, d.first_measured);
+            w.p(14, d.second_measured);
             break;
     }
 }

@@ -218,9 +218,7 @@ namespace {
 
 // The sheet of a layout, in drawing units, as the renderer lays it out.
 std::optional<geom::Vec2> sheet_size(const doc::Drawing& drawing, const doc::PageSetup& setup) {
-    const auto sheet = render::paper::sheet(drawing, setup);
-    if (!sheet) return std::nullopt;
-    return geom::Vec2{sheet->width, sheet->height};
+    return render::paper::sheet_of(drawing, setup).size;
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ struct Fixture {
     doc::Handle dim(doc::DimKind kind) {
         doc::Dimension x;
         x.kind = kind;
-        x.p15 = {0, 2, 0};
+        x.third_measured = {0, 2, 0};
         x.defpt = {-2, 0, 0};
         return add(doc::EntityKind{x});
     }

@@ -60,7 +60,7 @@ TEST(ReadExtras, ObliqueAngleOfLinearAndAlignedDimensions) {
         const auto r = parse({{0, "DIMENSION"}, {52, c.angle}});
         doc::Dimension d;
         d.kind = c.kind;
-        d.p14 = {0, 5, 0};
+        d.second_measured = {0, 5, 0};
         const auto got = dim_extras(r.tags(), d).marks.oblique;
         ASSERT_EQ(got.has_value(), c.want.has_value()) << c.what;
         if (got) EXPECT_NEAR(*got, *c.want, 1e-12) << c.what;
@@ -71,7 +71,7 @@ TEST(ReadExtras, ArcLengthRecordWinsOverTheObliqueAngle) {
     const auto w = with_own({{0, "DIMENSION"}, {52, "30"}}, dxf_ext::arclen_xdata({1, 2, 0}));
     const doc::Dimension d = dim_extras(w->all.tags(), doc::Dimension{});
     EXPECT_EQ(d.kind.kind(), doc::DimKind::Kind::ArcLength);
-    EXPECT_EQ(d.p15, (geom::Vec3{1, 2, 0}));
+    EXPECT_EQ(d.third_measured, (geom::Vec3{1, 2, 0}));
     EXPECT_FALSE(d.marks.oblique);
 }
 

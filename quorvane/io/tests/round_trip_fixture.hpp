@@ -55,8 +55,8 @@ inline doc::Drawing fixture() {
     dim.kind = doc::DimKind::linear(0.0);
     dim.defpt = {100.0, -10.0, 0.0};
     dim.text_mid = {50.0, -10.0, 0.0};
-    dim.p13 = {0.0, 0.0, 0.0};
-    dim.p14 = {100.0, 0.0, 0.0};
+    dim.first_measured = {0.0, 0.0, 0.0};
+    dim.second_measured = {100.0, 0.0, 0.0};
     dim.measurement = 100.0;
     dim.style = "ISO-25";
     dim.assoc = {{"p13", wall, doc::AssocSnap::plain(doc::AssocSnap::Kind::Start)},

@@ -37,8 +37,8 @@ doc::Drawing drawing() {
 doc::Dimension dim(doc::DimKind kind, std::vector<doc::DimAssoc> assoc) {
     doc::Dimension d;
     d.kind = kind;
-    d.p13 = {1, 2, 3};
-    d.p14 = {4, 5, 6};
+    d.first_measured = {1, 2, 3};
+    d.second_measured = {4, 5, 6};
     d.assoc = std::move(assoc);
     return d;
 }

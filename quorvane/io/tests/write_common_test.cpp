@@ -219,12 +219,12 @@ TEST(WriteCommonDim, OwnRecordsFollowTheStyleList) {
 
     doc::Dimension d;
     d.kind = doc::DimKind::plain(doc::DimKind::Kind::ArcLength);
-    d.p15 = {1.0, 2.0, 0.0};
+    d.third_measured = {1.0, 2.0, 0.0};
     d.assoc.push_back(doc::DimAssoc{"p13", doc::Handle{0x2A}, doc::AssocSnap{}});
     W w;
     common::dim_xdata(w, d, ctx::Ctx{});
     Pairs want = {{1001, "QUORVANE"}};
-    for (const auto& p : pairs_of(dxf_ext::arclen_xdata(d.p15))) want.push_back(p);
+    for (const auto& p : pairs_of(dxf_ext::arclen_xdata(d.third_measured))) want.push_back(p);
     for (const auto& p : pairs_of(dxf_ext::assoc_xdata(d.assoc))) want.push_back(p);
     EXPECT_EQ(pairs_of(w.tags), want);
     EXPECT_GT(want.size(), 2u);

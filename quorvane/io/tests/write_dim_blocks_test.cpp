@@ -85,14 +85,18 @@ TEST(WriteDimBlocks, GeometryBecomesLinesSolidsAndText) {
     style.text_color = color::Color::index(3);
     style.text_fill_color = color::Color::index(4);
     style.text_style = "Dims";
-    DimGeometry g;
+    render::dim::DimGeometry g;
     g.lines = {{{0, 0}, {10, 0}, {10, 1}}, {{0, -1}, {0, 2}}, {{4, 1}, {6, 1}}, {{0, 0}}};
-    g.roles = {0, 1, 0};
+    using Role = render::dim::LineRole;
+    g.roles = {Role::Dim, Role::Ext, Role::Dim};
     g.fills = {{{0, 0}, {1, 0.2}, {1, -0.2}}, {{0, 0}, {1, 0}}};
-    g.text_box = {{4, 1}, {6, 1}, {6, 2}, {4, 2}};
+    g.text_fill = {{4, 1}, {6, 1}, {6, 2}, {4, 2}};
     g.text_marks = {2};
-    g.text = DimGeometry::TextPlace{{5, 1.5}, 2.5, 0.25};
-    g.mtext_contents = "10";
+    g.text_pos = {5, 1.5};
+    g.text_height = 2.5;
+    g.rotation = 0.25;
+    g.contents = "10";
+    g.text = "10";
 
     struct Want {
         std::size_t kind;
@@ -124,7 +128,7 @@ TEST(WriteDimBlocks, GeometryBecomesLinesSolidsAndText) {
     EXPECT_EQ(text.attach, 5);
     EXPECT_EQ(text.insert, (geom::Vec3{5, 1.5, 0}));
 
-    g.text.reset();
+    g.contents.clear();
     EXPECT_EQ(block_entities(g, style, "Dim").size(), 6u);
 }
 

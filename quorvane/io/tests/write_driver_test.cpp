@@ -302,8 +302,8 @@ doc::Drawing busy_drawing() {
     round.common.plot_style = "Thin";
     d.model.push(round);
     doc::Dimension dim;
-    dim.p13 = {0.0, 0.0, 0.0};
-    dim.p14 = {10.0, 0.0, 0.0};
+    dim.first_measured = {0.0, 0.0, 0.0};
+    dim.second_measured = {10.0, 0.0, 0.0};
     dim.assoc.push_back(doc::DimAssoc{"p13", doc::Handle{0x30}, doc::AssocSnap::plain(doc::AssocSnap::Kind::Start)});
     dim.assoc.push_back(doc::DimAssoc{"p14", doc::Handle{0x30}, doc::AssocSnap::plain(doc::AssocSnap::Kind::End)});
     d.model.push(make(0x32, dim));

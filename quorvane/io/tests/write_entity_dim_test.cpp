@@ -26,10 +26,10 @@ doc::Dimension dim(doc::DimKind kind) {
     d.kind = kind;
     d.defpt = {1, 2, 0};
     d.text_mid = {3, 4, 0};
-    d.p13 = {0, 0, 0};
-    d.p14 = {10, 0, 0};
-    d.p15 = {5, 5, 0};
-    d.p16 = {6, 1, 0};
+    d.first_measured = {0, 0, 0};
+    d.second_measured = {10, 0, 0};
+    d.third_measured = {5, 5, 0};
+    d.arc_point = {6, 1, 0};
     d.measurement = 10.0;
     return d;
 }
@@ -110,8 +110,8 @@ TEST(WriteEntityDim, TypeFlagsAndObliqueAngle) {
         {"linear oblique not finite",
          with(dim(doc::DimKind::linear(0)), [](auto& d) { d.marks.oblique = NAN; }), 32, {}},
         {"aligned oblique", with(dim(doc::DimKind::plain(K::Aligned)), [](auto& d) {
-             d.p13 = {0, 0, 0};
-             d.p14 = {0, 1, 0};
+             d.first_measured = {0, 0, 0};
+             d.second_measured = {0, 1, 0};
              d.marks.oblique = PI;
          }), 33, {90}},
         {"arc length", with(dim(doc::DimKind::plain(K::ArcLength)), [](auto& d) { d.marks.oblique = 1.0; }), 33, {}},
@@ -160,10 +160,10 @@ TEST(WriteEntityDim, MeasuredValueComesFromThePoints) {
         doc::Dimension d;
         d.kind = c.kind;
         d.defpt = c.points[0];
-        d.p13 = c.points[1];
-        d.p14 = c.points[2];
-        d.p15 = c.points[3];
-        d.p16 = c.points[4];
+        d.first_measured = c.points[1];
+        d.second_measured = c.points[2];
+        d.third_measured = c.points[3];
+        d.arc_point = c.points[4];
         d.text_mid = {2, 2, 0};
         const Pairs p = written(dxf_write::entity::write_dimension, make(0x40, d));
         ASSERT_EQ(nums(p, 42).size(), 1u) << c.what;

@@ -28,9 +28,9 @@ doc::Dimension dimension(doc::DimKind kind, Vec3 defpt, Vec3 p13, Vec3 p14, Vec3
     doc::Dimension d;
     d.kind = kind;
     d.defpt = defpt;
-    d.p13 = p13;
-    d.p14 = p14;
-    d.p15 = p15;
+    d.first_measured = p13;
+    d.second_measured = p14;
+    d.third_measured = p15;
     d.text_mid = {1.0, 1.0, 0.0};
     d.measurement = measurement;
     return d;
@@ -62,27 +62,27 @@ TEST(RenderDimension, RadialAlignedAndOrdinateGeometry) {
     const std::vector<Case> cases{
         {"radius: centre to the circle, one arrow at the circle",
          dimension(doc::DimKind::plain(doc::DimKind::Kind::Radius), {0, 0, 0}, {}, {}, {3, 4, 0}, 5.0), "",
-         {{{0, 0}, {3, 4}}}, {dim::DIMENSION_LINE}, {{{3, 4}, Vec2{3, 4} - out * a}}, "R5.0000"},
+         {{{0, 0}, {3, 4}}}, {dim::LineRole::Dim}, {{{3, 4}, Vec2{3, 4} - out * a}}, "R5.0000"},
         {"diameter: across the circle, an arrow at each end",
          dimension(doc::DimKind::plain(doc::DimKind::Kind::Diameter), {-3, -4, 0}, {}, {}, {3, 4, 0}, 10.0), "",
-         {{{-3, -4}, {3, 4}}}, {dim::DIMENSION_LINE},
+         {{{-3, -4}, {3, 4}}}, {dim::LineRole::Dim},
          {{{3, 4}, Vec2{3, 4} - out * a}, {{-3, -4}, Vec2{-3, -4} + out * a}}, "%%c10.0000"},
         {"aligned: the dimension line runs along the measured points",
          dimension(doc::DimKind::plain(doc::DimKind::Kind::Aligned), {-3, 4, 0}, {0, 0, 0}, {4, 3, 0}, {}, 5.0), "",
          {{up * o, Vec2{-3, 4} + up * a}, {Vec2{4, 3} + up * o, Vec2{1, 7} + up * a}, {{-3, 4}, {1, 7}}},
-         {dim::EXTENSION_LINE, dim::EXTENSION_LINE, dim::DIMENSION_LINE},
+         {dim::LineRole::Ext, dim::LineRole::Ext, dim::LineRole::Dim},
          {{{-3, 4}, Vec2{-3, 4} + Vec2{0.8, 0.6} * a}, {{1, 7}, Vec2{1, 7} - Vec2{0.8, 0.6} * a}}, "5.0000"},
         {"aligned with a scaled style",
          dimension(doc::DimKind::plain(doc::DimKind::Kind::Aligned), {-3, 4, 0}, {0, 0, 0}, {4, 3, 0}, {}, 5.0), "Twice",
          {{up * (2 * o), Vec2{-3, 4} + up * (2 * a)},
           {Vec2{4, 3} + up * (2 * o), Vec2{1, 7} + up * (2 * a)},
           {{-3, 4}, {1, 7}}},
-         {dim::EXTENSION_LINE, dim::EXTENSION_LINE, dim::DIMENSION_LINE},
+         {dim::LineRole::Ext, dim::LineRole::Ext, dim::LineRole::Dim},
          {{{-3, 4}, Vec2{-3, 4} + Vec2{0.8, 0.6} * (2 * a)}, {{1, 7}, Vec2{1, 7} - Vec2{0.8, 0.6} * (2 * a)}},
          "5.0000"},
         {"ordinate: the leader from the feature, no arrowheads",
          dimension(doc::DimKind::ordinate(false), {0, 0, 0}, {2, 3, 0}, {2, 8, 0}, {}, 3.0), "",
-         {{{2, 3}, {2, 8}}}, {dim::DIMENSION_LINE}, {}, "3.0000"},
+         {{{2, 3}, {2, 8}}}, {dim::LineRole::Dim}, {}, "3.0000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
