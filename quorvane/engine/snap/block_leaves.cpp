@@ -20,10 +20,6 @@ bool spend(std::uint32_t& budget) {
     return true;
 }
 
-bool excluded_layer(std::string_view layer, std::span<const std::string> excluded) {
-    return std::ranges::any_of(excluded, [&](const std::string& x) { return ostrel::base::equals_ascii_nocase(layer, x); });
-}
-
 // Whether a block's entity takes part; entities on layer "0" follow the reference
 // and escape both layer tests.
 bool offered(const doc::Drawing& drawing, const doc::Entity& e, std::span<const std::string> excluded) {
@@ -39,6 +35,10 @@ geom::Mat3 cell_transform(const doc::Insert& ref, const geom::Mat3& parent, Vec2
 }
 
 }  // namespace
+
+bool excluded_layer(std::string_view layer, std::span<const std::string> excluded) {
+    return std::ranges::any_of(excluded, [&](const std::string& x) { return ostrel::base::equals_ascii_nocase(layer, x); });
+}
 
 void block_leaves(const doc::Drawing& drawing, const doc::Insert& ref, const geom::Mat3& parent, int depth,
                   std::uint32_t& budget, std::span<const std::string> excluded, const LeafCallback& callback) {

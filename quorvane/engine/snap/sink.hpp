@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "quorvane/doc/drawing.hpp"
@@ -70,6 +71,9 @@ private:
 bool prim_near(const doc::Prim& prim, const geom::Bounds2& query, double pad);
 // The definition points of a dimension, without z and without non-finite points.
 std::vector<Vec2> dim_def_points(const doc::Dimension& dim);
+
+// Whether a layer name is one of the excluded ones, ASCII letters folded.
+bool excluded_layer(std::string_view layer, std::span<const std::string> excluded);
 
 using LeafCallback = std::function<void(const doc::EntityKind&, const geom::Mat3&)>;
 
