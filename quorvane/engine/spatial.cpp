@@ -245,8 +245,7 @@ AnnoKey anno_key(const doc::Drawing& d) {
     const bool usable = std::isfinite(s.paper_units) && std::isfinite(s.drawing_units) && s.paper_units > 0.0 &&
                         s.drawing_units > 0.0 && std::isfinite(f) && f > 0.0;
     key.factor = usable ? f : 1.0;
-    const doc::HVal* all = d.header.get("ANNOALLVISIBLE");
-    key.all_visible = all == nullptr || all->as_i64() != std::optional<std::int64_t>{0};
+    key.all_visible = d.header.integer("ANNOALLVISIBLE") != 0;
     return key;
 }
 

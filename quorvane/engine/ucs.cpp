@@ -134,9 +134,7 @@ UcsFrame input_frame(const UcsFrame& ucs) { return ucs.is_plan() ? ucs : UcsFram
 
 std::int64_t icon_bits(const doc::Drawing* d) {
     if (d == nullptr) return 3;
-    const doc::HVal* v = d->header.get("UCSICON");
-    const auto bits = v == nullptr ? std::nullopt : v->as_i64();
-    return std::clamp<std::int64_t>(bits.value_or(3), 0, 3);
+    return std::clamp<std::int64_t>(d->header.integer("UCSICON").value_or(3), 0, 3);
 }
 
 AngleSettings angle_settings(const doc::Drawing* d, const doc::Space& space) {

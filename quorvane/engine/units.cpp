@@ -173,7 +173,7 @@ std::optional<ParsedAngle> parse_units(std::string_view text, std::int64_t style
 
 AngleSettings AngleSettings::from_header(const doc::Header& header) {
     AngleSettings s;
-    if (const doc::HVal* u = header.get("AUNITS")) s.units = u->as_i64().value_or(0);
+    s.units = header.integer("AUNITS").value_or(0);
     if (const doc::HVal* b = header.get("ANGBASE")) {
         double v = 0.0;
         if (const auto* i = b->get_int()) v = static_cast<double>(*i);
@@ -181,7 +181,7 @@ AngleSettings AngleSettings::from_header(const doc::Header& header) {
         if (const auto* str = b->get_str()) v = plain(*str).value_or(0.0);
         s.base = std::isfinite(v) ? v : 0.0;
     }
-    if (const doc::HVal* d = header.get("ANGDIR")) s.clockwise = d->as_i64().value_or(0) != 0;
+    s.clockwise = header.integer("ANGDIR").value_or(0) != 0;
     return s;
 }
 
