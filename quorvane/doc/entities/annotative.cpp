@@ -138,8 +138,7 @@ bool annotative_by_style(const Drawing& d, const EntityKind& kind) {
             return s != nullptr && s->annotative;
         }
         case EntityKind::HatchKind: {
-            const HVal* v = d.header.get("HPANNOTATIVE");
-            const std::optional<std::int64_t> n = v != nullptr ? v->as_i64() : std::nullopt;
+            const std::optional<std::int64_t> n = d.header.integer("HPANNOTATIVE");
             return n && *n != 0;
         }
         default:
@@ -154,8 +153,7 @@ AnnoDraw anno_draw(const Drawing& d, const Entity& e) {
     // definition) follow the current scale like model space.
     if (const std::optional<Space> s = d.space_of(e.handle); s && !s->is_model()) return {AnnoDraw::Scaled{1.0}};
     const double rc = current_anno_scale(d).ratio();
-    const HVal* all_visible = d.header.get("ANNOALLVISIBLE");
-    const bool hide_unmatched = all_visible != nullptr && all_visible->as_i64() == std::optional<std::int64_t>{0};
+    const bool hide_unmatched = d.header.integer("ANNOALLVISIBLE") == 0;
     for (const AnnoScale& s : scales)
         if (ratios_match(s.ratio(), rc)) return {AnnoDraw::Scaled{rc}};
     if (hide_unmatched) return {AnnoDraw::Hidden{}};

@@ -5,8 +5,7 @@
 namespace quorvane::doc::library {
 
 bool is_metric(const Header& header) {
-    const HVal* v = header.get("MEASUREMENT");
-    return v != nullptr && v->as_i64() == 1;
+    return header.is_metric();
 }
 
 }  // namespace quorvane::doc::library

@@ -59,10 +59,11 @@ double Header::f64(std::string_view name, double dflt) const {
     return f && std::isfinite(*f) ? *f : dflt;
 }
 
-std::int64_t Header::i64(std::string_view name, std::int64_t dflt) const {
+std::int64_t Header::i64(std::string_view name, std::int64_t dflt) const { return integer(name).value_or(dflt); }
+
+std::optional<std::int64_t> Header::integer(std::string_view name) const {
     const HVal* v = get(name);
-    if (!v) return dflt;
-    return v->as_i64().value_or(dflt);
+    return v ? v->as_i64() : std::nullopt;
 }
 
 std::optional<SavedView> Header::saved_view() const {

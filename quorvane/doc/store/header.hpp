@@ -87,6 +87,13 @@ public:
     // The default also when the value is unreadable or not finite.
     double f64(std::string_view name, double dflt) const;
     std::int64_t i64(std::string_view name, std::int64_t dflt) const;
+    // The one rule for a variable read as a whole number, wherever one is
+    // read: an integer as stored, a finite real rounded half away from zero
+    // (so MEASUREMENT 1.0 is 1), a text holding a whole number; none when the
+    // variable is missing or reads as none of these.
+    std::optional<std::int64_t> integer(std::string_view name) const;
+    // MEASUREMENT reads as 1.
+    bool is_metric() const { return integer("MEASUREMENT") == 1; }
 
     // Centre (x, y) of "VIEWCTR" and the height "VIEWSIZE" when both are usable.
     std::optional<SavedView> saved_view() const;

@@ -8,6 +8,7 @@
 
 #include "quorvane/base/record_json.hpp"
 
+#include "quorvane/doc/library/library_units.hpp"
 #include "quorvane/doc/store/header.hpp"
 
 using quorvane::doc::Header;
@@ -112,6 +113,30 @@ TEST(HeaderRead, DefaultsForMissingWrongKindOrNonFinite) {
     EXPECT_EQ(h.str("I", "dflt"), "dflt");
     EXPECT_EQ(h.str("BAD", "dflt"), "abc");
     EXPECT_EQ(h.str("MISSING", "dflt"), "dflt");
+}
+
+// Every reader of a whole-number variable goes through one rule: a real is
+// rounded, so MEASUREMENT 1.0 is metric, and a text must hold a whole number.
+TEST(HeaderRead, WholeNumbersFollowOneRule) {
+    const struct {
+        HVal v;
+        std::optional<std::int64_t> want;
+        bool metric;
+    } cases[] = {
+        {HVal::integer(1), 1, true}, {HVal::real(1.0), 1, true},    {HVal::real(0.5), 1, true},
+        {HVal::real(0.4), 0, false}, {HVal::str(" 1 "), 1, true},   {HVal::str("1.0"), std::nullopt, false},
+        {HVal::real(NaN), std::nullopt, false}, {HVal::point({1, 0, 0}), std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        Header h;
+        h.set("$MEASUREMENT", c.v);
+        EXPECT_EQ(h.integer("measurement"), c.want) << quorvane::record::write_text(c.v);
+        EXPECT_EQ(h.i64("MEASUREMENT", -9), c.want.value_or(-9));
+        EXPECT_EQ(h.is_metric(), c.metric);
+        EXPECT_EQ(quorvane::doc::library::is_metric(h), c.metric);
+    }
+    EXPECT_EQ(Header{}.integer("MEASUREMENT"), std::nullopt);
+    EXPECT_FALSE(Header{}.is_metric());
 }
 
 TEST(HeaderRead, SavedView) {

@@ -90,8 +90,7 @@ std::optional<std::vector<std::string>> anno_chunks(const doc::Drawing& d) {
     AnnoPayload p;
     const doc::HVal* canno = d.header.get("CANNOSCALE");
     p.cannoscale = canno && canno->is_str() ? *canno->get_str() : std::string("1:1");
-    const doc::HVal* all = d.header.get("ANNOALLVISIBLE");
-    p.annoallvisible = all ? all->as_i64().value_or(1) : 1;
+    p.annoallvisible = d.header.integer("ANNOALLVISIBLE").value_or(1);
     for (const auto& [name, block] : d.blocks) {
         if (block->annotative) p.blocks.push_back(name);
     }

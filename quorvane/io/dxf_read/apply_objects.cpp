@@ -165,7 +165,7 @@ void current_ucs_name(const Objects& o, doc::Drawing& d) {
 void annotation_scales(const Objects& o, doc::Drawing& d) {
     if (!o.scales.empty()) {
         d.anno_scales = o.scales;
-    } else if (const doc::HVal* m = d.header.get("MEASUREMENT"); m != nullptr && m->as_i64() == 1) {
+    } else if (d.header.is_metric()) {
         d.anno_scales = doc::metric_scales();
     }
     const auto text = o.xrecord_text("QUORVANE_ANNOTATION");

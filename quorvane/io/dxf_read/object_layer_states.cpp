@@ -68,8 +68,7 @@ dxf_layer_states::Resolvers resolvers(const doc::Drawing& d, const Rx& rx, const
     };
     r.linetype = [&rx, lookup](std::string_view h) { return lookup(rx.linetypes, h); };
     r.plot_style = [&rx, lookup](std::string_view h) { return lookup(rx.plot_styles, h); };
-    const doc::HVal* mode = d.header.get("PSTYLEMODE");
-    r.named_plot_styles = mode != nullptr && mode->as_i64() == 0;
+    r.named_plot_styles = d.header.integer("PSTYLEMODE") == 0;
     return r;
 }
 

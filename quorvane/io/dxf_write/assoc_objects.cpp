@@ -73,8 +73,7 @@ void saved_layer(W& w, const doc::Layer& l, const ctx::Ctx& c, bool named_styles
 }
 
 bool named_plot_styles(const doc::Drawing& drawing) {
-    const doc::HVal* v = drawing.header.get("$PSTYLEMODE");
-    return v != nullptr && v->as_i64() == 0;
+    return drawing.header.integer("PSTYLEMODE") == 0;
 }
 
 }  // namespace

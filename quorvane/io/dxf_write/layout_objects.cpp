@@ -107,8 +107,7 @@ std::int64_t plot_flags(const doc::PageSetup& ps, double s) {
 }
 
 bool metric(const doc::Drawing& drawing) {
-    const doc::HVal* v = drawing.header.get("$MEASUREMENT");
-    return v != nullptr && v->as_i64() == 1;
+    return drawing.header.is_metric();
 }
 
 struct Units {

@@ -49,10 +49,7 @@ private:
 };
 
 bool named_plot_styles(const doc::Drawing& drawing) {
-    const doc::HVal* mode = drawing.header.get("PSTYLEMODE");
-    if (mode == nullptr) return false;
-    const std::optional<std::int64_t> value = mode->as_i64();
-    return value && *value == 0;
+    return drawing.header.integer("PSTYLEMODE") == 0;
 }
 
 }  // namespace

@@ -144,9 +144,7 @@ double snap_angle(const doc::Drawing& d) {
 }
 
 void active_groups(W& w, const doc::Drawing& d) {
-    const doc::HVal* icon = d.header.get("UCSICON");
-    const std::optional<std::int64_t> n = icon ? icon->as_i64() : std::nullopt;
-    w.i(74, n ? std::clamp<std::int64_t>(*n, 0, 3) : 3);
+    w.i(74, std::clamp<std::int64_t>(d.header.integer("UCSICON").value_or(3), 0, 3));
     w.i(65, 1);
     const header::ModelUcs ucs = header::model_ucs(d);
     w.p(110, ucs.origin);

@@ -124,21 +124,22 @@ TEST(ReadDocApply, AnnotationScales) {
     struct Case {
         const char* what;
         Pairs records;
-        std::int64_t measurement;
+        doc::HVal measurement;
         std::vector<std::string> names;
     };
     std::vector<std::string> metric;
     for (const auto& s : doc::metric_scales()) metric.push_back(s.name);
     const std::vector<Case> cases = {
-        {"the file's scales win over the metric list", two, 1, {"1:2", "1:3"}},
-        {"metric drawings without scales get the metric list", {}, 1, metric},
-        {"imperial drawings keep their list", {}, 0, {"keep"}},
+        {"the file's scales win over the metric list", two, doc::HVal::integer(1), {"1:2", "1:3"}},
+        {"metric drawings without scales get the metric list", {}, doc::HVal::integer(1), metric},
+        {"a real 1.0 is metric too", {}, doc::HVal::real(1.0), metric},
+        {"imperial drawings keep their list", {}, doc::HVal::integer(0), {"keep"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fixture f;
         f.d.anno_scales = {doc::AnnoScale::make("keep", 1.0, 1.0)};
-        f.d.header.set("MEASUREMENT", doc::HVal::integer(c.measurement));
+        f.d.header.set("MEASUREMENT", c.measurement);
         f.apply(c.records);
         std::vector<std::string> names;
         for (const auto& s : f.d.anno_scales) names.push_back(s.name);
