@@ -23,6 +23,7 @@ packages=(
   libcli11-dev       # launch options
   xvfb xauth         # the application's own tests run it under xvfb-run
   libgl1-mesa-dri    # Mesa's software GL driver for the headless window
+  libboost-dev       # Boost.Geometry's R-tree (header-only) for the engine's spatial index
 )
 
 # The benchmarks compare the DXF reader with GDAL's ogrinfo; only `make bench` asks for it.

@@ -1,5 +1,7 @@
 #include "quorvane/engine/file_guard.hpp"
 
+#include "quorvane/engine/file_access.hpp"
+
 #include <fmt/format.h>
 
 #include <array>
@@ -29,6 +31,7 @@ bool under(const fs::path& p, std::string_view folder) {
 std::expected<fs::path, EngineError> check_write(const fs::path& path) {
     if (path.empty() || path.native().find('\0') != std::string::npos)
         return std::unexpected(refused(path, "the name is empty or holds a NUL byte"));
+    if (auto granted = file_access::check_write(path); !granted) return std::unexpected(EngineError{"", granted.error()});
     std::error_code ec;
     fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
     if (ec) return std::unexpected(refused(path, ec.message()));

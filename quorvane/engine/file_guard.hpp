@@ -1,8 +1,10 @@
 // The least automation file guard: paths that come from automation clients pass
 // here before anything is written. It resolves the final target (following
 // symbolic links, as the atomic writer does) and refuses targets that are not
-// plain files or that lie in the system's own folders. The full guard, with the
-// user's allowed folders and read checks, comes later.
+// plain files or that lie in the system's own folders. On a thread with
+// automation roots the target must also pass the roots (file_access.hpp);
+// callers that write under roots should go through file_access::write_file,
+// which checks the folder it actually opened.
 #pragma once
 
 #include <expected>
