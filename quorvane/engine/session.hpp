@@ -21,6 +21,7 @@
 #include "quorvane/engine/prompt.hpp"
 #include "quorvane/engine/settings.hpp"
 #include "quorvane/engine/state/doc_state.hpp"
+#include "quorvane/engine/typed_point.hpp"
 #include "quorvane/geom/vec.hpp"
 
 namespace quorvane::doc {
@@ -152,7 +153,9 @@ public:
     // The serial of the last prompt-driven command that ended, and whether it created objects.
     std::optional<std::pair<std::uint64_t, bool>> last_ended;
     std::uint32_t untitled_count = 0;
-    bool lisp_running = false;  // a LISP routine runs (no interpreter in this build)
+    bool lisp_running = false;
+    // The distance and direction of the last typed relative polar point.
+    std::optional<prompt::PolarEntry> last_polar;  // a LISP routine runs (no interpreter in this build)
 
 private:
     Session() = default;

@@ -12,7 +12,10 @@
 #include "ostrel/base/utf8.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/engine/commands.hpp"
-#include "quorvane/engine/run/typed_point.hpp"
+#include "quorvane/doc/drawing.hpp"
+#include "quorvane/engine/typed_point.hpp"
+#include "quorvane/engine/ucs.hpp"
+#include "quorvane/engine/units.hpp"
 #include "quorvane/engine/session.hpp"
 
 namespace quorvane::engine {
@@ -134,15 +137,30 @@ Done Session::typed_token(std::string_view raw, bool lisp_allowed) {
     return input(Input::typed(std::string(token)));
 }
 
-// A token at a point prompt: typed coordinates, or a distance along the rubber band.
+// A token at a point prompt: typed coordinates in the current UCS (the world
+// while that UCS is tilted or mirrored), or a distance along the rubber band.
 Done Session::deliver_text_token(std::string_view token, const Prompt& p) {
-    if (const auto pt = typed::point(token, last_point)) return input(Input::at(*pt));
-    if (const auto d = typed::distance(token); d && !p.accept.number && p.base) {
+    DocState* doc = active_mut();
+    const doc::Drawing* d = doc != nullptr ? doc->drawing.get() : nullptr;
+    const doc::Space sp = space();
+    const UcsFrame current = d != nullptr ? ucs::current(*d, sp).frame : UcsFrame::world();
+    const UcsFrame frame = ucs::input_frame(current);
+    if (doc != nullptr && frame != current && !doc->tilt_notice_shown) {
+        doc->tilt_notice_shown = true;
+        echo("The current UCS is tilted out of the XY plane; points are read and shown in the World UCS for now.");
+    }
+    const AngleSettings angles = ucs::angle_settings(d, sp);
+    if (const auto pt = prompt::parse_point_in(token, last_point, angles, frame)) {
+        last_polar = prompt::parse_polar_text(token, angles);
+        return input(Input::at(*pt));
+    }
+    const auto dist = units::parse_distance(token);
+    if (dist && std::isfinite(*dist) && !p.accept.number && p.base) {
         const geom::Vec2 b = *p.base;
         const double dx = cursor.x - b.x, dy = cursor.y - b.y;
         const double len = std::hypot(dx, dy);
-        const geom::Vec2 at = len > 1e-9 && std::isfinite(len) ? geom::Vec2{b.x + *d * dx / len, b.y + *d * dy / len}
-                                                               : geom::Vec2{b.x + *d, b.y};
+        const geom::Vec2 at = len > 1e-9 && std::isfinite(len) ? geom::Vec2{b.x + *dist * dx / len, b.y + *dist * dy / len}
+                                                               : geom::Vec2{b.x + *dist, b.y};
         return input(Input::at(at));
     }
     return input(Input::typed(std::string(token)));

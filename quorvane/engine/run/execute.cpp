@@ -6,6 +6,7 @@
 
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/engine/commands.hpp"
+#include "quorvane/engine/file_access.hpp"
 #include "quorvane/engine/guard.hpp"
 #include "quorvane/engine/run/non_finite.hpp"
 #include "quorvane/engine/session.hpp"
@@ -52,6 +53,8 @@ JsonResult Session::execute(std::string_view command, const nlohmann::json& args
 JsonResult Session::execute_guarded(std::string_view command, const nlohmann::json& args, const Before&) {
     const cmd::CommandSpec* row = cmd::find_command(command);
     if (row == nullptr) return std::unexpected(EngineError::unknown_command(command));
+    if (auto refused = file_access::command_refusal(row->id))
+        return std::unexpected(EngineError::not_available(row->id, *refused));
     if (auto reason = row->enabled(*this)) return std::unexpected(EngineError::not_available(row->id, *reason));
 
     const Before run = before_of_active();

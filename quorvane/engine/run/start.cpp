@@ -7,6 +7,7 @@
 #include "ostrel/base/ascii.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/engine/commands.hpp"
+#include "quorvane/engine/file_access.hpp"
 #include "quorvane/engine/guard.hpp"
 #include "quorvane/engine/keyboard.hpp"
 #include "quorvane/engine/session.hpp"
@@ -58,6 +59,7 @@ std::optional<std::string> Session::greek_command_name(std::string_view word) co
 }
 
 Done Session::start(std::string_view raw) {
+    last_polar.reset();
     std::string_view typed = ostrel::base::trim_unicode(raw);
     bool transparent = false;
     if (typed.starts_with('\'')) {
@@ -81,6 +83,8 @@ Done Session::start(std::string_view raw) {
 
 Done Session::start_found(std::string_view id, std::string_view, bool transparent) {
     const cmd::CommandSpec& row = *cmd::find_command(id);
+    if (auto refused = file_access::command_refusal(row.id))
+        return std::unexpected(EngineError::not_available(row.id, *refused));
     transparent = transparent && row.transparent && running_ != nullptr;
     if (transparent) {
         if (row.interactive == nullptr) {

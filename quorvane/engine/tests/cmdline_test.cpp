@@ -117,6 +117,20 @@ TEST(Cmdline, EnterRepeatsTheLastCommandAndDistancesFollowTheCursor) {
     EXPECT_EQ(s.recent_commands(8), std::vector<std::string>{"line"});
 }
 
+TEST(Cmdline, TypedPointFormsAtLinePrompts) {
+    Session s = with_drawing();
+    // absolute, relative, polar (angles in degrees), and world
+    ASSERT_TRUE(s.cmdline("line 1,1 @2,0 @3<90 *0,0 "));
+    std::vector<doc::EntityKind> got;
+    for (const doc::Entity& e : s.active()->drawing->model) got.push_back(e.kind);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0], doc::EntityKind{doc::Line({1, 1, 0}, {3, 1, 0})});
+    const auto& polar = std::get<doc::Line>(got[1]);
+    EXPECT_NEAR(polar.b.x, 3, 1e-12);
+    EXPECT_NEAR(polar.b.y, 4, 1e-12);
+    EXPECT_EQ(std::get<doc::Line>(got[2]).b, (geom::Vec3{0, 0, 0}));
+}
+
 TEST(Script, DrivesDrawingUndoAndRedoAndStopsAtTheFirstError) {
     Session s = with_drawing();
     const std::string text =
