@@ -158,6 +158,31 @@ TEST(Guard, AFaultInThePromptLeavesTheFailurePromptUntilTheNextAnswer) {
     EXPECT_FALSE(s.running());
 }
 
+// A command keeps the document it started on: when another document became
+// active meanwhile, its end, its undo step and a fault's restore touch only its own.
+TEST(Guard, ACommandActsOnlyOnTheDocumentItStartedOn) {
+    Session s = with_drawing();
+    ASSERT_TRUE(s.cmdline("line 0,0 1,0"));
+    const std::uint64_t first = s.active()->uid;
+    s.new_drawing(true);
+    const auto other = s.active()->drawing;
+    ASSERT_TRUE(s.enter());
+    EXPECT_TRUE(s.active()->undo.empty());
+    EXPECT_EQ(s.active()->drawing, other);
+    EXPECT_EQ(s.document(first)->undo.size(), 1u);
+
+    Faulty::fault_in_prompt = false;
+    const auto before = s.active()->drawing;
+    ASSERT_TRUE(s.start_interactive("faulty", make_faulty));
+    const std::uint64_t started = s.active()->uid;
+    ASSERT_TRUE(s.cmdline("1,1"));
+    s.new_drawing(true);
+    const auto third = s.active()->drawing;
+    EXPECT_FALSE(s.cmdline("2,2"));
+    EXPECT_EQ(s.document(started)->drawing, before);
+    EXPECT_EQ(s.active()->drawing, third);
+}
+
 TEST(Start, FindsCommandsThroughPrefixesAliasesAndLayouts) {
     const char* words[] = {"line", "  LINE ", "_line", ".line", "._line", "-line", "l", "λινε", "ΛΙΝΕ"};
     for (const char* w : words) {
