@@ -64,7 +64,7 @@ std::vector<Autosaver::Job> Autosaver::plan(const Session& s, std::uint32_t minu
         if (minutes == 0 || no_folder) continue;
         if (!forced && now - *t.due_since < minutes * 60.0) continue;
         if (!t.path)
-            t.path = ostrel::base::utf8_lossy((std::filesystem::path(folder) / file_name(d.name, token_, d.uid)).native());
+            t.path = ostrel::base::utf8_lossy((std::filesystem::path(folder) / file_name(d.title, token_, d.uid)).native());
         jobs.push_back(Job{true, *t.path, d.drawing, d.uid});
         t.written = d.drawing;
         t.due_since.reset();

@@ -3,109 +3,228 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <atomic>
+#include <algorithm>
+#include <cmath>
 
+#include "ostrel/base/white_space.hpp"
+#include "quorvane/base/log.hpp"
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/engine/commands.hpp"
+#include "quorvane/engine/guard.hpp"
 
 namespace quorvane::engine {
 namespace {
 
 using nlohmann::json;
 
-std::uint64_t next_uid() {
-    static std::atomic<std::uint64_t> uid{1};
-    return uid.fetch_add(1);
+constexpr std::string_view LOG_TARGET = "quorvane_engine";
+
+const doc::HVal* header_value(const doc::Drawing& d, std::string_view name) { return d.header.get(name); }
+
+std::optional<std::string> header_text(const doc::Drawing& d, std::string_view name) {
+    const doc::HVal* v = header_value(d, name);
+    if (v == nullptr || !v->is_str()) return std::nullopt;
+    return *v->get_str();
 }
 
-std::size_t entity_count(const doc::Drawing& d) {
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& e : d.model) ++n;
-    return n;
+// An integer, a real, or a text that reads as a number once trimmed.
+std::optional<double> header_number(const doc::Drawing& d, std::string_view name) {
+    const doc::HVal* v = header_value(d, name);
+    if (v == nullptr || v->is_point()) return std::nullopt;
+    std::optional<double> out;
+    if (v->is_str()) out = doc::HVal::str(std::string(ostrel::base::trim_unicode(*v->get_str()))).as_f64();
+    else out = v->as_f64();
+    if (!out || !std::isfinite(*out)) return std::nullopt;
+    return out;
 }
+
+color::Color color_of(const doc::Drawing& d) {
+    const doc::HVal* v = header_value(d, "CECOLOR");
+    const auto n = v != nullptr ? v->as_i64() : std::nullopt;
+    if (n == 0) return color::Color::by_block();
+    if (n && *n >= 1 && *n <= 255) return color::Color::index(static_cast<std::uint8_t>(*n));
+    return color::Color::by_layer();
+}
+
+doc::Lineweight lineweight_of(const doc::Drawing& d) {
+    const doc::HVal* v = header_value(d, "CELWEIGHT");
+    const auto n = v != nullptr ? v->as_i64() : std::nullopt;
+    if (!n) return doc::Lineweight::ByLayer;
+    const auto w = static_cast<std::int16_t>(*n);
+    if (w == -3) return doc::Lineweight::Default;
+    if (w == -2) return doc::Lineweight::ByBlock;
+    if (w >= 0 && w <= 211) return doc::Lineweight::mm100(static_cast<std::uint16_t>(w));
+    return doc::Lineweight::ByLayer;
+}
+
+bool takes_thickness(const doc::EntityKind& k) {
+    using A = doc::EntityKind::Alt;
+    switch (k.index()) {
+        case A::LineKind:
+        case A::PointKind:
+        case A::CircleKind:
+        case A::ArcKind:
+        case A::LwPolylineKind:
+        case A::SolidKind: return true;
+        default: return false;
+    }
+}
+
+std::size_t entity_count(const doc::Drawing& d) { return static_cast<std::size_t>(d.model.len()); }
 
 }  // namespace
 
-void Session::add_document(std::string name, std::shared_ptr<const doc::Drawing> drawing) {
-    DocState state;
-    state.uid = next_uid();
-    state.name = std::move(name);
-    state.saved = drawing;
-    state.drawing = std::move(drawing);
+Running::Running() = default;
+Running::Running(Running&&) noexcept = default;
+Running& Running::operator=(Running&&) noexcept = default;
+Running::~Running() = default;
+
+Session::Session(Session&&) noexcept = default;
+Session& Session::operator=(Session&&) noexcept = default;
+Session::~Session() = default;
+
+void Session::add_document(std::string title, std::shared_ptr<const doc::Drawing> drawing,
+                           std::optional<std::string> path) {
+    DocState state = DocState::make(std::move(drawing), std::move(title), std::move(path));
+    state.store_view(View{});
     docs_.push_back(std::move(state));
     active_ = docs_.size() - 1;
-    ++generation_;
+    ++doc_generation_;
 }
 
 void Session::new_drawing(bool metric) {
     auto d = std::make_shared<const doc::Drawing>(metric ? doc::Drawing::new_metric() : doc::Drawing::bare());
-    add_document(fmt::format("Drawing{}", docs_.size() + 1), std::move(d));
+    ++untitled_count;
+    add_document(fmt::format("Drawing{}", untitled_count), std::move(d));
 }
 
-std::expected<std::shared_ptr<const doc::Drawing>, EngineError> Session::drawing_for(std::string_view command) const {
-    if (docs_.empty()) return std::unexpected(EngineError{std::string(command), "No drawing is open."});
-    return docs_[active_].drawing;
+std::optional<std::size_t> Session::active_index() const {
+    return active_ < docs_.size() ? std::optional(active_) : std::nullopt;
 }
 
-Done Session::commit(std::shared_ptr<const doc::Drawing> changed) {
-    if (docs_.empty()) return std::unexpected(EngineError{"", "No drawing is open."});
-    docs_[active_].drawing = std::move(changed);
-    ++docs_[active_].revision;
-    return {};
+const DocState* Session::active() const { return active_ < docs_.size() ? &docs_[active_] : nullptr; }
+DocState* Session::active_mut() { return active_ < docs_.size() ? &docs_[active_] : nullptr; }
+
+DocState* Session::document(std::uint64_t uid) {
+    for (auto& d : docs_)
+        if (d.uid == uid) return &d;
+    return nullptr;
+}
+
+std::expected<DocState*, EngineError> Session::state_mut() {
+    DocState* d = active_mut();
+    if (d == nullptr) return std::unexpected(EngineError::no_active_document());
+    return d;
+}
+
+std::expected<doc::Drawing*, EngineError> Session::doc_mut() {
+    DocState* d = active_mut();
+    if (d == nullptr) return std::unexpected(EngineError::no_active_document());
+    // Another holder (undo, autosave, a rebuild) keeps its drawing; we change a copy.
+    if (d->drawing.use_count() == 1 && d->drawing.get() == d->writable) return const_cast<doc::Drawing*>(d->writable);
+    auto copy = std::make_shared<doc::Drawing>(*d->drawing);
+    doc::Drawing* out = copy.get();
+    d->drawing = std::move(copy);
+    d->writable = out;
+    return out;
+}
+
+doc::Space Session::space() const {
+    const DocState* d = active();
+    return d != nullptr ? d->edit_space() : doc::Space::model();
+}
+
+double Session::pixel_size() const {
+    const DocState* d = active();
+    const double height = d != nullptr ? d->view().height : 10.0;
+    return height / std::max(canvas_size.second, 1.0);
+}
+
+std::vector<doc::Handle> Session::selection() const {
+    const DocState* d = active();
+    return d != nullptr ? d->selection : std::vector<doc::Handle>{};
+}
+
+void Session::set_selection(std::vector<doc::Handle> handles) {
+    DocState* d = active_mut();
+    if (d == nullptr) return;
+    std::vector<doc::Handle> unique;
+    for (const auto h : handles)
+        if (std::find(unique.begin(), unique.end(), h) == unique.end()) unique.push_back(h);
+    d->selection = std::move(unique);
+}
+
+doc::Common Session::current_common() const {
+    doc::Common c;
+    const DocState* s = active();
+    if (s == nullptr) return c;
+    const doc::Drawing& d = *s->drawing;
+    c.layer = header_text(d, "CLAYER").value_or("0");
+    c.color = color_of(d);
+    c.linetype = header_text(d, "CELTYPE").value_or("ByLayer");
+    c.lineweight = lineweight_of(d);
+    c.ltscale = header_number(d, "CELTSCALE").value_or(1.0);
+    c.plot_style = header_text(d, "CPLOTSTYLE").value_or("ByLayer");
+    return c;
+}
+
+std::expected<doc::Handle, EngineError> Session::add_entity(doc::EntityKind kind) {
+    doc::Common c = current_common();
+    const DocState* s = active();
+    if (s == nullptr) return std::unexpected(EngineError::no_active_document());
+    const doc::Space target = s->edit_space();
+    const doc::Drawing& before = *s->drawing;
+    if (const doc::HVal* rgb = header_value(before, "CECOLOR_RGB"))
+        if (const auto v = rgb->as_i64())
+            c.color = color::Color::true_color(static_cast<std::uint8_t>((*v >> 16) & 255),
+                                               static_cast<std::uint8_t>((*v >> 8) & 255),
+                                               static_cast<std::uint8_t>(*v & 255));
+    if (takes_thickness(kind)) c.thickness = header_number(before, "THICKNESS").value_or(0.0);
+    auto d = doc_mut();
+    if (!d) return std::unexpected(d.error());
+    auto h = (*d)->add(target, std::move(c), std::move(kind));
+    if (!h) return std::unexpected(EngineError::from(h.error()));
+    return *h;
 }
 
 void Session::mark_saved() {
-    if (!docs_.empty()) docs_[active_].saved = docs_[active_].drawing;
+    if (DocState* d = active_mut()) d->saved = d->drawing;
 }
 
-JsonResult Session::execute(std::string_view command, const json& args) {
-    const cmd::CommandSpec* spec = cmd::find_command(command);
-    if (spec == nullptr)
-        return std::unexpected(EngineError{std::string(command), fmt::format("Unknown command \"{}\".", command)});
-    return spec->run(*this, args);
+void Session::touch() {
+    if (DocState* d = active_mut()) ++d->revision;
 }
 
-void Session::echo(std::string_view line) { history_.push_back(edition_text(line)); }
-
-void Session::cancel() {
-    line_.reset();
-    echo("*Cancel*");
+void Session::echo(std::string_view line) {
+    std::string text = edition_text(line);
+    log::at(log::Level::Debug, LOG_TARGET, "{}", text);
+    history_.push_back(std::move(text));
+    if (history_.size() > HISTORY_CAP)
+        history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(HISTORY_DROP));
 }
 
-Done Session::script(std::string_view text) {
-    if (in_script_)
-        return std::unexpected(EngineError{"script", "a script is already running; nested scripts are not supported"});
-    in_script_ = true;
-    Done result;
-    std::size_t start = 0;
-    while (start <= text.size() && result) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!(end == text.size() && line.empty())) result = command_line(line);
-        start = end + 1;
+std::expected<std::optional<std::string>, EngineError> Session::exchange(bool forward) {
+    DocState* d = active_mut();
+    if (d == nullptr) return std::unexpected(EngineError::no_active_document());
+    std::vector<Snapshot>& from = forward ? d->redo : d->undo;
+    if (from.empty()) return std::nullopt;
+    Snapshot step = std::move(from.back());
+    from.pop_back();
+    Snapshot inverse = d->swap_in(std::move(step));
+    std::string label = inverse.label;
+    // Straight onto the other stack: an exchange is no new step.
+    (forward ? d->undo : d->redo).push_back(std::move(inverse));
+    return label;
+}
+
+void Session::echo_lines(std::string_view text) {
+    while (!text.empty()) {
+        const auto nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        echo(line);
+        if (nl == std::string_view::npos) break;
+        text.remove_prefix(nl + 1);
     }
-    in_script_ = false;
-    return result;
-}
-
-std::optional<std::string> Session::running() const {
-    if (line_) return std::string("LINE");
-    return std::nullopt;
-}
-
-std::optional<Prompt> Session::current_prompt() const {
-    if (!line_) return std::nullopt;
-    Prompt p;
-    p.text = line_->last ? "Specify next point:" : "Specify first point:";
-    p.accept = Accept{.point = true, .enter = line_->last.has_value()};
-    return p;
-}
-
-std::string Session::prompt_text() const {
-    auto p = current_prompt();
-    return p ? p->text : "Command:";
 }
 
 json Session::summary() const {
@@ -119,13 +238,14 @@ json Session::summary() const {
                         {"index", i},
                         {"path", d.path ? json(*d.path) : json(nullptr)},
                         {"revision", d.revision},
-                        {"title", d.name}});
+                        {"title", d.title}});
     }
+    const auto name = running();
     return json{{"documents", std::move(docs)},
                 {"prompt", prompt_text()},
-                {"running", running() ? json(*running()) : json(nullptr)},
+                {"running", name ? json(*name) : json(nullptr)},
                 {"selection", json::array()},
-                {"settings", json::object()}};
+                {"settings", json::parse(settings.to_json().dump())}};
 }
 
 }  // namespace quorvane::engine

@@ -1,8 +1,8 @@
-// The engine session, in its least form: the open drawings with their per-document
-// state, the command history of the command line, a small table of JSON commands
-// and one prompt-driven command (LINE) that typed lines drive. It is what the
-// application shell and its automation interface need today; the full command
-// registry, undo, selection and the rest of the command line come later.
+// The engine session: the open drawings with their per-document state, the
+// command that is running, the command-line history, the user's drafting
+// settings and the values commands leave for one another. Every input reaches
+// the engine through it: JSON commands (execute), typed lines and scripts
+// (cmdline, script), and prompt answers (input). It lives on the main thread.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,13 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "quorvane/doc/entities/common.hpp"
 #include "quorvane/engine/engine_error.hpp"
+#include "quorvane/engine/guard.hpp"
+#include "quorvane/engine/prompt.hpp"
+#include "quorvane/engine/settings.hpp"
+#include "quorvane/engine/state/doc_state.hpp"
+#include "quorvane/engine/typed_point.hpp"
 #include "quorvane/geom/vec.hpp"
 
 namespace quorvane::doc {
@@ -27,84 +33,151 @@ namespace quorvane::engine {
 using JsonResult = std::expected<nlohmann::json, EngineError>;
 using Done = std::expected<void, EngineError>;
 
-// What a prompt takes, in this order: point, number, text, select, enter.
-struct Accept {
-    bool point = false, number = false, text = false, select = false, enter = false;
-};
+// The history holds at most this many lines; the line past it drops the oldest thousand.
+inline constexpr std::size_t HISTORY_CAP = 5000;
+inline constexpr std::size_t HISTORY_DROP = 1000;
 
-struct Prompt {
-    std::string text;
-    std::vector<std::string> keywords;
-    std::optional<Accept> accept;
-};
-
-struct DocState {
-    std::uint64_t uid = 0;  // unique in the process, never reused
-    std::string name;
+// A started prompt-driven command, with the document it started on and that
+// document's drawing and selection as they were then.
+struct Running {
+    std::string name;  // the command id as the table spells it
+    std::uint64_t doc_uid = 0;
+    std::vector<doc::Handle> selection;
+    std::unique_ptr<Guarded> command;
     std::shared_ptr<const doc::Drawing> drawing;
-    std::shared_ptr<const doc::Drawing> saved;  // the same pointer while nothing changed
-    std::optional<std::string> path;
-    std::uint64_t revision = 0;
-    bool dirty() const { return drawing != saved; }
+
+    Running();
+    Running(Running&&) noexcept;
+    Running& operator=(Running&&) noexcept;
+    ~Running();
 };
 
-// The one prompt-driven command of the least session: LINE, point after point.
-struct LinePrompt {
-    std::optional<geom::Vec2> last;
+// What a drawing and selection looked like before a command, for one document.
+struct Before {
+    std::uint64_t doc_uid = 0;
+    std::shared_ptr<const doc::Drawing> drawing;
+    std::vector<doc::Handle> selection;
 };
 
 class Session {
 public:
     static Session empty() { return Session{}; }
+    Session(Session&&) noexcept;
+    Session& operator=(Session&&) noexcept;
+    ~Session();
 
-    // Adds a new empty drawing (metric or imperial template) and makes it active.
+    // ---- documents
+    // Adds a new empty drawing (metric or imperial template), titled "Drawing{n}", and makes it active.
     void new_drawing(bool metric);
     // Adds an open document and makes it active.
-    void add_document(std::string name, std::shared_ptr<const doc::Drawing> drawing);
+    void add_document(std::string title, std::shared_ptr<const doc::Drawing> drawing,
+                      std::optional<std::string> path = std::nullopt);
+    const std::vector<DocState>& documents() const { return docs_; }
+    std::optional<std::size_t> active_index() const;
+    const DocState* active() const;
+    DocState* active_mut();
+    DocState* document(std::uint64_t uid);
+    std::uint64_t generation() const { return doc_generation_; }
+    // The active drawing, made unique first so that no other holder sees the change.
+    std::expected<doc::Drawing*, EngineError> doc_mut();
+    std::expected<DocState*, EngineError> state_mut();
+    doc::Space space() const;
+    double pixel_size() const;
+    std::vector<doc::Handle> selection() const;
+    void set_selection(std::vector<doc::Handle> handles);
+    // The properties a new entity receives from the active drawing's header.
+    doc::Common current_common() const;
+    std::expected<doc::Handle, EngineError> add_entity(doc::EntityKind kind);
+    // The active drawing is now as saved.
+    void mark_saved();
+    // Raises the active document's revision.
+    void touch();
 
-    // Runs one engine command by id (ASCII case-insensitive) with JSON arguments.
+    // ---- commands
+    // Runs one command of the table by id with JSON arguments.
     JsonResult execute(std::string_view command, const nlohmann::json& args);
-    // One line as typed at the command line; empty means Enter.
-    Done command_line(std::string_view line);
-    // Feeds each line of `text` to the command line, as a script file would.
-    Done script(std::string_view text);
-    Done enter() { return command_line(""); }
+    // Starts the command a typed word names.
+    Done start(std::string_view word);
+    bool names_a_command(std::string_view word) const;
+    // Starts a prompt-driven command that `make` builds, under the id given (the
+    // interface's own prompt-driven requests, which have no row of their own).
+    Done start_interactive(std::string_view id, MakeInteractive make, bool transparent = false);
+    // One answer to the current prompt.
+    Done input(const Input& in);
+    // Lets the running command begin (no input) or take one input.
+    Done feed(std::optional<Input> in);
     void cancel();
-    void echo(std::string_view line);
+    // Takes back (or redoes) one step of the active document; none when there is none.
+    std::expected<std::optional<std::string>, EngineError> undo() { return exchange(false); }
+    std::expected<std::optional<std::string>, EngineError> redo() { return exchange(true); }
+    // Refuses a change holding infinite or NaN numbers and puts the drawing back.
+    Done refuse_non_finite(const Before& before, std::string_view command);
 
-    bool prompting() const { return line_.has_value(); }
-    std::optional<std::string> running() const;
+    // ---- prompts
     std::optional<Prompt> current_prompt() const;
     std::string prompt_text() const;
+    std::vector<doc::Entity> preview(geom::Vec2 cursor) const;
+    // The prompt as pending point modifiers show it (none are read yet).
+    Prompt adapt_to_modifiers(Prompt p) const { return p; }
+    bool prompting() const { return running_ != nullptr; }
+    // The running command's name in upper case.
+    std::optional<std::string> running() const;
+    bool transparent_running() const { return suspended_ != nullptr; }
 
+    // ---- command line
+    // One submitted line of the command line.
+    Done cmdline(std::string_view line);
+    Done command_line(std::string_view line) { return cmdline(line); }
+    Done enter() { return cmdline(""); }
+    Done input_line(std::string_view line, bool script_mode);
+    Done typed_token(std::string_view token, bool lisp_allowed);
+    Done script(std::string_view text);
+    static std::vector<std::string> script_lines(std::string_view text);
+    std::vector<std::string> recent_commands(std::size_t max) const;
+    void echo(std::string_view line);
+    // Echoes each line of a text (a final line break starts no empty line).
+    void echo_lines(std::string_view text);
     const std::vector<std::string>& history() const { return history_; }
-    const std::vector<DocState>& documents() const { return docs_; }
-    std::optional<std::size_t> active_index() const { return docs_.empty() ? std::nullopt : std::optional(active_); }
-    const DocState* active() const { return docs_.empty() ? nullptr : &docs_[active_]; }
-    std::uint64_t generation() const { return generation_; }
 
     // The session as the automation interface reports it (keys in byte order).
     nlohmann::json summary() const;
 
-    // Units of new drawings, restored from the user profile.
-    bool metric_units = true;
-    // The world point under the pointer, which typed distances use.
-    geom::Vec2 cursor{0.0, 0.0};
-
-    // The active drawing is now as saved (it has no unsaved change).
-    void mark_saved();
-    // Replaces the active drawing by a changed one (the document becomes dirty).
-    Done commit(std::shared_ptr<const doc::Drawing> changed);
-    // The active drawing, or the error every drawing command gives without one.
-    std::expected<std::shared_ptr<const doc::Drawing>, EngineError> drawing_for(std::string_view command) const;
-    std::optional<LinePrompt>& line_prompt() { return line_; }
+    // ---- state other parts read and write
+    Settings settings;
+    bool metric_units = true;          // units of new drawings, from the user profile
+    geom::Vec2 cursor{0.0, 0.0};       // world point under the pointer
+    geom::Vec2 last_point{0.0, 0.0};   // LASTPOINT
+    std::pair<double, double> canvas_size{1200.0, 800.0};
+    std::optional<std::string> last_command;
+    std::uint64_t command_serial = 0;
+    // The serial of the last prompt-driven command that ended, and whether it created objects.
+    std::optional<std::pair<std::uint64_t, bool>> last_ended;
+    std::uint32_t untitled_count = 0;
+    bool lisp_running = false;
+    // The distance and direction of the last typed relative polar point.
+    std::optional<prompt::PolarEntry> last_polar;  // a LISP routine runs (no interpreter in this build)
 
 private:
+    Session() = default;
+
+    std::expected<std::optional<std::string>, EngineError> exchange(bool forward);
+    Before before_of_active() const;
+    void restore(const Before& b);
+    void finish(Running r);
+    void resume_suspended();
+    Done start_found(std::string_view id, std::string_view typed, bool transparent);
+    Done run_without_prompt(std::string_view id);
+    Done lisp_text(std::string_view text);
+    std::optional<std::string> greek_command_name(std::string_view word) const;
+    Done deliver_text_token(std::string_view token, const Prompt& p);
+    JsonResult execute_guarded(std::string_view command, const nlohmann::json& args, const Before& entry);
+
     std::vector<DocState> docs_;
     std::size_t active_ = 0;
-    std::uint64_t generation_ = 0;
+    std::uint64_t doc_generation_ = 0;
+    std::unique_ptr<Running> running_;
+    std::unique_ptr<Running> suspended_;
     std::vector<std::string> history_;
-    std::optional<LinePrompt> line_;
     bool in_script_ = false;
 };
 

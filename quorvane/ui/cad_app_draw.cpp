@@ -103,7 +103,7 @@ void CadApp::draw_command_line() {
 
 void CadApp::draw_status_bar() {
     const engine::DocState* doc = session.active();
-    const std::string text = status.empty() ? (doc != nullptr ? doc->name : std::string("Ready")) : status;
+    const std::string text = status.empty() ? (doc != nullptr ? doc->title : std::string("Ready")) : status;
     ImGui::TextUnformatted(text.c_str());
 }
 

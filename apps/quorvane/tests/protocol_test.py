@@ -124,7 +124,7 @@ class Protocol(unittest.TestCase):
         self.assertIsNone(state["running"])
         self.assertEqual(self.entity_count(), before + 1)
         bad = self.app.result("cmdline.input", {"text": "nosuchcommand"})
-        self.assertEqual(bad["error"], 'Unknown command "NOSUCHCOMMAND". Press F1 for help.')
+        self.assertEqual(bad["error"], 'unknown command `nosuchcommand`')
 
     def test_8_render_to_png(self):
         path = os.path.join(self.app.root, "renders", "sub", "drawing.png")

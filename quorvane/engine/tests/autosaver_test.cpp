@@ -64,7 +64,7 @@ TEST_F(AutosaverTest, ChangedDrawingsAreCopiedOnTheirTimerAndCopiesGoWhenSavedOr
     const auto wait = a.tick(session_);
     ASSERT_TRUE(wait);
     EXPECT_GT(*wait, std::chrono::seconds(50));
-    const fs::path copy = dir_ / file_name(session_.active()->name, "100-ab", session_.active()->uid);
+    const fs::path copy = dir_ / file_name(session_.active()->title, "100-ab", session_.active()->uid);
     EXPECT_FALSE(fs::exists(copy));
     a.advance_clock(61);
     tick_until(a, copy, true);

@@ -117,19 +117,7 @@ json ui_inspect(const CadApp& app, const WindowOps& window) {
 
 json engine_commands(const CadApp& app) {
     json rows = json::array();
-    for (const auto& spec : engine::cmd::command_specs()) {
-        const bool needs_drawing = spec.id != "new" && spec.id != "sample";
-        const bool enabled = !needs_drawing || app.session.active() != nullptr;
-        rows.push_back({{"aliases", json::array()},
-                        {"disabledReason", enabled ? json(nullptr) : json("no drawing open")},
-                        {"enabled", enabled},
-                        {"id", spec.id},
-                        {"interactive", spec.id == "line"},
-                        {"label", spec.label},
-                        {"menu", ""},
-                        {"params", ""},
-                        {"shortcut", nullptr}});
-    }
+    for (const auto& spec : engine::cmd::command_specs()) rows.push_back(json::parse(spec.info(app.session).dump()));
     return ok(std::move(rows));
 }
 
@@ -173,16 +161,14 @@ json cmdline_state(const CadApp& app) {
     json keywords = json::array();
     if (prompt) {
         for (const auto& k : prompt->keywords) keywords.push_back(k);
-        if (prompt->accept)
-            accept = {{"enter", prompt->accept->enter}, {"number", prompt->accept->number}, {"point", prompt->accept->point},
-                      {"select", prompt->accept->select}, {"text", prompt->accept->text}};
+        accept = json::parse(prompt->accept.to_json().dump());
     }
     const auto& h = s.history();
     json history = json::array();
     for (std::size_t i = h.size() > 20 ? h.size() - 20 : 0; i < h.size(); ++i) history.push_back(h[i]);
     const auto running = s.running();
     return json{{"accept", accept},   {"buffer", app.cmdline_buffer}, {"history", history},
-                {"historyExpanded", app.history_expanded}, {"keywords", keywords}, {"prompt", s.prompt_text()},
+                {"historyExpanded", app.history_expanded}, {"keywords", keywords}, {"prompt", prompt ? prompt->display() : s.prompt_text()},
                 {"running", running ? json(*running) : json(nullptr)}};
 }
 

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "quorvane/engine/commands.hpp"
 #include "quorvane/ui/cad_app.hpp"
 #include "quorvane/ui/control/dispatch.hpp"
 #include "quorvane/ui/control/screenshot.hpp"
@@ -56,11 +57,11 @@ TEST_F(Dispatch, CommandLineMethodsReportTheirOutput) {
     app.session.new_drawing(true);
     json r = call("cmdline.input", {{"text", "line"}})["result"];
     EXPECT_EQ(r["running"], "LINE");
-    EXPECT_EQ(r["output"], json::array({"Command: line"}));
+    EXPECT_EQ(r["output"], json::array({"Command: LINE"}));
     r = call("cmdline.key", {{"key", "ESCAPE"}})["result"];
     EXPECT_EQ(r["output"], json::array({"*Cancel*"}));
     EXPECT_TRUE(r["running"].is_null());
-    EXPECT_FALSE(call("cmdline.script", {{"text", "line\nnot a point\n"}})["ok"]);
+    EXPECT_FALSE(call("cmdline.script", {{"text", "line\n\nnosuchcommand\n"}})["ok"]);
 }
 
 TEST_F(Dispatch, PointerClicksFeedTheRunningCommand) {
@@ -81,7 +82,7 @@ TEST_F(Dispatch, SetChangesOnlyTheGivenFieldsAndRefusesWrongTypes) {
     EXPECT_TRUE(app.ui_state.show_palettes);
     EXPECT_FALSE(call("ui.set", {{"showPalettes", "no"}})["ok"]);
     EXPECT_TRUE(app.ui_state.show_palettes);
-    EXPECT_EQ(call("engine.commands")["result"].size(), 5u);
+    EXPECT_EQ(call("engine.commands")["result"].size(), engine::cmd::command_specs().size());
 }
 
 TEST_F(Dispatch, ResizeKeepsTheWindowWithinItsLimits) {

@@ -1,0 +1,24 @@
+// What is on screen for one space: the point at the middle of the drawing area,
+// the drawing units shown over its height, and the picture's twist.
+#pragma once
+
+#include <cmath>
+
+#include "quorvane/geom/vec.hpp"
+
+namespace quorvane::engine {
+
+struct View {
+    geom::Vec2 centre{6.0, 4.5};
+    double height = 10.0;
+    double twist = 0.0;  // radians: a world direction d is drawn along R(twist)·d
+
+    // Finite numbers and a height above 1e-12; anything else is never stored.
+    bool valid() const {
+        return std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(twist) && std::isfinite(height) &&
+               height > 1e-12;
+    }
+    bool operator==(const View&) const = default;
+};
+
+}  // namespace quorvane::engine
