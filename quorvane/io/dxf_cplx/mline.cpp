@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "ostrel/base/ascii.hpp"
 #include "ostrel/base/utf8.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/base/cow.hpp"
+#include "quorvane/io/dxf_shared/angles.hpp"
 
 namespace quorvane::io::dxf_mline {
 
@@ -208,8 +208,8 @@ TagList objects(const Plan& p, std::string_view owner) {
         put_int(out, 70, style_flags(s));
         put_str(out, 3, s.description);
         put_int(out, 62, s.fill ? color_number(*s.fill) : 256);
-        put_real(out, 51, s.start_caps.angle * 180.0 / std::numbers::pi);
-        put_real(out, 52, s.end_caps.angle * 180.0 / std::numbers::pi);
+        put_real(out, 51, dxf_shared::degrees(s.start_caps.angle));
+        put_real(out, 52, dxf_shared::degrees(s.end_caps.angle));
         put_int(out, 71, static_cast<std::int64_t>(s.elements.size()));
         for (const auto& e : s.elements) {
             put_real(out, 49, e.offset);
@@ -364,8 +364,8 @@ std::optional<doc::MLineStyle> read_style(std::span<const Tag> tags) {
                     s.elements.push_back(doc::MLineElement{t.f64(), color::Color::by_layer(), "ByLayer"});
                 break;
             case 6: if (!s.elements.empty()) s.elements.back().linetype = t.str(); break;
-            case 51: s.start_caps.angle = t.f64() * std::numbers::pi / 180.0; break;
-            case 52: s.end_caps.angle = t.f64() * std::numbers::pi / 180.0; break;
+            case 51: s.start_caps.angle = t.f64() * dxf_shared::kDegToRad; break;
+            case 52: s.end_caps.angle = t.f64() * dxf_shared::kDegToRad; break;
             case 62:
                 if (s.elements.empty()) fill_color = color_in(t);
                 else s.elements.back().color = color_in(t);

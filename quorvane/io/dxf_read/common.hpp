@@ -20,45 +20,16 @@
 #include "quorvane/doc/entities/common.hpp"
 #include "quorvane/geom/polyline.hpp"
 #include "quorvane/geom/vec.hpp"
+#include "quorvane/io/dxf_shared/angles.hpp"
+#include "quorvane/io/dxf_shared/record_view.hpp"
 
 namespace quorvane::io::dxf_read {
 
 using ostrel::dxf::Tag;
-using Tags = std::span<const Tag>;
+using dxf_shared::Tags;
 
-// One record's tags in file order (the tags after its group 0). Every accessor
-// scans the whole view and takes the first tag of the group it asks for.
-class T {
-public:
-    T() = default;
-    T(Tags tags) : tags_(tags) {}  // NOLINT: a view of tags is a record view
-
-    Tags tags() const { return tags_; }
-    std::size_t size() const { return tags_.size(); }
-
-    // The first tag of a group, or null.
-    const Tag* first(std::int32_t code) const;
-    bool has(std::int32_t code) const { return first(code) != nullptr; }
-    // The real of the first tag of a group; none when the group is absent.
-    std::optional<double> f(std::int32_t code) const;
-    // The real of the first tag; the default only when the group is absent.
-    double fd(std::int32_t code, double dflt) const;
-    // The integer of the first tag; none when absent.
-    std::optional<std::int64_t> i(std::int32_t code) const;
-    std::int64_t id(std::int32_t code, std::int64_t dflt) const;
-    // The text of the first tag; none when absent.
-    std::optional<std::string> s(std::int32_t code) const;
-    // The point of groups c, c + 10 and c + 20 (0 for each absent one).
-    geom::Vec3 p(std::int32_t code) const;
-    std::vector<double> all_f(std::int32_t code) const;
-    // Points pairing every group c with every group c + 10, as many as the shorter list.
-    std::vector<geom::Vec2> pts(std::int32_t code) const;
-    // The world centre of a view from its centre and target groups and twist (radians).
-    geom::Vec2 view_center(std::int32_t center, std::int32_t target, double twist) const;
-
-private:
-    Tags tags_;
-};
+// The record view every reader works with (kept under its short name here).
+using T = dxf_shared::RecordView;
 
 // A group 370 value, taken as a signed 16-bit number as files store it: -3
 // Default, -2 ByBlock, 0 to 211 hundredths of a millimetre, else ByLayer.
@@ -86,8 +57,7 @@ std::pair<std::vector<geom::PolyVertex>, double> plan_of_tilted(geom::Vec3 extru
 
 // The angle reduced into [0, 2π); a non-finite input, or a result of 2π, gives 0.
 double reduced(double a);
-// Degrees to radians.
-inline constexpr double kDegToRad = 0.017453292519943295;
+using dxf_shared::kDegToRad;
 
 std::string handle_key(std::string_view s);
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "quorvane/base/numeric.hpp"
+#include "quorvane/io/dxf_shared/dim_assoc_points.hpp"
 
 namespace quorvane::io::dxf_read::dimassoc {
 
@@ -15,21 +16,6 @@ using K = doc::DimKind::Kind;
 using S = doc::AssocSnap::Kind;
 
 constexpr std::size_t kMaxRefs = 8;
-
-std::span<const std::string_view> point_names(K k) {
-    static constexpr std::array<std::string_view, 2> two{"p13", "p14"};
-    static constexpr std::array<std::string_view, 4> four{"p13", "p14", "p15", "p16"};
-    static constexpr std::array<std::string_view, 3> three{"p13", "p14", "p15"};
-    static constexpr std::array<std::string_view, 1> one{"p13"};
-    switch (k) {
-        case K::Angular: return four;
-        case K::Angular3P: return three;
-        case K::Ordinate: return one;
-        case K::Radius:
-        case K::Diameter: return {};
-        default: return two;
-    }
-}
 
 std::optional<doc::Handle> handle_of(const T& t, std::int32_t code) {
     const Tag* g = t.first(code);
@@ -163,7 +149,7 @@ void dimassoc(doc::Drawing& drawing, Tags tags) {
     }
     const std::int64_t bits = t.id(90, 0);
     std::vector<std::string_view> names;
-    const auto all = point_names(kind);
+    const auto all = dxf_shared::assoc_point_names(kind);
     for (std::size_t k = 0; k < all.size(); ++k)
         if ((bits >> k) & 1) names.push_back(all[k]);
     const std::vector<Tags> subs = sub_records(rest, std::nullopt);

@@ -10,7 +10,7 @@
 #include "quorvane/io/dxf_cplx/image.hpp"
 #include "quorvane/io/dxf_mleader/mleader.hpp"
 #include "quorvane/io/dxf_cplx/mline.hpp"
-#include "quorvane/io/dxf_read/mtext_dxf.hpp"
+#include "quorvane/io/dxf_shared/mtext_groups.hpp"
 #include "quorvane/io/dxf_read/polyline.hpp"
 #include "quorvane/io/dxf_read/spline.hpp"
 #include "quorvane/io/dxf_read/table_entity.hpp"
@@ -178,7 +178,7 @@ Kind dimension(Rec& r) {
     d.p15 = r.t.p(15);
     d.p16 = r.t.p(16);
     d.insertion_point = r.t.p(12);
-    d.text = mtext_dxf::decode(r.t.s(1).value_or(""), false);
+    d.text = dxf_shared::mtext_groups::decode(r.t.s(1).value_or(""), false);
     d.style = std_name(r.t, 3);
     d.measurement = r.t.fd(42, 0.0);
     d.text_rotation = r.t.fd(53, 0.0) * kDegToRad;

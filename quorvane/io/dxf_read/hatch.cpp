@@ -325,7 +325,7 @@ std::vector<doc::PatternLine> pattern_definition(const std::vector<RawLine>& raw
     for (const RawLine& l : raw) {
         if (!finite(l)) continue;
         doc::PatternLine p;
-        p.angle = l.angle - theta * 57.29577951308232;
+        p.angle = l.angle - theta * dxf_shared::kRadToDeg;
         const geom::Vec2 o = rotated(l.base - origin, -theta) / s;
         const geom::Vec2 d = rotated(l.offset, -l.angle * kDegToRad) / s;
         p.origin = {o.x, o.y};

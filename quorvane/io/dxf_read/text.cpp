@@ -9,7 +9,7 @@
 #include "ostrel/dxf/tag.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/fonts/mtext_parse.hpp"
-#include "quorvane/io/dxf_read/mtext_dxf.hpp"
+#include "quorvane/io/dxf_shared/mtext_groups.hpp"
 
 namespace quorvane::io::dxf_read::text {
 
@@ -69,7 +69,7 @@ doc::Text text_from(const T& t) {
     x.insert = t.p(10);
     if ((x.halign != doc::HAlign::Left || x.valign != doc::VAlign::Baseline) && t.has(11)) x.align_pt = t.p(11);
     x.height = std::max(t.fd(40, 0.2), kMinHeight);
-    x.value = mtext_dxf::decode(t.s(1).value_or(""), false);
+    x.value = dxf_shared::mtext_groups::decode(t.s(1).value_or(""), false);
     x.rotation = t.fd(50, 0.0) * kDegToRad;
     x.width_factor = t.fd(41, 1.0);
     x.oblique = t.fd(51, 0.0) * kDegToRad;
@@ -81,7 +81,7 @@ doc::Text text_from(const T& t) {
 doc::MText mtext_from(Tags tags, const doc::Common& common) {
     doc::MText m;
     double col_width = 0.0;
-    if (auto c = mtext_dxf::read_columns(tags)) {
+    if (auto c = dxf_shared::mtext_groups::read_columns(tags)) {
         m.columns = std::move(c->first);
         col_width = c->second;
     }
@@ -91,7 +91,7 @@ doc::MText mtext_from(Tags tags, const doc::Common& common) {
     for (const Tag& tag : main)
         if (tag.code == 3) contents += tag.str();
     if (auto one = t.s(1)) contents += *one;
-    m.contents = mtext_dxf::decode(contents, true);
+    m.contents = dxf_shared::mtext_groups::decode(contents, true);
 
     const T head(main.first(ostrel::dxf::first_index(main, 75)));
     const double dx = head.fd(11, 0.0), dy = head.fd(21, 0.0);
@@ -136,7 +136,7 @@ doc::Attrib attdef(Tags tags, const doc::Common& common) {
     const std::int64_t f = t.id(70, 0);
     a.invisible = (f & 1) != 0;
     a.constant = (f & 2) != 0;
-    a.prompt = mtext_dxf::decode(t.s(3).value_or(""), false);
+    a.prompt = dxf_shared::mtext_groups::decode(t.s(3).value_or(""), false);
     a.modes = attrib_modes(part);
     return a;
 }

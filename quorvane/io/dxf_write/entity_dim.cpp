@@ -7,7 +7,7 @@
 #include "quorvane/doc/entities/dimension.hpp"
 #include "quorvane/doc/entities/leader.hpp"
 #include "quorvane/doc/entities/tolerance.hpp"
-#include "quorvane/io/dxf_read/mtext_dxf.hpp"
+#include "quorvane/io/dxf_shared/mtext_groups.hpp"
 #include "quorvane/io/dxf_write/common_groups.hpp"
 #include "quorvane/io/dxf_write/entity_kinds.hpp"
 #include "quorvane/render/dim_geometry.hpp"
@@ -146,7 +146,7 @@ void write_dimension(W& w, const doc::Drawing& drawing, const doc::Entity& entit
     if (d->block && d->insertion_point != geom::Vec3{}) w.p(12, d->insertion_point);
     w.i(70, dim_type(*d));
     w.r(42, m.value);
-    if (!d->text.empty()) w.s(1, dxf_read::mtext_dxf::encode_line(d->text));
+    if (!d->text.empty()) w.s(1, dxf_shared::mtext_groups::encode_line(d->text));
     w.s(3, d->style);
     if (d->text_rotation != 0.0) w.r(53, degrees(d->text_rotation));
     kind_groups(w, *d);

@@ -11,6 +11,7 @@
 #include "quorvane/doc/entities/hatch.hpp"
 #include "quorvane/doc/library/library_patterns.hpp"
 #include "quorvane/io/dxf_write/common_groups.hpp"
+#include "quorvane/io/dxf_shared/angles.hpp"
 #include "quorvane/io/dxf_write/entity_kinds.hpp"
 #include "quorvane/io/exact_reals.hpp"
 
@@ -18,10 +19,8 @@ namespace quorvane::io::dxf_write::entity {
 
 namespace {
 
-constexpr double RAD = 1.0 / 57.29577951308232;
-// The reader's own factors between degrees and radians.
-constexpr double TO_DEGREES = 57.29577951308232;
-constexpr double DEG_TO_RAD = 0.017453292519943295;
+using dxf_shared::kDegToRad;
+using dxf_shared::kRadToDeg;
 constexpr std::size_t XDATA_TEXT_BYTES = 255;
 
 void store_reactors(const doc::EntityStore& store, ReactorLists& out) {
@@ -84,7 +83,7 @@ struct ReadBack {
     geom::Vec2 origin;
     Turn back_from_hatch{-angle};
 
-    double line_angle(double degrees) const { return degrees - angle * TO_DEGREES; }
+    double line_angle(double degrees) const { return degrees - angle * kRadToDeg; }
     geom::Vec2 base(geom::Vec2 written) const { return back_from_hatch(written - origin) / scale; }
     geom::Vec2 offset(geom::Vec2 written, const Turn& back_from_line) const {
         return back_from_line(written) / scale;
@@ -101,18 +100,18 @@ struct WrittenLine {
 WrittenLine written_line(const doc::PatternLine& l, const doc::Hatch& h, const ReadBack& back) {
     const double t = h.angle;
     const double s = h.scale;
-    const double phi = l.angle * RAD + t;
+    const double phi = l.angle * kDegToRad + t;
     const double bx = l.origin[0], by = l.origin[1];
     const double dx = l.delta[0], dy = l.delta[1];
     const double base_size = std::max({std::abs(h.origin.x), std::abs(h.origin.y), std::hypot(bx, by) * std::abs(s)});
     const double offset_size = std::hypot(dx, dy) * std::abs(s);
     WrittenLine out;
-    out.angle = exact::reading_back(degrees(phi), l.angle, std::max(std::abs(l.angle), std::abs(t * TO_DEGREES)),
+    out.angle = exact::reading_back(degrees(phi), l.angle, std::max(std::abs(l.angle), std::abs(t * kRadToDeg)),
                                     [&](double d) { return back.line_angle(d); });
     out.base = exact::reading_back(geom::Vec2{(std::cos(t) * bx - std::sin(t) * by) * s + h.origin.x,
                                               (std::sin(t) * bx + std::cos(t) * by) * s + h.origin.y},
                                    geom::Vec2{bx, by}, base_size, [&](geom::Vec2 c) { return back.base(c); });
-    const Turn back_from_line{-out.angle * DEG_TO_RAD};
+    const Turn back_from_line{-out.angle * kDegToRad};
     out.offset = exact::reading_back(
         geom::Vec2{(std::cos(phi) * dx - std::sin(phi) * dy) * s, (std::sin(phi) * dx + std::cos(phi) * dy) * s},
         geom::Vec2{dx, dy}, offset_size, [&](geom::Vec2 c) { return back.offset(c, back_from_line); });
@@ -125,7 +124,7 @@ doc::PatternLine read_line(const WrittenLine& w, const ReadBack& back) {
     doc::PatternLine l;
     l.angle = back.line_angle(w.angle);
     const geom::Vec2 o = back.base(w.base);
-    const geom::Vec2 d = back.offset(w.offset, Turn{-w.angle * DEG_TO_RAD});
+    const geom::Vec2 d = back.offset(w.offset, Turn{-w.angle * kDegToRad});
     l.origin = {o.x, o.y};
     l.delta = {d.x, d.y};
     for (double dash : w.dashes) l.dashes.push_back(dash / back.scale);

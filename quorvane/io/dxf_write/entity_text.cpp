@@ -1,6 +1,6 @@
 // Texts, multiline texts, attribute definitions and block references with the
 // ATTRIB records and the SEQEND that follow them.
-#include "quorvane/io/dxf_read/mtext_dxf.hpp"
+#include "quorvane/io/dxf_shared/mtext_groups.hpp"
 #include "quorvane/io/dxf_write/common_groups.hpp"
 #include "quorvane/io/dxf_write/entity.hpp"
 #include "quorvane/io/dxf_write/text_groups.hpp"
@@ -18,7 +18,7 @@ bool embeds_mtext(const ctx::Ctx& c) { return c.release >= Version::R2007; }
 
 void contents(W& w, std::string_view text) {
     const std::vector<std::string> pieces =
-        common::text_pieces(dxf_read::mtext_dxf::encode_contents(text), kChunk);
+        common::text_pieces(dxf_shared::mtext_groups::encode_contents(text), kChunk);
     for (std::size_t k = 0; k + 1 < pieces.size(); ++k) w.s(3, pieces[k]);
     w.s(1, pieces.empty() ? std::string_view{} : std::string_view{pieces.back()});
 }
@@ -68,7 +68,7 @@ void write_mtext(W& w, const doc::Entity& e, std::string_view owner, bool paper,
     w.i(73, m.line_spacing_exact ? 2 : 1);
     w.r(44, m.line_spacing);
     const bool embedded = c.release == Version::R2018 && !c.single_entity;
-    append(w.tags, dxf_read::mtext_dxf::column_tags(m, embedded));
+    append(w.tags, dxf_shared::mtext_groups::column_tags(m, embedded));
 }
 
 void write_insert(W& w, const doc::Drawing& drawing, const doc::Entity& e, std::string_view owner, bool paper,

@@ -5,7 +5,7 @@
 
 #include "ostrel/base/ascii.hpp"
 #include "quorvane/fonts/text_font.hpp"
-#include "quorvane/io/dxf_read/mtext_dxf.hpp"
+#include "quorvane/io/dxf_shared/mtext_groups.hpp"
 #include "quorvane/io/dxf_write/common_groups.hpp"
 
 namespace quorvane::io::dxf_write::common {
@@ -158,7 +158,7 @@ void multiline_tags(TagList& tags, const doc::Attrib& attrib, bool definition) {
     push_real(tags, 46, 0.0);
     push_int(tags, 71, m->attach);
     push_int(tags, 72, 5);
-    const std::vector<std::string> pieces = text_pieces(dxf_read::mtext_dxf::encode_contents(m->contents), 250);
+    const std::vector<std::string> pieces = text_pieces(dxf_shared::mtext_groups::encode_contents(m->contents), 250);
     for (std::size_t k = 0; k + 1 < pieces.size(); ++k) tags.push_str(3, pieces[k]);
     tags.push_str(1, pieces.empty() ? std::string_view{} : std::string_view{pieces.back()});
     tags.push_str(7, m->style);

@@ -2,7 +2,8 @@
 
 #include "quorvane/io/dxf_ext/ext.hpp"
 
-#include "quorvane/io/dxf_write/arrow_blocks.hpp"
+#include "quorvane/io/dxf_shared/arrow_blocks.hpp"
+#include "quorvane/io/dxf_write/table_blocks.hpp"
 #include "quorvane/io/dxf_write/assoc_refs.hpp"
 #include "quorvane/io/dxf_write/classes.hpp"
 #include "quorvane/io/dxf_write/dim_blocks.hpp"
@@ -36,7 +37,7 @@ std::vector<doc::Entity> dim_block_entities(const doc::Drawing& drawing, const d
     return blocks::dim_block_entities(drawing, *dim, dimension.common.layer);
 }
 
-std::vector<doc::Entity> arrow_block_entities(std::uint8_t kind) { return blocks::arrow_block_entities(kind); }
+std::vector<doc::Entity> arrow_block_entities(std::uint8_t kind) { return dxf_shared::arrow_blocks::arrow_block_entities(kind); }
 
 std::vector<doc::Entity> table_block_entities(const doc::Drawing& drawing, const doc::Entity& table) {
     const auto* t = doc::kind_if<doc::Table>(table.kind);

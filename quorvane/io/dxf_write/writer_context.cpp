@@ -25,21 +25,6 @@ std::optional<std::string> find(const NameHandles& map, const std::string& key) 
 
 }  // namespace
 
-double degrees(double radians) {
-    constexpr double TO_DEGREES = 57.29577951308232;
-    constexpr double TO_RADIANS = 0.017453292519943295;  // what the reader multiplies by
-    const double d = radians * TO_DEGREES;
-    if (!std::isfinite(d) || d * TO_RADIANS == radians) return d;
-    double up = d, down = d;
-    for (int step = 0; step < 4; ++step) {
-        up = std::nextafter(up, std::numeric_limits<double>::infinity());
-        if (up * TO_RADIANS == radians) return up;
-        down = std::nextafter(down, -std::numeric_limits<double>::infinity());
-        if (down * TO_RADIANS == radians) return down;
-    }
-    return d;
-}
-
 void W::s(std::int32_t code, std::string_view text) { tags.push_str(code, text); }
 
 void W::i(std::int32_t code, std::int64_t value) { tags.push(Tag{code, ostrel::dxf::Value::integer(value)}); }

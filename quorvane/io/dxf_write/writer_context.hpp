@@ -34,6 +34,7 @@
 #include "quorvane/io/dxf_ext/dimvars.hpp"
 #include "quorvane/io/dxf_cplx/image.hpp"
 #include "quorvane/io/dxf_layer_states.hpp"
+#include "quorvane/io/dxf_shared/angles.hpp"
 #include "quorvane/io/dxf_cplx/mline.hpp"
 
 namespace quorvane::io::dxf_write {
@@ -47,11 +48,7 @@ using NameHandles = std::unordered_map<std::string, std::string>;
 // Entity handle -> reactor handle texts, in the order they are written.
 using ReactorLists = std::unordered_map<doc::Handle, std::vector<std::string>>;
 
-// An angle in degrees for a file: the radians times 180/pi, nudged by a few
-// units in the last place where that makes the reader's conversion back give
-// exactly the same radians, so angles survive any number of saves.
-double degrees(double radians);
-
+using dxf_shared::degrees;
 
 class W {
 public:

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "quorvane/io/dxf_read/blocks.hpp"
-#include "quorvane/io/dxf_write/arrow_blocks.hpp"
+#include "quorvane/io/dxf_shared/arrow_blocks.hpp"
 #include "read_tags.hpp"
 
 namespace {
@@ -196,7 +196,7 @@ TEST(ReadDocBlocks, GeneratedArrowheadRecognisedOrKept) {
 TEST(ReadDocBlocks, WritersArrowheadBlockDroppedOnPlacement) {
     const auto arrow = [](std::string name, bool extra_line) {
         BlockRecord b{std::move(name), {}, std::nullopt, 0, {}};
-        for (doc::Entity& e : io::dxf_write::blocks::arrow_block_entities(0))
+        for (doc::Entity& e : io::dxf_shared::arrow_blocks::arrow_block_entities(0))
             b.entities.push(std::make_shared<doc::Entity>(std::move(e)), std::nullopt, false);
         if (extra_line)
             b.entities.push(std::make_shared<doc::Entity>(doc::Handle{0x50}, doc::Common{}, doc::Line{}), std::nullopt,
