@@ -36,9 +36,9 @@ bool in_paper_space(const doc::Drawing& drawing, const doc::Entity& e) {
 }  // namespace
 
 EntityGroups entity_groups(const doc::Drawing& drawing, const doc::Entity& e) {
-    dxf_write::W w;
-    w.next = first_free(drawing.handle_seed);
-    dxf_write::ctx::Ctx c;
+    dxf_write::TagWriter w;
+    w.handles = HandleIssuer{first_free(drawing.handle_seed)};
+    dxf_write::ctx::WriteContext c;
     c.single_entity = true;
     dxf_write::entity::entity(w, drawing, e, "0", in_paper_space(drawing, e), c);
 

@@ -9,6 +9,7 @@
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/geom/mat.hpp"
+#include "quorvane/io/dxf_shared/lineweight.hpp"
 
 namespace quorvane::io::dxf_read {
 
@@ -90,18 +91,6 @@ const geom::PolyVertex* next_of(std::span<const geom::PolyVertex> vs, std::size_
     return nullptr;
 }
 
-}  // namespace
-
-doc::Lineweight lineweight(std::int64_t v) {
-    const auto n = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(v) & 0xFFFF));
-    if (n == -3) return doc::Lineweight::Default;
-    if (n == -2) return doc::Lineweight::ByBlock;
-    if (n >= 0 && n <= 211) return doc::Lineweight::mm100(static_cast<std::uint16_t>(n));
-    return doc::Lineweight::ByLayer;
-}
-
-namespace {
-
 // The first tag of each of a few group codes, found in one pass.
 template <std::size_t N>
 struct FirstOf {
@@ -120,7 +109,7 @@ struct FirstOf {
 
 }  // namespace
 
-doc::Common common(const T& t) {
+doc::Common common(const RecordView& t) {
     doc::Common c;
     const Tags all = t.tags();
     // Bracketed application data is not the entity's; read only what lies outside it.
@@ -138,7 +127,7 @@ doc::Common common(const T& t) {
     if (own.found[Linetype]) c.linetype = own.found[Linetype]->str();
     if (auto v = own.i(Aci)) c.color = aci_color(*v);
     if (auto v = own.i(Rgb)) c.color = rgb_color(*v);
-    if (auto v = own.i(Weight)) c.lineweight = lineweight(*v);
+    if (auto v = own.i(Weight)) c.lineweight = dxf_shared::lineweight_of_group(*v);
     const double lts = own.fd(Scale, 1.0);
     c.ltscale = lts > 0.0 ? lts : 1.0;
     c.visible = own.i(Visible).value_or(0) != 1;
@@ -231,6 +220,5 @@ double reduced(double a) {
     return r;
 }
 
-std::string handle_key(std::string_view s) { return ostrel::base::to_ascii_upper(ostrel::base::trim_ascii(s)); }
 
 }  // namespace quorvane::io::dxf_read

@@ -1,5 +1,5 @@
-// The toolbox every DXF entity reader works with: a read-only view of one
-// record's tags with its number and point readers, the reader of the groups
+// The toolbox every DXF entity reader works with: the record view (one
+// record's tags with their number and point readers), the reader of the groups
 // every entity carries, and the object-coordinate-system helpers that bring
 // an entity lying in another plane into the world XY plane (the drawing is
 // kept in plan view).
@@ -28,16 +28,11 @@ namespace quorvane::io::dxf_read {
 using ostrel::dxf::Tag;
 using dxf_shared::Tags;
 
-// The record view every reader works with (kept under its short name here).
-using T = dxf_shared::RecordView;
-
-// A group 370 value, taken as a signed 16-bit number as files store it: -3
-// Default, -2 ByBlock, 0 to 211 hundredths of a millimetre, else ByLayer.
-doc::Lineweight lineweight(std::int64_t group370);
+using dxf_shared::RecordView;
 
 // Layer, colour, linetype, lineweight, linetype scale, visibility, transparency,
 // thickness and extrusion. The rest of `Common` keeps its defaults.
-doc::Common common(const T& t);
+doc::Common common(const RecordView& t);
 
 // A point of the object coordinate system of an extrusion, in world coordinates.
 geom::Vec3 ocs_n(geom::Vec3 extrusion, geom::Vec3 p);
@@ -58,7 +53,5 @@ std::pair<std::vector<geom::PolyVertex>, double> plan_of_tilted(geom::Vec3 extru
 // The angle reduced into [0, 2π); a non-finite input, or a result of 2π, gives 0.
 double reduced(double a);
 using dxf_shared::kDegToRad;
-
-std::string handle_key(std::string_view s);
 
 }  // namespace quorvane::io::dxf_read

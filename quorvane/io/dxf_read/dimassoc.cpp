@@ -17,7 +17,7 @@ using S = doc::AssocSnap::Kind;
 
 constexpr std::size_t kMaxRefs = 8;
 
-std::optional<doc::Handle> handle_of(const T& t, std::int32_t code) {
+std::optional<doc::Handle> handle_of(const RecordView& t, std::int32_t code) {
     const Tag* g = t.first(code);
     if (g == nullptr) return std::nullopt;
     return doc::Handle::parse_hex(g->str());
@@ -114,7 +114,7 @@ std::optional<doc::AssocSnap> infer_snap(const doc::Drawing& d, const doc::Entit
 
 std::vector<doc::DimAssoc> radial_links(const doc::Drawing& d, const doc::Dimension& dim, Tags tags) {
     for (Tags sub : sub_records(tags, "AcDbOsnapPointRef")) {
-        const T t(sub);
+        const RecordView t(sub);
         const std::int64_t type = t.id(72, 0);
         if (type != 3 && type != 4) continue;
         const auto h = handle_of(t, 331);
@@ -135,7 +135,7 @@ void dimassoc(doc::Drawing& drawing, Tags tags) {
     while (at < tags.size() && !(tags[at].code == 100 && tags[at].text() == "AcDbDimAssoc")) ++at;
     if (at == tags.size()) return;
     const Tags rest = tags.subspan(at);
-    const T t(rest);
+    const RecordView t(rest);
     const auto h = handle_of(t, 330);
     if (!h) return;
     const doc::Entity* e = drawing.entity(*h);
@@ -155,7 +155,7 @@ void dimassoc(doc::Drawing& drawing, Tags tags) {
     const std::vector<Tags> subs = sub_records(rest, std::nullopt);
     std::vector<doc::DimAssoc> links;
     for (std::size_t k = 0; k < names.size() && k < subs.size(); ++k) {
-        const T s(subs[k]);
+        const RecordView s(subs[k]);
         const auto geo = handle_of(s, 331);
         if (!geo) continue;
         SnapRef ref;

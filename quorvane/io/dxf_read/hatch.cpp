@@ -406,7 +406,7 @@ std::optional<doc::Gradient> xdata_gradient(Tags xd) {
 
 }  // namespace
 
-std::optional<doc::Hatch> hatch(Tags tags, const T& view, HatchBudget& budget) {
+std::optional<doc::Hatch> hatch(Tags tags, const RecordView& view, HatchBudget& budget) {
     const Tags xd = dxf_ext::xdata(tags, dxf_ext::APP);
     const Own own = own_data(xd);
     doc::Hatch h;

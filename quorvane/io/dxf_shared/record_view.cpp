@@ -5,6 +5,8 @@
 
 namespace quorvane::io::dxf_shared {
 
+using ostrel::dxf::Tag;
+
 const Tag* RecordView::first(std::int32_t code) const { return ostrel::dxf::first_tag(tags_, code); }
 
 std::optional<double> RecordView::f(std::int32_t code) const {

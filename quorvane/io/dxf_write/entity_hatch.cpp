@@ -39,12 +39,12 @@ void store_reactors(const doc::EntityStore& store, ReactorLists& out) {
     }
 }
 
-bool lists(const W& w, doc::Handle source, const std::string& hatch) {
+bool lists(const TagWriter& w, doc::Handle source, const std::string& hatch) {
     const auto it = w.reactors.find(source);
     return it != w.reactors.end() && std::find(it->second.begin(), it->second.end(), hatch) != it->second.end();
 }
 
-void loops(W& w, const doc::Entity& entity, const doc::Hatch& h) {
+void loops(TagWriter& w, const doc::Entity& entity, const doc::Hatch& h) {
     const std::string own = entity.handle.hex();
     w.i(91, static_cast<std::int64_t>(h.loops.size()));
     for (const doc::HatchLoop& loop : h.loops) {
@@ -131,7 +131,7 @@ doc::PatternLine read_line(const WrittenLine& w, const ReadBack& back) {
     return l;
 }
 
-void pattern_lines(W& w, const doc::Drawing& drawing, const doc::Hatch& h) {
+void pattern_lines(TagWriter& w, const doc::Drawing& drawing, const doc::Hatch& h) {
     std::vector<doc::PatternLine> lines = h.pattern_lines;
     if (lines.empty()) {
         if (auto p = doc::library::pattern_for(drawing, h.pattern)) lines = std::move(p->lines);
@@ -153,7 +153,7 @@ void pattern_lines(W& w, const doc::Drawing& drawing, const doc::Hatch& h) {
     }
 }
 
-void color_groups(W& w, const color::Color& c) {
+void color_groups(TagWriter& w, const color::Color& c) {
     if (c.is_by_block()) {
         w.i(63, 0);
     } else if (const auto n = c.as_index()) {
@@ -166,7 +166,7 @@ void color_groups(W& w, const color::Color& c) {
     }
 }
 
-void gradient(W& w, const doc::Gradient& g) {
+void gradient(TagWriter& w, const doc::Gradient& g) {
     w.i(450, 1);
     w.i(451, 0);
     w.r(460, g.angle);
@@ -200,8 +200,8 @@ ReactorLists hatch_reactors(const doc::Drawing& drawing) {
     return out;
 }
 
-void write_hatch(W& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
-                 const ctx::Ctx&) {
+void write_hatch(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
+                 const ctx::WriteContext&) {
     const auto* h = doc::kind_if<doc::Hatch>(entity.kind);
     if (h == nullptr) return;
     w.s(0, "HATCH");

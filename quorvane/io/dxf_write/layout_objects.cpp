@@ -66,7 +66,7 @@ Units paper_units(const doc::PageSetup& ps, bool is_metric) {
 
 bool finite(double v) { return std::isfinite(v); }
 
-void plot_settings_groups(W& w, const doc::PageSetup& ps, const Units& units, const std::optional<StoredPaper>& stored) {
+void plot_settings_groups(TagWriter& w, const doc::PageSetup& ps, const Units& units, const std::optional<StoredPaper>& stored) {
     w.s(100, "AcDbPlotSettings");
     w.s(1, "");
     w.s(2, plot_settings::device_text(ps.device));
@@ -105,7 +105,7 @@ bool usable_ucs(const std::optional<doc::Ucs>& ucs) {
            dxf_ext::usable_axes(ucs->x_axis, ucs->y_axis);
 }
 
-void layout_part(W& w, const doc::Drawing& drawing, const LayoutEntry& e) {
+void layout_part(TagWriter& w, const doc::Drawing& drawing, const LayoutEntry& e) {
     w.s(100, "AcDbLayout");
     w.s(1, e.name);
     w.i(70, e.flags);
@@ -138,7 +138,7 @@ void layout_part(W& w, const doc::Drawing& drawing, const LayoutEntry& e) {
     if (it != w.ucs.end()) w.s(345, it->second);
 }
 
-void own_xdata(W& w, const LayoutEntry& e, const Units& units) {
+void own_xdata(TagWriter& w, const LayoutEntry& e, const Units& units) {
     const bool view = e.paper_view && finite(e.paper_view->center.x) && finite(e.paper_view->center.y) &&
                       finite(e.paper_view->height);
     if (!view && !units.psunits) return;
@@ -162,7 +162,7 @@ void own_xdata(W& w, const LayoutEntry& e, const Units& units) {
 
 }  // namespace
 
-void layout_obj(W& w, const doc::Drawing& drawing, std::string_view owner, const LayoutEntry& entry) {
+void layout_obj(TagWriter& w, const doc::Drawing& drawing, std::string_view owner, const LayoutEntry& entry) {
     QV_CHECK(entry.page_setup != nullptr, "layout entry without its page setup");
     const doc::PageSetup& ps = *entry.page_setup;
     const Units units = paper_units(ps, metric(drawing));

@@ -48,6 +48,6 @@ struct LayoutEntry {
 };
 
 // Appends one LAYOUT object owned by `owner`.
-void layout_obj(W& w, const doc::Drawing& drawing, std::string_view owner, const LayoutEntry& entry);
+void layout_obj(TagWriter& w, const doc::Drawing& drawing, std::string_view owner, const LayoutEntry& entry);
 
 }  // namespace quorvane::io::dxf_write::sections

@@ -83,7 +83,7 @@ void push_point(TagList& tags, std::int32_t code, const geom::Vec3& p) {
     push_real(tags, code + 20, p.z);
 }
 
-void attrib_groups(W& w, const doc::Text& text, const doc::Attrib& a, std::uint8_t release,
+void attrib_groups(TagWriter& w, const doc::Text& text, const doc::Attrib& a, std::uint8_t release,
                    std::optional<std::string_view> prompt) {
     w.s(100, prompt ? "AcDbAttributeDefinition" : "AcDbAttribute");
     if (release >= 3) w.i(280, 0);
@@ -126,7 +126,7 @@ geom::Vec3 written_insert(std::span<const doc::TextStyle> styles, const doc::Tex
     return text_insert(styles, shown);
 }
 
-void text_tags(W& w, const doc::Drawing& drawing, const doc::Text& text, const doc::Attrib* attrib,
+void text_tags(TagWriter& w, const doc::Drawing& drawing, const doc::Text& text, const doc::Attrib* attrib,
                std::uint8_t kind, std::optional<std::string_view> prompt) {
     w.p(10, written_insert(drawing.text_styles, text, attrib, prompt.has_value()));
     w.r(40, text.height);

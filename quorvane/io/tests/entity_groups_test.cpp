@@ -82,7 +82,7 @@ TEST(WriteSingle, RotatedColumnTextKeepsItsColumnsOverSavesAndReloads) {
         {"static", {CT::Static, 3, 1.5, 50.0, false, {}, false}},
         {"dynamic with heights of its own", {CT::Dynamic, 2, 1.0, 30.0, false, {20.0, 30.0}, false}},
     };
-    dxf_write::ctx::Ctx in_2013;
+    dxf_write::ctx::WriteContext in_2013;
     in_2013.release = ostrel::dxf::version::Version::R2013;
     for (const Case& c : cases) {
         doc::MText m;

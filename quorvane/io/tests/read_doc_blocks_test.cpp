@@ -19,7 +19,7 @@ using read_test::Pairs;
 
 struct Read {
     doc::Drawing d = doc::Drawing::bare();
-    Rx rx;
+    ReadContext rx;
     std::uint64_t cells = 4'000'000;
     document::Skipped skipped;
     std::vector<BlockRecord> blocks;
@@ -81,7 +81,7 @@ TEST(ReadDocBlocks, BlockRecordHead) {
 
 struct Placed {
     doc::Drawing d = doc::Drawing::bare();
-    Rx rx;
+    ReadContext rx;
 };
 
 Placed place(const Pairs& section, const document::LayoutMap& layouts = {}) {
@@ -154,7 +154,7 @@ TEST(ReadDocBlocks, KeptDroppedAndReplacedBlocks) {
 }
 
 TEST(ReadDocBlocks, GeneratedArrowheadRecognisedOrKept) {
-    Rx rx;
+    ReadContext rx;
     rx.referenced_blocks.insert("_CLOSEDFILLED");
     std::uint64_t cells = 4'000'000;
     doc::Drawing d = doc::Drawing::bare();
@@ -215,7 +215,7 @@ TEST(ReadDocBlocks, WritersArrowheadBlockDroppedOnPlacement) {
     cases.push_back({"used by an INSERT", arrow("_closedfilled", false), true, true});
     for (Case& c : cases) {
         doc::Drawing d = doc::Drawing::bare();
-        Rx rx;
+        ReadContext rx;
         if (c.referenced) rx.referenced_blocks.insert("_CLOSEDFILLED");
         const std::string name = c.block.name;
         std::vector<BlockRecord> blocks;

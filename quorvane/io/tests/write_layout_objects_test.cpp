@@ -19,14 +19,14 @@ using namespace dxf_write::sections;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-Record write_one(const doc::Drawing& d, const LayoutEntry& e, dxf_write::W& w) {
+Record write_one(const doc::Drawing& d, const LayoutEntry& e, dxf_write::TagWriter& w) {
     layout_obj(w, d, "1A", e);
     const auto all = records(pairs_of(w.tags));
     return all.back();
 }
 
 Record write_one(const doc::PageSetup& ps, const doc::Drawing& d = doc::Drawing::bare()) {
-    dxf_write::W w;
+    dxf_write::TagWriter w;
     LayoutEntry e;
     e.handle = "2B";
     e.name = "L";
@@ -100,7 +100,7 @@ TEST(WriteLayoutObject, PaperSizeAndRotation) {
         ps.width_mm = c.w;
         ps.height_mm = c.h;
         ps.landscape = c.landscape;
-        dxf_write::W w;
+        dxf_write::TagWriter w;
         LayoutEntry e;
         e.page_setup = &ps;
         e.stored_paper = c.stored;
@@ -178,7 +178,7 @@ TEST(WriteLayoutObject, PaperUnitsAndPaperView) {
         if (c.metric) d.header.set("$MEASUREMENT", doc::HVal::integer(1));
         doc::PageSetup ps;
         ps.paper_mm = c.paper_mm;
-        dxf_write::W w;
+        dxf_write::TagWriter w;
         LayoutEntry e;
         e.page_setup = &ps;
         e.paper_view = c.view;
@@ -223,7 +223,7 @@ TEST(WriteLayoutObject, LimitsUcsAndNamedUcsHandle) {
         {"unusable axes", {}, flat, true, {{10, "0.0"}, {11, "12.0"}, {13, "0.0"}, {16, "1.0"}, {17, "0.0"}}},
     };
     for (const Case& c : cases) {
-        dxf_write::W w;
+        dxf_write::TagWriter w;
         if (c.in_map) w.ucs["FRONT"] = "9C";
         LayoutEntry e;
         e.page_setup = &ps;
@@ -258,7 +258,7 @@ TEST(WriteLayoutObject, TextsWrittenAsStored) {
 
 // Writes one LAYOUT and reads its page setup back as the reader does.
 doc::PageSetup round_trip(const doc::PageSetup& ps, const doc::Drawing& d) {
-    dxf_write::W w;
+    dxf_write::TagWriter w;
     LayoutEntry e;
     e.page_setup = &ps;
     layout_obj(w, d, "1A", e);
