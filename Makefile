@@ -4,8 +4,12 @@
 SHELL := /bin/bash
 ROOT  := $(abspath $(dir $(lastword $(MAKEFILE_LIST))))
 JOBS  ?= $(shell nproc)
+# Paths under the checkout are hashed relative to it, and the working folder is left
+# out of the hash, so a fresh clone reuses the objects an earlier build compiled.
 export CCACHE_BASEDIR := $(ROOT)
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
+export CCACHE_NOHASHDIR := 1
+export CCACHE_MAXSIZE ?= 20G
 
 .PHONY: deps test run bench clean
 

@@ -20,3 +20,13 @@ add_test(NAME dxf_corpus_independent_reader
          COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/scripts/dxf_corpus_audit_test.sh" $<TARGET_FILE:dxf_corpus_writer>
                  "${CMAKE_BINARY_DIR}/corpus_audit_dxf" "${QV_CORPUS_DIR}/dxf")
 set_tests_properties(dxf_corpus_independent_reader PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
+
+# AUDIT with repair over the corpus: no sample may crash the pass, and each
+# repaired drawing, saved, must satisfy the independent reader too.
+add_executable(audit_corpus_writer "${CMAKE_CURRENT_SOURCE_DIR}/quorvane/engine/tests/tools/audit_corpus_writer.cpp")
+target_link_libraries(audit_corpus_writer PRIVATE quorvane_engine quorvane_io)
+target_compile_definitions(audit_corpus_writer PRIVATE QV_CORPUS_DIR="${QV_CORPUS_DIR}")
+add_test(NAME dxf_corpus_audit_repair
+         COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/scripts/dxf_corpus_audit_test.sh" $<TARGET_FILE:audit_corpus_writer>
+                 "${CMAKE_BINARY_DIR}/corpus_audit_repaired" "${QV_CORPUS_DIR}/dxf" --repaired)
+set_tests_properties(dxf_corpus_audit_repair PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)

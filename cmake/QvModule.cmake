@@ -1,8 +1,12 @@
 # qv_module(<lib> <dir> DEPS ...): one static library per module folder, built from every
 # .cpp in the folder (not its subfolder tests/), plus one GoogleTest executable
 # <lib>_tests from <dir>/tests/*.cpp, registered with CTest case by case.
+# SHARDS n registers the executable as n CTest tests instead, each running one
+# share of the cases in one process: for a module whose test program is large,
+# starting it once per case costs more than the cases themselves. Run single
+# cases of such a module with the program's own --gtest_filter.
 function(qv_module lib dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
   list(FILTER srcs EXCLUDE REGEX "/${dir}/tests/")
   list(FILTER srcs EXCLUDE REGEX "/${dir}/fuzz/")
@@ -43,5 +47,14 @@ function(qv_module lib dir)
     add_dependencies(${lib}_tests ${lib}_fixtures)
   endif()
   target_compile_definitions(${lib}_tests PRIVATE QV_FIXTURE_DIR="${fixture_dir}")
-  gtest_discover_tests(${lib}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(ARG_SHARDS)
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(i RANGE ${last})
+      add_test(NAME ${lib}.shard${i} COMMAND ${lib}_tests --gtest_brief=1)
+      set_tests_properties(${lib}.shard${i} PROPERTIES TIMEOUT 1800
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i}")
+    endforeach()
+  else()
+    gtest_discover_tests(${lib}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Audits the saved corpus files with an independent reader (Debian's python3-ezdxf).
 
-Usage: dxf_corpus_audit.py FOLDER CORPUS
+Usage: dxf_corpus_audit.py FOLDER CORPUS [--repaired]
 
 FOLDER holds the files dxf_corpus_writer saved, each named after its sample
 ("misc__small_r13.dxf.R2000.dxf" comes from CORPUS/misc/small_r13.dxf). Every
 saved file must read with no audit error and need no more fixes than its
-sample needed. One process reads them all, each sample once.
+sample needed. One process reads them all, each sample once. With
+--repaired the files are the drawings the audit pass repaired, and the
+samples known to fail are those of KNOWN_REPAIRED.
 """
 import os
 import sys
@@ -22,6 +24,11 @@ KNOWN = {
     "misc/recover01.dxf": "its texts name the text style ROMANS, which the file does not define; the writer "
     "keeps the name, and the independent reader cannot read the original to compare",
 }
+
+
+# The repaired drawings are saved as release 2018 text only, where the escaped
+# layer names read, and the audit pass gives texts an undefined style no more.
+KNOWN_REPAIRED = {}
 
 
 def audit(path):
@@ -40,7 +47,7 @@ def sample_of(name):
     return stem.replace("__", os.sep)
 
 
-def main(folder, corpus):
+def main(folder, corpus, known):
     samples = {}
     listed_failing = set()
     passed = failed = 0
@@ -59,16 +66,16 @@ def main(folder, corpus):
             problem = f"{after[0]} errors, {after[1]} fixes (the sample needed {allowed})\n" + "\n".join(after[2][:20])
         else:
             problem = None
-        if problem and sample in KNOWN:
+        if problem and sample in known:
             listed_failing.add(sample)
             passed += 1
-            print(f"{name}: known: {KNOWN[sample]}")
+            print(f"{name}: known: {known[sample]}")
         elif problem:
             failed += 1
             print(f"{name}: {problem}")
         else:
             passed += 1
-    for sample in sorted(set(KNOWN) & set(samples) - listed_failing):
+    for sample in sorted(set(known) & set(samples) - listed_failing):
         failed += 1
         print(f"{sample}: listed as failing but its files pass; remove it from KNOWN")
     print(f"{passed} passed, {failed} failed")
@@ -76,6 +83,6 @@ def main(folder, corpus):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4) or (len(sys.argv) == 4 and sys.argv[3] != "--repaired"):
         sys.exit(__doc__)
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(sys.argv[1], sys.argv[2], KNOWN_REPAIRED if len(sys.argv) == 4 else KNOWN))

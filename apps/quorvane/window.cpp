@@ -1,4 +1,5 @@
 #include "apps/quorvane/window.hpp"
+#include "apps/quorvane/window_state.hpp"
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -94,8 +95,14 @@ std::expected<void, std::string> open_window(Gl& gl, const StartValues& start) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, start.stencil_bits);
-    gl.window = SDL_CreateWindow("Tirvano", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DEFAULT_WIDTH,
-                                 DEFAULT_HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // A stored window too small for the layout is dropped first; without one
+    // the window opens centred at its default size.
+    const auto stored = window_state::clean(start.config_dir) ? window_state::stored_size(start.config_dir)
+                                                               : std::nullopt;
+    const int place = stored ? SDL_WINDOWPOS_UNDEFINED : SDL_WINDOWPOS_CENTERED;
+    gl.window = SDL_CreateWindow("Tirvano", place, place, stored ? stored->first : DEFAULT_WIDTH,
+                                 stored ? stored->second : DEFAULT_HEIGHT,
+                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (gl.window == nullptr) return std::unexpected(fmt::format("the window could not be made: {}", SDL_GetError()));
     SDL_SetWindowMinimumSize(gl.window, static_cast<int>(ui::MIN_WIDTH), static_cast<int>(ui::MIN_HEIGHT));
     gl.context = SDL_GL_CreateContext(gl.window);
@@ -157,6 +164,7 @@ std::expected<void, std::string> run(StartValues start) {
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(gl.window, gl.context);
     ImGui_ImplOpenGL3_Init("#version 330");
+    const auto settings = start.config_dir;
     {
         App app(std::move(start), wake);
         SdlWindow ops(gl.window);
@@ -168,6 +176,9 @@ std::expected<void, std::string> run(StartValues start) {
         }
         app.on_exit();
     }
+    int width = 0, height = 0;
+    SDL_GetWindowSize(gl.window, &width, &height);
+    window_state::store(settings, width, height);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();

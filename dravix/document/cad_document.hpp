@@ -176,6 +176,19 @@ public:
     const XRecord* xrecord(Handle owner, std::string_view name) const;
     Handle ensure_xrecord(Handle owner, std::string_view name);
 
+    // ---- Solid history. An entity's history is found through its history handle.
+    std::optional<SolidHistoryGraph> solid_history_graph(Handle entity) const;
+    // From the first operation to the active one; none when the chain is broken,
+    // ambiguous or cyclic.
+    std::optional<std::vector<SolidHistoryOperation>> solid_history_operations(Handle entity) const;
+    const SolidHistoryOperation* solid_history_node_operation(Handle object) const;
+    std::optional<Handle> solid_history_evaluation_graph(Handle history) const;
+    std::optional<Handle> solid_history_active_node(const std::vector<Handle>& nodes, std::int32_t active) const;
+    // Builds the evaluation graph of an older history that has none.
+    std::optional<SolidHistoryGraph> ensure_solid_history_evaluation_graph(Handle entity);
+    // Entities, in list order, whose history has no evaluation graph.
+    std::vector<Handle> legacy_solid_history_entities() const;
+
     // ---- Finishing passes and repairs after a read.
     void resolve_xrecord_names();
     void resolve_xrecord_backed_properties();

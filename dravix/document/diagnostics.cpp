@@ -1,27 +1,15 @@
 #include "dravix/document/diagnostics.hpp"
 
-#include <limits>
+#include "ostrel/base/saturating_add.hpp"
+#include "ostrel/base/utf8.hpp"
 
 namespace dravix {
-namespace {
-
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
-}
-
-}  // namespace
 
 std::string truncate_message(std::string message) {
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < message.size(); ++i) {
-        if ((static_cast<unsigned char>(message[i]) & 0xC0) == 0x80) continue;
-        if (chars == MESSAGE_CHAR_LIMIT) {
-            message.resize(i);
-            message += "\u2026 [message truncated]";
-            return message;
-        }
-        ++chars;
-    }
+    const std::size_t kept = ostrel::base::utf8_prefix(message, MESSAGE_CHAR_LIMIT).size();
+    if (kept == message.size()) return message;
+    message.resize(kept);
+    message += "\u2026 [message truncated]";
     return message;
 }
 
@@ -44,8 +32,8 @@ void push_read_diagnostic(std::vector<ReadDiagnostic>& list, ReadDiagnostic d) {
 
 void NotificationCollection::notify(NotificationKind kind, std::string message) {
     if (notifications.size() >= NOTIFICATION_LIMIT) {
-        suppressed = saturating_add(suppressed, 1);
-        if (kind == NotificationKind::Error) suppressed_errors = saturating_add(suppressed_errors, 1);
+        suppressed = ostrel::base::sat_add<std::uint64_t>(suppressed, 1);
+        if (kind == NotificationKind::Error) suppressed_errors = ostrel::base::sat_add<std::uint64_t>(suppressed_errors, 1);
         return;
     }
     notifications.push_back({truncate_message(std::move(message)), kind});
@@ -53,8 +41,8 @@ void NotificationCollection::notify(NotificationKind kind, std::string message) 
 
 void NotificationCollection::extend(NotificationCollection other) {
     for (auto& n : other.notifications) notify(n.kind, std::move(n.message));
-    suppressed = saturating_add(suppressed, other.suppressed);
-    suppressed_errors = saturating_add(suppressed_errors, other.suppressed_errors);
+    suppressed = ostrel::base::sat_add<std::uint64_t>(suppressed, other.suppressed);
+    suppressed_errors = ostrel::base::sat_add<std::uint64_t>(suppressed_errors, other.suppressed_errors);
 }
 
 }  // namespace dravix

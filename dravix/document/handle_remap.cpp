@@ -1,11 +1,11 @@
 // Rewriting references to objects that reference resolution moved to new
 // handles. Only the places listed here are rewritten; everything else keeps its
 // value, even the old handle of a moved object.
-#include <charconv>
 
 #include <fmt/format.h>
 
 #include "dravix/document/cad_document.hpp"
+#include "ostrel/base/hex_number.hpp"
 
 namespace dravix {
 namespace {
@@ -47,11 +47,7 @@ struct Remapper {
 // "+"? then hexadecimal digits, no blanks, no overflow.
 std::optional<std::uint64_t> parse_hex_handle(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    std::uint64_t v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 16);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return v;
+    return ostrel::base::parse_hex_u64(text);
 }
 
 void remap_layout(Layout& l, const Remapper& r) {

@@ -11,7 +11,7 @@ bool is_paper_space_block_name(std::string_view name) {
     constexpr std::string_view PREFIX = "*PAPER_SPACE";
     if (name.size() < PREFIX.size() || ascii_upper(name.substr(0, PREFIX.size())) != PREFIX) return false;
     for (char c : name.substr(PREFIX.size()))
-        if (c < '0' || c > '9') return false;
+        if (!ostrel::base::is_ascii_digit(c)) return false;
     return true;
 }
 

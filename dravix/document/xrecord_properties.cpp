@@ -164,7 +164,7 @@ void CadDocument::resolve_xrecord_backed_properties() {
         Handle k = *m->extension_dictionary;
         if (auto it = advanced.find(k); it != advanced.end()) apply_advanced(*m, it->second);
         for (int channel = 0; channel < 7; ++channel)
-            if (auto it = checkers.find({k, channel}); it != checkers.end()) m->maps[channel] = it->second;
+            if (auto it = checkers.find({k, channel}); it != checkers.end()) m->maps[channel].texture = it->second;
     }
 }
 

@@ -25,7 +25,12 @@ constexpr std::string_view UNDERLAY_NAMES[] = {"PDFUNDERLAY", "DWFUNDERLAY", "DG
 const EntityCommon& EntityType::common() const { return const_cast<EntityType*>(this)->common_mut(); }
 
 EntityCommon& EntityType::common_mut() {
-    return std::visit([](auto& v) -> EntityCommon& { return record(v).common; }, v_);
+    return std::visit(
+        [](auto& v) -> EntityCommon& {
+            if constexpr (std::is_same_v<std::decay_t<decltype(record(v))>, Dimension>) return record(v).common();
+            else return record(v).common;
+        },
+        v_);
 }
 
 bool EntityType::is_invisible() const {
@@ -38,7 +43,27 @@ std::string_view EntityType::entity_type() const {
     if (const auto* i = get<Insert>())
         return (i->column_count >= 2 || i->row_count >= 2 || i->is_multiple) ? "MINSERT" : "INSERT";
     if (const auto* u = get<Underlay>()) return u->kind < 3 ? UNDERLAY_NAMES[u->kind] : UNDERLAY_NAMES[0];
+    if (const auto* d = get<Dimension>()) return d->type_name();
     return TYPE_NAMES[tag()];
+}
+
+std::optional<BoundingBox3D> EntityType::bounding_box() const {
+    return std::visit(
+        [](const auto& kind) -> std::optional<BoundingBox3D> {
+            if constexpr (requires { kind.bounding_box(); }) return kind.bounding_box();
+            else if constexpr (requires { kind->bounding_box(); }) return kind->bounding_box();
+            else return std::nullopt;
+        },
+        v_);
+}
+
+void EntityType::translate(const Vector3& d) {
+    std::visit(
+        [&](auto& kind) {
+            if constexpr (requires { kind.translate(d); }) kind.translate(d);
+            else if constexpr (requires { kind->translate(d); }) kind->translate(d);
+        },
+        v_);
 }
 
 }  // namespace dravix

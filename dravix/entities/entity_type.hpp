@@ -5,13 +5,17 @@
 // follows the declaration order below.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <variant>
 
 #include "dravix/entities/apart.hpp"
+#include "dravix/entities/curve_kinds.hpp"
+#include "dravix/entities/dimension.hpp"
 #include "dravix/entities/entity_common.hpp"
 #include "dravix/entities/kinds_basic.hpp"
 #include "dravix/entities/kinds_pending.hpp"
+#include "dravix/entities/surface.hpp"
 #include "dravix/entities/table_entity.hpp"
 #include "dravix/types/geometry.hpp"
 
@@ -69,6 +73,11 @@ public:
 
     // The kind's type name ("POLYLINE" for the whole polyline family).
     std::string_view entity_type() const;
+
+    // The world box of the kinds whose geometry is modelled; none for the others.
+    std::optional<BoundingBox3D> bounding_box() const;
+    // Moves the kind's own geometry by a world displacement; the common data stay.
+    void translate(const Vector3& d);
 
     bool operator==(const EntityType&) const = default;
 

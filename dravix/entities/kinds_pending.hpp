@@ -10,31 +10,6 @@
 
 namespace dravix {
 
-struct Point {
-    EntityCommon common;
-    bool operator==(const Point&) const = default;
-};
-
-struct Line {
-    EntityCommon common;
-    bool operator==(const Line&) const = default;
-};
-
-struct Circle {
-    EntityCommon common;
-    bool operator==(const Circle&) const = default;
-};
-
-struct Arc {
-    EntityCommon common;
-    bool operator==(const Arc&) const = default;
-};
-
-struct Ellipse {
-    EntityCommon common;
-    bool operator==(const Ellipse&) const = default;
-};
-
 struct Polyline {
     EntityCommon common;
     bool operator==(const Polyline&) const = default;
@@ -75,11 +50,6 @@ struct Helix {
     bool operator==(const Helix&) const = default;
 };
 
-struct Dimension {
-    EntityCommon common;
-    bool operator==(const Dimension&) const = default;
-};
-
 struct Solid {
     EntityCommon common;
     bool operator==(const Solid&) const = default;
@@ -88,16 +58,6 @@ struct Solid {
 struct Face3D {
     EntityCommon common;
     bool operator==(const Face3D&) const = default;
-};
-
-struct Ray {
-    EntityCommon common;
-    bool operator==(const Ray&) const = default;
-};
-
-struct XLine {
-    EntityCommon common;
-    bool operator==(const XLine&) const = default;
 };
 
 struct Viewport {
@@ -123,12 +83,6 @@ struct MLine {
 struct Mesh {
     EntityCommon common;
     bool operator==(const Mesh&) const = default;
-};
-
-struct Surface {
-    EntityCommon common;
-    std::optional<Handle> history;
-    bool operator==(const Surface&) const = default;
 };
 
 struct Tolerance {

@@ -12,9 +12,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "dravix/objects/object_base.hpp"
+#include "dravix/objects/solid_history.hpp"
 #include "dravix/objects/table_style.hpp"
 
 namespace dravix {
@@ -44,13 +46,18 @@ struct AssociativeObject : ObjectBaseX {
     bool operator==(const AssociativeObject&) const = default;
 };
 
+// The payload of a dynamic-block object. The solid-history kinds are modelled;
+// every other kind keeps its kind number (0 to 54) and handles as read.
+using DynamicBlockData = std::variant<OpaqueKindData, BlockEvaluationGraph, SolidHistory, SolidHistoryOperation>;
+inline constexpr std::uint16_t EVALUATION_GRAPH_KIND = 55, SOLID_HISTORY_KIND = 56, SOLID_HISTORY_OPERATION_KIND = 57;
+std::uint16_t dynamic_block_kind(const DynamicBlockData& d);
+
 struct DynamicBlockObject : ObjectBaseX {
     std::string record_name, class_name;
-    OpaqueKindData data;
-    void visit_handles_mut(const HandleVisitor& v) {
-        visit_common_handles(*this, v);
-        visit_opaque_handles(data, v);
-    }
+    DynamicBlockData data;
+
+    static DynamicBlockObject make(std::string record_name, std::string class_name);
+    void visit_handles_mut(const HandleVisitor& v);
     bool operator==(const DynamicBlockObject&) const = default;
 };
 
@@ -124,16 +131,32 @@ struct MaterialTexture {
 inline constexpr const char* MATERIAL_CHANNELS[7] = {"DIFFUSE", "SPECULAR", "REFLECTION", "OPACITY",
                                                      "BUMP",    "REFRACTION", "NORMAL"};
 
+// One map channel of a material: a file or a texture, blended and placed by a
+// 4 x 4 transform (row by row), then four setting bytes.
+struct MaterialMap {
+    std::string file_name;
+    std::optional<MaterialTexture> texture;
+    double blend_factor = 1.0;
+    std::array<double, 16> transform = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::array<std::uint8_t, 4> settings = {2, 1, 1, 0};
+    bool operator==(const MaterialMap&) const = default;
+};
+
 struct Material : ObjectBaseX {
     std::string name, description;
-    std::array<std::optional<MaterialTexture>, 7> maps{};
-    double color_bleed_scale = 0, indirect_bump_scale = 0, reflectance_scale = 0, transmittance_scale = 0;
+    std::array<MaterialMap, 7> maps{};
+    double color_bleed_scale = 1.0, indirect_bump_scale = 1.0, reflectance_scale = 1.0, transmittance_scale = 1.0;
     double luminance = 0;
-    std::int16_t luminance_mode = 0, global_illumination = 0, final_gather = 0;
+    double normal_map_strength = 1.0;
+    std::int16_t luminance_mode = 0, normal_map_method = 0, global_illumination = 0, final_gather = 0;
     bool two_sided = false, anonymous = false;
     std::uint8_t advanced_read = 0;
     OpaqueKindData data;
     bool operator==(const Material&) const = default;
+
+    // Whether any advanced value differs from its default, so that the material
+    // needs its "ADVMATERIAL" xrecord; a value that is not a number counts as changed.
+    bool has_advanced_data() const;
 };
 
 struct GeoData : ObjectBaseX {

@@ -248,11 +248,11 @@ TEST(XRecordProperties, NamesTagsMaterialsAndBookColors) {
     const auto* mat = doc.object(Handle(0xB0))->get<Material>();
     EXPECT_EQ(mat->color_bleed_scale, 0.5);
     EXPECT_EQ(mat->luminance, 2.0);
-    EXPECT_EQ(mat->indirect_bump_scale, 0.0);
+    EXPECT_EQ(mat->indirect_bump_scale, 1.0);  // a value stored as a 16-bit integer stays at its default
     EXPECT_EQ(mat->advanced_read, 1);
-    ASSERT_TRUE(mat->maps[0]);
-    EXPECT_EQ(mat->maps[0]->color1.value, 255);
-    EXPECT_EQ(mat->maps[0]->color2.value, 65280);
+    ASSERT_TRUE(mat->maps[0].texture);
+    EXPECT_EQ(mat->maps[0].texture->color1.value, 255);
+    EXPECT_EQ(mat->maps[0].texture->color2.value, 65280);
 
     // Colour books.
     BookColor book;

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "ostrel/varnic/check.hpp"
+#include "ostrel/base/check.hpp"
+#include "ostrel/base/utf8.hpp"
 
 namespace ostrel::varnic {
 namespace {
@@ -31,35 +32,6 @@ void append_utf16be(std::string& hex_out, char32_t c) {
     } else {
         unit(static_cast<std::uint16_t>(c));
     }
-}
-
-// Decodes UTF-8, replacing malformed sequences by U+FFFD.
-std::vector<char32_t> decode_utf8(std::string_view s) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
-        int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t c = len == 1 ? b : b & (0x7F >> len);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            unsigned char t = static_cast<unsigned char>(s[i + k]);
-            if ((t & 0xC0) != 0x80) ok = false;
-            c = (c << 6) | (t & 0x3F);
-        }
-        if (!ok || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += len;
-    }
-    return out;
 }
 
 }  // namespace
@@ -90,6 +62,15 @@ void append_real(std::string& out, float v) {
     out.append(buf, r.ptr);
 }
 
+void Chunk::unit_ranges(std::size_t n) {
+    begin_array();
+    for (std::size_t i = 0; i < n; ++i) {
+        integer(0);
+        integer(1);
+    }
+    end_array();
+}
+
 Chunk::Chunk(bool pretty) : pretty_(pretty) { bytes_.reserve(1204); }
 
 void Chunk::sep() {
@@ -118,7 +99,7 @@ void Chunk::write_ref_number(Ref r) {
 }
 
 void Chunk::begin_obj(Ref r) {
-    VARNIC_CHECK(r > 0, "indirect reference out of valid range");
+    OSTREL_CHECK(r > 0, "indirect reference out of valid range");
     if (!bytes_.empty() && bytes_.back() != '\n') bytes_ += '\n';
     objects_.push_back({r, bytes_.size()});
     write_ref_number(r);
@@ -135,7 +116,7 @@ void Chunk::begin_dict() {
 }
 
 void Chunk::end_dict() {
-    VARNIC_CHECK(!open_.empty() && open_.back() < 0, "unbalanced dictionary");
+    OSTREL_CHECK(!open_.empty() && open_.back() < 0, "unbalanced dictionary");
     open_.pop_back();
     if (pretty_) newline_indent();
     bytes_ += ">>";
@@ -149,13 +130,13 @@ void Chunk::begin_array() {
 }
 
 void Chunk::end_array() {
-    VARNIC_CHECK(!open_.empty() && open_.back() >= 0, "unbalanced array");
+    OSTREL_CHECK(!open_.empty() && open_.back() >= 0, "unbalanced array");
     open_.pop_back();
     bytes_ += ']';
 }
 
 void Chunk::key(std::string_view n) {
-    VARNIC_CHECK(!open_.empty() && open_.back() < 0, "key outside a dictionary");
+    OSTREL_CHECK(!open_.empty() && open_.back() < 0, "key outside a dictionary");
     --open_.back();
     limits_.dict = std::max<std::uint64_t>(limits_.dict, static_cast<std::uint64_t>(-open_.back() - 1));
     if (pretty_) newline_indent();
@@ -207,7 +188,7 @@ void Chunk::null() {
 }
 
 void Chunk::ref(Ref r) {
-    VARNIC_CHECK(r > 0, "indirect reference out of valid range");
+    OSTREL_CHECK(r > 0, "indirect reference out of valid range");
     value();
     sep();
     write_ref_number(r);
@@ -264,7 +245,7 @@ void Chunk::text(std::string_view utf8) {
     value();
     sep();
     std::string h = "<FEFF";
-    for (char32_t c : decode_utf8(utf8)) append_utf16be(h, c);
+    for (char32_t c : ostrel::base::code_points(utf8)) append_utf16be(h, c);
     h += '>';
     limits_.string = std::max<std::uint64_t>(limits_.string, (h.size() - 2) / 2);
     bytes_ += h;
@@ -331,7 +312,7 @@ void copy_renumbered(const Chunk& c, const std::vector<Ref>& map, std::string& o
     };
     std::ptrdiff_t delta = 0;
     for (const auto& r : c.refs()) {
-        VARNIC_CHECK(static_cast<std::size_t>(r.number) < map.size() && map[r.number] != 0,
+        OSTREL_CHECK(static_cast<std::size_t>(r.number) < map.size() && map[r.number] != 0,
                      "no entry found for key");
         shift = static_cast<std::size_t>(delta);
         note_objects(r.offset);

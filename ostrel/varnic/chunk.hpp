@@ -54,6 +54,8 @@ public:
     void literal(std::string_view bytes);       // a byte string (...)
     void hex(std::span<const std::uint8_t> bytes);  // a byte string <...>
     void rect(float x0, float y0, float x1, float y1);
+    // [0 1 0 1 ...]: the pair 0, 1 once per component.
+    void unit_ranges(std::size_t n);
 
     // A stream: the dictionary is open after begin_stream (with /Length written); the
     // caller adds entries and end_stream closes it and writes the data.

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "ostrel/varnic/check.hpp"
+#include "ostrel/base/check.hpp"
 #include "ostrel/varnic/serialize.hpp"
 #include "ostrel/varnic/xmp.hpp"
 
@@ -110,7 +110,7 @@ std::expected<ChunkContainer::Assembled, VarnicError> ChunkContainer::finish(Ser
     std::size_t total = 0;
     auto number = [&](const Chunk& c) {
         for (const auto& o : c.objects()) {
-            VARNIC_CHECK(counter <= 2'147'483'647, "indirect reference out of valid range");
+            OSTREL_CHECK(counter <= 2'147'483'647, "indirect reference out of valid range");
             map[static_cast<std::size_t>(o.number)] = static_cast<Ref>(counter++);
         }
         total += c.bytes().size();
@@ -129,7 +129,7 @@ std::expected<ChunkContainer::Assembled, VarnicError> ChunkContainer::finish(Ser
     visit(copy);
 
     auto next_final = [&]() -> Ref {
-        VARNIC_CHECK(counter <= 2'147'483'647, "indirect reference out of valid range");
+        OSTREL_CHECK(counter <= 2'147'483'647, "indirect reference out of valid range");
         return static_cast<Ref>(counter++);
     };
     // The trailing objects are written in final numbers directly: an identity map over

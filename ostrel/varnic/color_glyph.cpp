@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "ostrel/varnic/colr_paint.hpp"
 #include "ostrel/varnic/image.hpp"
 
 #include "ostrel/varnic/surface.hpp"
@@ -37,6 +38,7 @@ bool draw_bitmap_glyph(const Font& font, std::uint32_t glyph, const Transform& t
 
 bool draw_color_glyph(const Font& font, std::array<std::uint8_t, 3> context_color, std::uint32_t glyph,
                       const Transform& transform, Surface& surface) {
+    if (draw_colr_paint(font, context_color, glyph, transform, surface)) return true;
     hb_face_t* face = font.hb_face();
     unsigned count = hb_ot_color_glyph_get_layers(face, glyph, 0, nullptr, nullptr);
     if (count == 0) return draw_bitmap_glyph(font, glyph, transform, surface);

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ostrel/varnic/check.hpp"
+#include "ostrel/base/check.hpp"
 #include "ostrel/varnic/chunk_container.hpp"
-#include "ostrel/varnic/icc.hpp"
+#include "ostrel/varnic/color_space.hpp"
 #include "ostrel/varnic/mask.hpp"
-#include "ostrel/varnic/separation.hpp"
 #include "ostrel/varnic/serialize.hpp"
 #include "ostrel/varnic/shading.hpp"
 
@@ -79,7 +78,7 @@ void ContentBuilder::expand_bbox(const Rect& r) {
         n.right = fmax_nan(n.right, r.right);
         n.bottom = fmax_nan(n.bottom, r.bottom);
     }
-    VARNIC_CHECK(n.is_valid(), "drawing has non-finite bounds");
+    OSTREL_CHECK(n.is_valid(), "drawing has non-finite bounds");
     bbox_ = n;
 }
 
@@ -117,7 +116,7 @@ void ContentBuilder::set_blend_mode(BlendMode m) {
     if (m != BlendMode::Normal) states_.combine(ExtGState().blend_mode(m));
 }
 
-void ContentBuilder::set_color(const Color& c, bool stroke) {
+void ContentBuilder::set_color(const RegularColor& c, bool stroke) {
     switch (c.kind) {
         case RegularColor::Kind::Rgb:
             operation({c.rgb[0] / 255.0f, c.rgb[1] / 255.0f, c.rgb[2] / 255.0f}, stroke ? "RG" : "rg");
@@ -129,30 +128,31 @@ void ContentBuilder::set_color(const Color& c, bool stroke) {
     }
 }
 
-void ContentBuilder::set_paint(const Paint& p, float opacity, const Rect& bounds, bool stroke, SerializeContext& ctx,
-                               ChunkContainer& cc) {
-    if (const auto* c = std::get_if<Color>(&p)) {
-        if (c->kind == RegularColor::Kind::Cmyk && ctx.settings().no_device_cs)
-            findings_.insert(ValidationKind::MissingCMYKProfile);
-        if (ctx.settings().no_device_cs && c->kind != RegularColor::Kind::Cmyk) {
-            // Device colour is forbidden: the colour goes through the built-in profile.
-            Ref space = register_icc_space(c->kind == RegularColor::Kind::Rgb, ctx, cc);
-            operation({Operand::name(resources_.register_resource(ResourceKind::ColorSpace, space))}, stroke ? "CS" : "cs");
-            std::string comps;
-            for (float v : c->components()) {
-                if (!comps.empty()) comps += ' ';
-                append_real(comps, v);
-            }
-            operation({Operand::raw(comps)}, stroke ? "SCN" : "scn");
-            return;
-        }
+void ContentBuilder::set_solid(const Color& color, bool stroke, SerializeContext& ctx, ChunkContainer& cc) {
+    const RegularColor* c = color.regular();
+    const bool no_device = ctx.settings().no_device_cs;
+    const bool missing_cmyk = c && c->kind == RegularColor::Kind::Cmyk && no_device && !ctx.settings().cmyk_print_profile;
+    if (missing_cmyk) findings_.insert(ValidationKind::MissingCMYKProfile);
+    if (c && (!no_device || missing_cmyk)) {
         set_color(*c, stroke);
         return;
     }
-    if (const auto* spot = std::get_if<SpotColor>(&p)) {
-        Ref space = register_separation(*spot, ctx, cc);
-        operation({Operand::name(resources_.register_resource(ResourceKind::ColorSpace, space))}, stroke ? "CS" : "cs");
-        operation({std::clamp(spot->tint, 0.0f, 1.0f)}, stroke ? "SCN" : "scn");
+    // A numbered space: a built-in profile standing in for forbidden device colour, an
+    // ink's Separation space or a DeviceN space.
+    ColorSpaceEntry space = color_space(color, ctx, cc);
+    operation({Operand::name(resources_.register_resource(ResourceKind::ColorSpace, *space.object))}, stroke ? "CS" : "cs");
+    std::string comps;
+    for (float v : color.to_pdf_color()) {
+        if (!comps.empty()) comps += ' ';
+        append_real(comps, c ? v : std::clamp(v, 0.0f, 1.0f));
+    }
+    operation({Operand::raw(comps)}, stroke ? "SCN" : "scn");
+}
+
+void ContentBuilder::set_paint(const Paint& p, float opacity, const Rect& bounds, bool stroke, SerializeContext& ctx,
+                               ChunkContainer& cc) {
+    if (const auto* c = std::get_if<Color>(&p)) {
+        set_solid(*c, stroke, ctx, cc);
         return;
     }
     Transform root = base_.pre_concat(states_.current().transform);
@@ -163,7 +163,7 @@ void ContentBuilder::set_paint(const Paint& p, float opacity, const Rect& bounds
         operation({Operand::name(name)}, stroke ? "SCN" : "scn");
         return;
     }
-    GradientProperties g = *gradient_properties(p);
+    GradientProperties g = *gradient_properties(p, bounds);
     if (g.stops.size() == 1) {
         const Stop& only = g.stops[0];
         if (only.opacity < 1.0f) {
@@ -171,7 +171,7 @@ void ContentBuilder::set_paint(const Paint& p, float opacity, const Rect& bounds
             Ref r = states_.current().ext.register_in(ctx, cc);
             operation({Operand::name(resources_.register_resource(ResourceKind::ExtGState, r))}, "gs");
         }
-        set_color(only.color, stroke);
+        set_solid(only.color, stroke, ctx, cc);
         return;
     }
     std::optional<Ref> mask = register_opacity_mask(g, bounds, ctx, cc);
@@ -192,7 +192,7 @@ void ContentBuilder::content_set_fill_properties(const Fill& f, SerializeContext
 
 void ContentBuilder::content_set_stroke_properties(const Stroke& s, SerializeContext& ctx, ChunkContainer& cc) {
     set_paint(s.paint, s.opacity, paint_bounds_, true, ctx, cc);
-    VARNIC_CHECK(s.width >= 0, "stroke width must not be negative");
+    OSTREL_CHECK(s.width >= 0, "stroke width must not be negative");
     if (s.width != 1) operation({s.width}, "w");
     if (s.miter_limit != 10) operation({s.miter_limit}, "M");
     if (s.cap != LineCap::Butt) operation({static_cast<int>(s.cap)}, "J");
@@ -223,7 +223,7 @@ void ContentBuilder::content_draw_path(const Path& path) {
                 current = s.p[0];
                 break;
             case Path::Verb::Quad: {
-                VARNIC_CHECK(has_current, "a quadratic segment needs a current point");
+                OSTREL_CHECK(has_current, "a quadratic segment needs a current point");
                 Point q = s.p[0], p = s.p[1];
                 float c1x = (current.x + 2 * q.x) / 3, c1y = (current.y + 2 * q.y) / 3;
                 float c2x = (p.x + 2 * q.x) / 3, c2y = (p.y + 2 * q.y) / 3;
@@ -254,7 +254,7 @@ void ContentBuilder::draw_path(const Path& path, const std::optional<Fill>& fill
     if (single_line || w == 0 || h == 0) fill.reset();
     if (!fill && !stroke) return;
     auto stroke_bounds = [&]() -> Rect {
-        if (exact_stroke_bounds_ || (!std::holds_alternative<Color>(stroke->paint) && !std::holds_alternative<SpotColor>(stroke->paint))) {
+        if (exact_stroke_bounds_ || !std::holds_alternative<Color>(stroke->paint)) {
             if (auto sb = calculate_stroke_bbox(*stroke, path)) return *sb;
         }
         return *b;

@@ -102,7 +102,8 @@ private:
                         SerializeContext& ctx, ChunkContainer& cc);
     void end_isolated();
     void save_counted();
-    void set_color(const Color& c, bool stroke);
+    void set_color(const RegularColor& c, bool stroke);
+    void set_solid(const Color& c, bool stroke, SerializeContext& ctx, ChunkContainer& cc);
     void set_paint(const Paint& p, float opacity, const Rect& bounds, bool stroke, SerializeContext& ctx,
                    ChunkContainer& cc);
     struct Span;

@@ -46,38 +46,69 @@ std::shared_ptr<const Stream> Document::draw_stream(const std::function<void(Sur
     return std::make_shared<const Stream>(std::move(out));
 }
 
-void Document::write_output_intents() {
-    // Without a print intent only an archival level asks for one: the built-in sRGB.
-    SerializeContext& ctx = *ctx_;
-    if (!ctx.settings().validators.a) return;
-    auto profile = builtin_profile(true, ctx.settings().pdf_version);
-    Ref dest = register_icc_profile(*profile, ctx, *cc_);
-    Chunk c = cc_->new_chunk();
-    Ref array = ctx.new_ref();
-    Ref intent = ctx.new_ref();
-    c.begin_obj(array);
-    c.begin_array();
-    c.ref(intent);
-    c.end_array();
-    c.end_obj();
-    c.begin_obj(intent);
+namespace {
+
+struct IntentEntries {
+    std::string_view subtype;
+    std::string identifier;
+    std::optional<std::string> condition, registry_name, info;
+};
+
+void write_intent(Chunk& c, Ref r, Ref dest, const IntentEntries& e) {
+    c.begin_obj(r);
     c.begin_dict();
     c.key("Type");
     c.name("OutputIntent");
     c.key("DestOutputProfile");
     c.ref(dest);
     c.key("S");
-    c.name("GTS_PDFA1");
+    c.name(e.subtype);
     c.key("OutputConditionIdentifier");
-    c.text("Custom");
-    c.key("OutputCondition");
-    c.text("sRGB");
-    c.key("RegistryName");
-    c.text("");
-    c.key("Info");
-    c.text("sRGB v" + std::to_string(profile->major) + "." + std::to_string(profile->minor));
+    c.text(e.identifier);
+    auto optional = [&](const char* key, const std::optional<std::string>& v) {
+        if (!v) return;
+        c.key(key);
+        c.text(*v);
+    };
+    optional("OutputCondition", e.condition);
+    optional("RegistryName", e.registry_name);
+    optional("Info", e.info);
     c.end_dict();
     c.end_obj();
+}
+
+}  // namespace
+
+void Document::write_output_intents() {
+    // Without a print intent only an archival level asks for one: the built-in sRGB.
+    SerializeContext& ctx = *ctx_;
+    const auto& s = ctx.settings();
+    const bool archival = s.validators.a.has_value();
+    const bool print_intent = s.output_intent && s.output_intent->profile;
+    if (!archival && !print_intent) return;
+    std::vector<IntentEntries> intents;
+    Ref dest = 0;
+    if (const auto& print = s.output_intent; print_intent) {
+        dest = register_icc_profile(*print->profile, ctx, *cc_);
+        for (std::string_view subtype : {std::string_view("GTS_PDFA1"), std::string_view("GTS_PDFX")})
+            if (subtype == "GTS_PDFX" || archival)
+                intents.push_back({subtype, print->identifier, print->condition, print->registry_name, print->info});
+    } else {
+        auto profile = builtin_profile(true, s.pdf_version);
+        dest = register_icc_profile(*profile, ctx, *cc_);
+        intents.push_back({"GTS_PDFA1", "Custom", "sRGB", "",
+                           "sRGB v" + std::to_string(profile->major) + "." + std::to_string(profile->minor)});
+    }
+    Chunk c = cc_->new_chunk();
+    Ref array = ctx.new_ref();
+    std::vector<Ref> refs;
+    for (std::size_t i = 0; i < intents.size(); ++i) refs.push_back(ctx.new_ref());
+    c.begin_obj(array);
+    c.begin_array();
+    for (Ref r : refs) c.ref(r);
+    c.end_array();
+    c.end_obj();
+    for (std::size_t i = 0; i < intents.size(); ++i) write_intent(c, refs[i], dest, intents[i]);
     cc_->output_intents = Slot{array, std::move(c)};
 }
 
@@ -126,7 +157,7 @@ std::expected<std::string, VarnicError> Document::finish() && {
     const SerializeSettings& s = ctx.settings();
     if (ctx.unfinished_page) return std::unexpected(VarnicError::of(VarnicError::Kind::Poisoned));
     if (ctx.page_list.empty()) start_page().finish();
-    if (s.cmyk_page_group && s.no_device_cs)
+    if (s.cmyk_page_group && s.no_device_cs && !s.cmyk_print_profile)
         return std::unexpected(VarnicError::of(VarnicError::Kind::MissingGroupCmykProfile));
     if (s.pdfx_version) ctx.report(ValidationKind::PdfxVersionWithoutExtensionSchema);
     if (ctx.mesh_error) return std::unexpected(VarnicError::of(VarnicError::Kind::MixedMeshColorSpaces, *ctx.mesh_error));

@@ -2,7 +2,8 @@
 
 #include <hb-ot.h>
 
-#include "ostrel/varnic/check.hpp"
+#include "ostrel/base/check.hpp"
+#include "ostrel/varnic/colr_paint.hpp"
 #include "ostrel/varnic/serialize.hpp"
 
 namespace ostrel::varnic {
@@ -25,14 +26,14 @@ Hash128 FontIdentifier::digest() const {
 }
 
 const CodeText* PdfFont::get_codepoints(PDFGlyph g) const {
-    VARNIC_CHECK(g.kind == code_kind(), g.kind == PDFGlyph::Kind::Type3 ? "attempted to pass type 3 glyph to cid font"
+    OSTREL_CHECK(g.kind == code_kind(), g.kind == PDFGlyph::Kind::Type3 ? "attempted to pass type 3 glyph to cid font"
                                                                       : "attempted to pass cid to type 3 font");
     auto it = texts_.find(g.code);
     return it == texts_.end() ? nullptr : &it->second;
 }
 
 void PdfFont::set_codepoints(PDFGlyph g, std::string text, std::uint64_t location) {
-    VARNIC_CHECK(g.kind == code_kind(), g.kind == PDFGlyph::Kind::Type3 ? "attempted to pass type 3 glyph to cid font"
+    OSTREL_CHECK(g.kind == code_kind(), g.kind == PDFGlyph::Kind::Type3 ? "attempted to pass type 3 glyph to cid font"
                                                                       : "attempted to pass cid to type 3 font");
     texts_[g.code] = CodeText{std::move(text), location};
 }
@@ -46,7 +47,7 @@ CIDFont::CIDFont(Font font) : font_(std::move(font)) {
 std::uint16_t CIDFont::add(std::uint16_t glyph) {
     auto [it, inserted] = cids_.try_emplace(glyph, static_cast<std::uint16_t>(glyphs_.size()));
     if (inserted) {
-        VARNIC_CHECK(glyphs_.size() < 65536, "a CID font holds at most 65536 glyphs");
+        OSTREL_CHECK(glyphs_.size() < 65536, "a CID font holds at most 65536 glyphs");
         glyphs_.push_back(glyph);
         widths_.push_back(font_.advance_width(glyph).value_or(0));
     }
@@ -61,7 +62,7 @@ std::optional<PDFGlyph> CIDFont::get_gid(const ColoredGlyph& g) const {
 
 std::uint8_t Type3Font::add_glyph(const ColoredGlyph& g) {
     if (auto it = positions_.find(g); it != positions_.end()) return it->second;
-    VARNIC_CHECK(glyphs_.size() < 256, "assertion failed: self.glyphs.len() < 256");
+    OSTREL_CHECK(glyphs_.size() < 256, "assertion failed: self.glyphs.len() < 256");
     auto code = static_cast<std::uint8_t>(glyphs_.size());
     positions_.emplace(g, code);
     glyphs_.push_back(g);
@@ -82,6 +83,7 @@ bool should_outline(const Font& font, std::uint32_t glyph) {
     if (!info.has_glyf) return false;
     if (font.table("SVG ").size() >= 8) return false;
     if (hb_ot_color_glyph_get_layers(font.hb_face(), glyph, 0, nullptr, nullptr) > 0) return false;
+    if (has_colr_paint(font, glyph)) return false;
     bool bitmap = false;
     if (hb_ot_color_has_png(font.hb_face())) {
         hb_blob_t* png = hb_ot_color_glyph_reference_png(font.hb_font(), glyph);

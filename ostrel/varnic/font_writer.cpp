@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "ostrel/base/utf8.hpp"
 #include "ostrel/varnic/chunk_container.hpp"
 #include "ostrel/varnic/serialize.hpp"
 #include "ostrel/varnic/color_glyph.hpp"
@@ -22,22 +23,9 @@ VarnicError font_error(std::string text) {
     return e;
 }
 
-std::vector<char32_t> chars_of(std::string_view s) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
-        int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-        char32_t c = len == 1 ? b : b & (0x7F >> len);
-        for (int k = 1; k < len && i + k < s.size(); ++k) c = (c << 6) | (s[i + k] & 0x3F);
-        out.push_back(c);
-        i += len;
-    }
-    return out;
-}
-
 std::string utf16_hex(std::string_view text) {
     std::string out;
-    for (char32_t c : chars_of(text)) {
+    for (char32_t c : ostrel::base::code_points(text)) {
         if (c >= 0x10000) {
             c -= 0x10000;
             out += fmt::format("{:04X}{:04X}", 0xD800 + (c >> 10), 0xDC00 + (c & 0x3FF));
@@ -71,7 +59,7 @@ public:
             return;
         }
         std::optional<char32_t> invalid, priv;
-        for (char32_t c : chars_of(t->text)) {
+        for (char32_t c : ostrel::base::code_points(t->text)) {
             if (c == 0 || c == 0xFEFF || c == 0xFFFE) invalid = c;
             if (is_private(c)) priv = c;
         }
@@ -151,9 +139,7 @@ std::int64_t flags_of(const FontInfo& i) {
 
 // Cuts a name to at most `n` bytes without splitting a UTF-8 character.
 std::string cut(const std::string& s, std::size_t n) {
-    if (s.size() <= n) return s;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-    return s.substr(0, n);
+    return std::string(ostrel::base::utf8_prefix_bytes(s, n));
 }
 
 struct Subset {

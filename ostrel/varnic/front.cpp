@@ -4,7 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "ostrel/varnic/check.hpp"
+#include "ostrel/base/check.hpp"
+#include "ostrel/base/utf8.hpp"
 
 namespace ostrel::varnic::write {
 namespace {
@@ -26,14 +27,7 @@ std::optional<std::vector<std::string>> present(std::vector<std::string> v) {
 
 // The first `n` characters (UTF-8 scalar values) of a text.
 std::string first_chars(const std::string& s, std::size_t n) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (count == n) return s.substr(0, i);
-            ++count;
-        }
-    }
-    return s;
+    return std::string(ostrel::base::utf8_prefix(s, n));
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ Ref ExtGState::register_in(SerializeContext& ctx, ChunkContainer& cc) const {
 GraphicsStates::GraphicsStates() { stack_.push_back({}); }
 
 void GraphicsStates::restore() {
-    VARNIC_CHECK(stack_.size() > 1, "graphics state stack is empty");
+    OSTREL_CHECK(stack_.size() > 1, "graphics state stack is empty");
     stack_.pop_back();
 }
 

@@ -163,24 +163,50 @@ std::string builtin_profile_bytes(bool rgb, bool v4) {
     return h.str() + data.str();
 }
 
+namespace {
+
+// The header's data colour space as a small code; 255 for a short header or an unknown one.
+std::uint8_t color_space_code(std::string_view bytes) {
+    static constexpr std::string_view kSignatures[] = {"XYZ ", "Lab ", "Luv ", "YCbr", "Yxy ", "LMS ", "RGB ", "GRAY",
+                                                       "HSV ", "HLS ", "CMYK", "CMY ", "1CLR", "3CLR", "4CLR"};
+    if (bytes.size() < 20) return 255;
+    for (std::size_t i = 0; i < std::size(kSignatures); ++i)
+        if (bytes.substr(16, 4) == kSignatures[i]) return static_cast<std::uint8_t>(i);
+    return 255;
+}
+
+bool fits(std::uint8_t code, int channels) {
+    switch (channels) {
+        case 1: return code == 7 || code == 12;
+        case 3: return code <= 6 || code == 8 || code == 9 || code == 11 || code == 13;
+        case 4: return code == 10;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::shared_ptr<const IccProfile> make_icc_profile(std::string_view bytes, int channels) {
+    const std::uint8_t code = color_space_code(bytes);
+    if (!fits(code, channels)) return nullptr;
+    auto p = std::make_shared<IccProfile>();
+    p->channels = channels;
+    p->major = static_cast<std::uint8_t>(bytes[8]);
+    p->minor = static_cast<std::uint8_t>(static_cast<unsigned char>(bytes[9]) >> 4);
+    p->deflated = deflate_encode(bytes);
+    StableHasher h = cache_hasher(CacheKind::IccProfile);
+    h.count(p->deflated.size());
+    h.bytes(p->deflated);
+    h.u8(code);
+    h.u8(p->major);
+    h.u8(p->minor);
+    p->digest = h.finish();
+    return p;
+}
+
 std::shared_ptr<const IccProfile> builtin_profile(bool rgb, PdfVersion v) {
     bool v4 = v >= PdfVersion::Pdf17;
-    auto make = [](bool rgb_, bool v4_) {
-        auto p = std::make_shared<IccProfile>();
-        std::string raw = builtin_profile_bytes(rgb_, v4_);
-        p->channels = rgb_ ? 3 : 1;
-        p->major = static_cast<std::uint8_t>(raw[8]);
-        p->minor = static_cast<std::uint8_t>(static_cast<unsigned char>(raw[9]) >> 4);
-        p->deflated = deflate_encode(raw);
-        StableHasher h = cache_hasher(CacheKind::IccProfile);
-        h.count(p->deflated.size());
-        h.bytes(p->deflated);
-        h.u8(rgb_ ? 6 : 7);
-        h.u8(p->major);
-        h.u8(p->minor);
-        p->digest = h.finish();
-        return std::shared_ptr<const IccProfile>(std::move(p));
-    };
+    auto make = [](bool rgb_, bool v4_) { return make_icc_profile(builtin_profile_bytes(rgb_, v4_), rgb_ ? 3 : 1); };
     static const std::shared_ptr<const IccProfile> kProfiles[4] = {make(false, false), make(false, true),
                                                                     make(true, false), make(true, true)};
     return kProfiles[(rgb ? 2 : 0) + (v4 ? 1 : 0)];
@@ -193,23 +219,21 @@ Ref register_icc_profile(const IccProfile& p, SerializeContext& ctx, ChunkContai
             d.key("N");
             d.integer(p.channels);
             d.key("Range");
-            d.begin_array();
-            for (int i = 0; i < p.channels; ++i) {
-                d.integer(0);
-                d.integer(1);
-            }
-            d.end_array();
+            d.unit_ranges(static_cast<std::size_t>(p.channels));
         });
         cc.icc_profiles.push_back(std::move(c));
     });
 }
 
 Ref register_icc_space(bool rgb, SerializeContext& ctx, ChunkContainer& cc) {
-    auto profile = builtin_profile(rgb, ctx.settings().pdf_version);
+    return register_icc_space(*builtin_profile(rgb, ctx.settings().pdf_version), ctx, cc);
+}
+
+Ref register_icc_space(const IccProfile& profile, SerializeContext& ctx, ChunkContainer& cc) {
     StableHasher h = cache_hasher(CacheKind::IccColorSpace);
-    h.hash(profile->digest);
+    h.hash(profile.digest);
     return ctx.register_cached(h.finish(), [&](Ref r) {
-        Ref p = register_icc_profile(*profile, ctx, cc);
+        Ref p = register_icc_profile(profile, ctx, cc);
         Chunk& c = cc.color_spaces;
         c.begin_obj(r);
         c.begin_array();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "ostrel/varnic/chunk.hpp"
 #include "ostrel/varnic/hash.hpp"
@@ -24,6 +25,10 @@ struct IccProfile {
     Hash128 digest;
 };
 
+// A profile from outside, when its header's colour space fits the channel count (1:
+// grey; 3: RGB and the other three-component spaces; 4: CMYK); none otherwise.
+std::shared_ptr<const IccProfile> make_icc_profile(std::string_view bytes, int channels);
+
 // The bytes of a built-in profile; `v4` picks version 4.2 over 2.1.
 std::string builtin_profile_bytes(bool rgb, bool v4);
 // The shared built-in profile for an output version.
@@ -33,5 +38,6 @@ std::shared_ptr<const IccProfile> builtin_profile(bool rgb, PdfVersion v);
 Ref register_icc_profile(const IccProfile& p, SerializeContext& ctx, ChunkContainer& cc);
 // The [/ICCBased profile] colour space of a built-in profile, written once.
 Ref register_icc_space(bool rgb, SerializeContext& ctx, ChunkContainer& cc);
+Ref register_icc_space(const IccProfile& p, SerializeContext& ctx, ChunkContainer& cc);
 
 }  // namespace ostrel::varnic

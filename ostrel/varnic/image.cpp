@@ -3,11 +3,11 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cctype>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/varnic/chunk_container.hpp"
 #include "ostrel/varnic/icc.hpp"
 #include "ostrel/varnic/serialize.hpp"
@@ -36,11 +36,6 @@ void error_fn(png_structp png, png_const_charp msg) {
 }
 
 void warning_fn(png_structp, png_const_charp) {}
-
-std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 struct Header {
     std::uint32_t width = 0, height = 0;
@@ -107,7 +102,7 @@ std::expected<Image, std::string> Image::from_png(std::span<const std::uint8_t> 
     r->interpolate = interpolate;
     Reader reader{png};
     Header h;
-    if (!decode(reader, h, nullptr, 0)) return std::unexpected(lower(reader.message));
+    if (!decode(reader, h, nullptr, 0)) return std::unexpected(ostrel::base::to_ascii_lower(reader.message));
     if (h.color_type == PNG_COLOR_TYPE_PALETTE)
         return std::unexpected(std::string("image uses an indexed color space, which is unsupported"));
     int channels = h.color_type == PNG_COLOR_TYPE_GRAY ? 1 : h.color_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
@@ -127,7 +122,7 @@ std::expected<Image, std::string> Image::from_png(std::span<const std::uint8_t> 
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size), 0);
     Reader second{png};
     if (!decode(second, h, &pixels, static_cast<std::size_t>(row))) {
-        r->data = std::unexpected(lower(second.message));
+        r->data = std::unexpected(ostrel::base::to_ascii_lower(second.message));
         return Image(std::move(r));
     }
     r->data = split(pixels, channels, r->alpha, h.depth / 8);

@@ -71,7 +71,7 @@ std::expected<Ref, VarnicError> serialize_annotation(const Annotation& a, float 
     if (l.border) {
         c.key("C");
         c.begin_array();
-        for (float v : l.border->color.components()) c.real(v);
+        for (float v : l.border->color.to_regular().components()) c.real(v);
         c.end_array();
     }
     if (s.pdf_version >= PdfVersion::Pdf16 && l.quad_points && !l.quad_points->empty()) {

@@ -20,7 +20,8 @@ void hash_stream(StableHasher& h, const Stream& s) {
     for (float v : {s.bbox.left, s.bbox.top, s.bbox.right, s.bbox.bottom}) h.f32(v);
 }
 
-std::vector<float> backdrop_rgb(const Color& c) {
+std::vector<float> backdrop_rgb(const Color& color) {
+    const RegularColor c = color.to_regular();
     switch (c.kind) {
         case RegularColor::Kind::Rgb: return c.components();
         case RegularColor::Kind::Luma: return {c.luma, c.luma, c.luma};

@@ -3,7 +3,7 @@
 #include <limits>
 #include <optional>
 
-#include "ostrel/varnic/check.hpp"
+#include "ostrel/base/check.hpp"
 #include "ostrel/varnic/chunk_container.hpp"
 #include "ostrel/varnic/serialize.hpp"
 
@@ -16,7 +16,7 @@ struct Written {
 };
 
 std::int32_t checked_count(std::int64_t n) {
-    VARNIC_CHECK(n <= std::numeric_limits<std::int32_t>::max(), "outline count out of range");
+    OSTREL_CHECK(n <= std::numeric_limits<std::int32_t>::max(), "outline count out of range");
     return static_cast<std::int32_t>(n);
 }
 

@@ -60,7 +60,7 @@ void Page::finish() {
     if (ctx_.settings().enable_tagging) {
         auto& parents = ctx_.globals.struct_parents.get();
         auto key = [&]() {
-            VARNIC_CHECK(parents.size() <= 2'147'483'647u, "struct parent key out of range");
+            OSTREL_CHECK(parents.size() <= 2'147'483'647u, "struct parent key out of range");
             return static_cast<std::int32_t>(parents.size());
         };
         if (mcids_ > 0) {
@@ -141,7 +141,7 @@ std::expected<void, VarnicError> serialize_page(InternalPage& p, Ref ref, Serial
     }
     c.end_dict();
     c.end_obj();
-    VARNIC_CHECK(p.page_index < ctx.page_list.size(), "page index names no recorded page");
+    OSTREL_CHECK(p.page_index < ctx.page_list.size(), "page index names no recorded page");
     ctx.page_list[p.page_index].annotations = annots;
     cc.page_contents.push_back(std::move(p.content_chunk));
     return {};

@@ -11,6 +11,11 @@ bool has_translucent_stop(const Paint& p) {
     };
     if (const auto* l = std::get_if<LinearGradient>(&p)) return any(l->stops);
     if (const auto* r = std::get_if<RadialGradient>(&p)) return any(r->stops);
+    if (const auto* s = std::get_if<SweepGradient>(&p)) return any(s->stops);
+    if (const auto* m = std::get_if<MeshGradient>(&p); m && m->patches)
+        for (const MeshPatch& patch : *m->patches)
+            for (float o : patch.opacities)
+                if (o != 1.0f) return true;
     return false;
 }
 

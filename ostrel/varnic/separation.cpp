@@ -1,7 +1,7 @@
 #include "ostrel/varnic/separation.hpp"
 
 #include "ostrel/varnic/chunk_container.hpp"
-#include "ostrel/varnic/icc.hpp"
+#include "ostrel/varnic/color_space.hpp"
 #include "ostrel/varnic/serialize.hpp"
 
 namespace ostrel::varnic {
@@ -14,17 +14,14 @@ Ref register_separation(const SpotColor& c, SerializeContext& ctx, ChunkContaine
     Ref r = ctx.register_cached(h.finish(), [&](Ref ref) {
         const RegularColor& f = c.fallback;
         bool cmyk = f.kind == RegularColor::Kind::Cmyk;
-        std::optional<Ref> icc;
-        if (ctx.settings().no_device_cs && !cmyk) icc = register_icc_space(f.kind == RegularColor::Kind::Rgb, ctx, cc);
-        if (ctx.settings().no_device_cs && cmyk) ctx.report(ValidationKind::MissingCMYKProfile);
+        ColorSpaceEntry alternate = regular_color_space(f.kind, ctx, cc);
         std::vector<float> comps = f.components();
         Chunk& out = cc.color_spaces;
         out.begin_obj(ref);
         out.begin_array();
         out.name("Separation");
         out.name(c.colorant_name());
-        if (icc) out.ref(*icc);
-        else out.name(cmyk ? "DeviceCMYK" : f.kind == RegularColor::Kind::Rgb ? "DeviceRGB" : "DeviceGray");
+        alternate.write(out);
         out.begin_dict();
         out.key("FunctionType");
         out.integer(2);
@@ -34,12 +31,7 @@ Ref register_separation(const SpotColor& c, SerializeContext& ctx, ChunkContaine
         out.integer(1);
         out.end_array();
         out.key("Range");
-        out.begin_array();
-        for (std::size_t i = 0; i < comps.size(); ++i) {
-            out.integer(0);
-            out.integer(1);
-        }
-        out.end_array();
+        out.unit_ranges(comps.size());
         out.key("C0");
         out.begin_array();
         for (std::size_t i = 0; i < comps.size(); ++i) out.integer(cmyk ? 0 : 1);

@@ -36,14 +36,14 @@ void SerializeSettings::write_print_info(Chunk& info) const {
 }
 
 void GlobalObjects::assert_all_taken() const {
-    VARNIC_CHECK(named_destinations.is_taken(), "assertion failed: self.named_destinations.is_taken()");
-    VARNIC_CHECK(xyz_destinations.is_taken(), "assertion failed: self.xyz_destinations.is_taken()");
-    VARNIC_CHECK(pages.is_taken(), "assertion failed: self.pages.is_taken()");
-    VARNIC_CHECK(outline.is_taken(), "assertion failed: self.outline.is_taken()");
-    VARNIC_CHECK(embedded_files.is_taken(), "assertion failed: self.embedded_files.is_taken()");
-    VARNIC_CHECK(font_map.is_taken(), "assertion failed: self.font_map.is_taken()");
-    VARNIC_CHECK(tag_tree.is_taken(), "assertion failed: self.tag_tree.is_taken()");
-    VARNIC_CHECK(struct_parents.is_taken(), "assertion failed: self.struct_parents.is_taken()");
+    OSTREL_CHECK(named_destinations.is_taken(), "assertion failed: self.named_destinations.is_taken()");
+    OSTREL_CHECK(xyz_destinations.is_taken(), "assertion failed: self.xyz_destinations.is_taken()");
+    OSTREL_CHECK(pages.is_taken(), "assertion failed: self.pages.is_taken()");
+    OSTREL_CHECK(outline.is_taken(), "assertion failed: self.outline.is_taken()");
+    OSTREL_CHECK(embedded_files.is_taken(), "assertion failed: self.embedded_files.is_taken()");
+    OSTREL_CHECK(font_map.is_taken(), "assertion failed: self.font_map.is_taken()");
+    OSTREL_CHECK(tag_tree.is_taken(), "assertion failed: self.tag_tree.is_taken()");
+    OSTREL_CHECK(struct_parents.is_taken(), "assertion failed: self.struct_parents.is_taken()");
 }
 
 StableHasher cache_hasher(CacheKind k) {
@@ -56,7 +56,7 @@ SerializeContext::SerializeContext(SerializeSettings settings)
     : settings_(std::make_shared<const SerializeSettings>(adjusted(std::move(settings)))) {}
 
 Ref SerializeContext::new_ref() {
-    VARNIC_CHECK(next_ <= 2'147'483'646, "indirect reference out of valid range");
+    OSTREL_CHECK(next_ <= 2'147'483'646, "indirect reference out of valid range");
     return static_cast<Ref>(next_++);
 }
 

@@ -17,10 +17,11 @@
 
 #include "ostrel/varnic/chunk.hpp"
 #include "ostrel/varnic/color.hpp"
-#include "ostrel/varnic/check.hpp"
+#include "ostrel/base/check.hpp"
 #include "ostrel/varnic/error.hpp"
 #include "ostrel/varnic/font_container.hpp"
 #include "ostrel/varnic/hash.hpp"
+#include "ostrel/varnic/icc.hpp"
 #include "ostrel/varnic/link.hpp"
 #include "ostrel/varnic/optional_content.hpp"
 #include "ostrel/varnic/outline.hpp"
@@ -31,6 +32,13 @@
 namespace ostrel::varnic {
 
 enum class Trapped : std::uint8_t { True, False, Unknown };
+
+// The printing condition a document is made for, with the CMYK profile that describes it.
+struct OutputIntent {
+    std::string identifier;
+    std::optional<std::string> condition, registry_name, info;
+    std::shared_ptr<const IccProfile> profile;  // four channels
+};
 
 struct SerializeSettings {
     std::optional<std::string> pdfx_version;
@@ -44,6 +52,9 @@ struct SerializeSettings {
     PdfVersion pdf_version = PdfVersion::Pdf17;
     bool enable_tagging = false;
     bool cmyk_page_group = false;
+    // Stands in for device CMYK when device colour is forbidden; four channels.
+    std::shared_ptr<const IccProfile> cmyk_print_profile;
+    std::optional<OutputIntent> output_intent;
     std::optional<Trapped> trapped;
 
     bool has_print_info() const { return trapped || pdfx_version || pdfx_conformance; }
@@ -55,11 +66,11 @@ template <class T>
 class Global {
 public:
     T& get() {
-        VARNIC_CHECK(!taken_, "value was taken");
+        OSTREL_CHECK(!taken_, "value was taken");
         return value_;
     }
     T take() {
-        VARNIC_CHECK(!taken_, "value was already taken before");
+        OSTREL_CHECK(!taken_, "value was already taken before");
         taken_ = true;
         return std::move(value_);
     }

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ostrel/varnic/check.hpp"
+#include "ostrel/base/check.hpp"
 #include "ostrel/varnic/serialize.hpp"
 
 namespace ostrel::varnic {
@@ -26,7 +26,7 @@ std::string deflate_encode(std::span<const std::uint8_t> data) {
     std::string out(bound, '\0');
     int rc = compress2(reinterpret_cast<Bytef*>(out.data()), &bound, data.data(),
                        static_cast<uLong>(data.size()), 6);
-    VARNIC_CHECK(rc == Z_OK, "deflate failed");
+    OSTREL_CHECK(rc == Z_OK, "deflate failed");
     out.resize(bound);
     return out;
 }

@@ -3,9 +3,10 @@
 #include <cmath>
 #include <exception>
 
-#include "ostrel/varnic/check.hpp"
+#include "ostrel/base/check.hpp"
 #include "ostrel/varnic/color_glyph.hpp"
 #include "ostrel/varnic/serialize.hpp"
+#include "ostrel/varnic/shading.hpp"
 #include "ostrel/varnic/xobject.hpp"
 
 namespace ostrel::varnic {
@@ -19,7 +20,7 @@ Surface::~Surface() {
     if (finished_ || std::uncaught_exceptions() > 0) return;
     try {
         finish();
-    } catch (const InternalError&) {
+    } catch (const ostrel::base::InternalError&) {
         // Unbalanced pushes: the page stays unfinished and the document fails as poisoned.
     }
 }
@@ -63,7 +64,7 @@ void Surface::push_group(bool isolated, bool knockout) {
 }
 
 void Surface::pop() {
-    VARNIC_CHECK(!pushes_.empty(), "pop without a matching push");
+    OSTREL_CHECK(!pushes_.empty(), "pop without a matching push");
     Push p = pushes_.back();
     pushes_.pop_back();
     switch (p) {
@@ -73,7 +74,7 @@ void Surface::pop() {
         case Push::Mask:
         case Push::Group: break;
     }
-    VARNIC_CHECK(!sub_.empty() && !push_data_.empty(), "a mask or group pop without its builder");
+    OSTREL_CHECK(!sub_.empty() && !push_data_.empty(), "a mask or group pop without its builder");
     PushData data = std::move(push_data_.back());
     push_data_.pop_back();
     Stream s = std::move(sub_.back()).finish(ctx_);
@@ -92,6 +93,12 @@ void Surface::pop() {
 
 namespace {
 
+std::expected<void, VarnicError> check_color(const Color& c) {
+    if (const auto* n = c.device_n(); n && n->tints.size() != n->space.colorants().size())
+        return std::unexpected(VarnicError::usage("A DeviceN colour needs exactly one tint per colorant."));
+    return {};
+}
+
 // Paints the writer cannot express are refused before anything is written.
 std::expected<void, VarnicError> check_paint(const Paint& p) {
     if (const auto* pat = std::get_if<PatternPaint>(&p)) {
@@ -102,15 +109,22 @@ std::expected<void, VarnicError> check_paint(const Paint& p) {
             return std::unexpected(VarnicError::usage("A tiling pattern's steps must be finite."));
         return {};
     }
-    const std::vector<Stop>* stops = nullptr;
-    if (const auto* l = std::get_if<LinearGradient>(&p)) stops = &l->stops;
-    if (const auto* r = std::get_if<RadialGradient>(&p)) stops = &r->stops;
-    if (!stops) return {};
-    if (stops->empty()) return std::unexpected(VarnicError::usage("A gradient needs at least one stop."));
-    for (const auto& s : *stops)
-        if (s.color.kind != stops->front().color.kind)
+    if (const auto* c = std::get_if<Color>(&p)) return check_color(*c);
+    auto g = gradient_properties(p, Rect{});
+    if (!g) return {};
+    if (g->patches) {
+        for (const MeshPatch& patch : *g->patches)
+            for (const Color& c : patch.colors)
+                if (auto ok = check_color(c); !ok) return ok;
+        return {};
+    }
+    if (g->stops.empty()) return std::unexpected(VarnicError::usage("A gradient needs at least one stop."));
+    for (const auto& s : g->stops) {
+        if (auto ok = check_color(s.color); !ok) return ok;
+        if (!same_color_space(s.color, g->stops.front().color))
             return std::unexpected(VarnicError::usage(
                 "A gradient's stops have colours of different kinds, which cannot be written as one shading."));
+    }
     return {};
 }
 
@@ -204,7 +218,7 @@ std::optional<PageTagIdentifier> Surface::start_tagged(std::string_view tag) {
 
 void Surface::end_tagged() {
     if (!tagged_page_) return;
-    VARNIC_CHECK(open_tags_ > 0, "end_tagged without start_tagged");
+    OSTREL_CHECK(open_tags_ > 0, "end_tagged without start_tagged");
     --open_tags_;
     current().operation({}, "EMC");
 }
@@ -231,9 +245,8 @@ bool Surface::has_complex_fill_or_stroke() const {
 std::array<std::uint8_t, 3> Surface::context_color() const {
     auto from = [](const Paint& p) -> std::optional<std::array<std::uint8_t, 3>> {
         const Color* solid = std::get_if<Color>(&p);
-        if (const auto* spot = std::get_if<SpotColor>(&p)) solid = &spot->fallback;
         if (!solid) return std::nullopt;
-        const Color& c = *solid;
+        const RegularColor c = solid->to_regular();
         if (c.kind == RegularColor::Kind::Rgb) return c.rgb;
         if (c.kind == RegularColor::Kind::Luma) {
             auto v = static_cast<std::uint8_t>(std::clamp(std::round(c.luma * 255.0f), 0.0f, 255.0f));
@@ -253,10 +266,10 @@ void Surface::finish() {
     finished_ = true;
     ContentBuilder root = std::move(root_);
     root_ = ContentBuilder(Transform{}, true, false);
-    VARNIC_CHECK(sub_.empty(), "a surface was finished with an open mask or group");
-    VARNIC_CHECK(pushes_.empty(), "a surface was finished with unbalanced pushes");
+    OSTREL_CHECK(sub_.empty(), "a surface was finished with an open mask or group");
+    OSTREL_CHECK(pushes_.empty(), "a surface was finished with unbalanced pushes");
     Stream s = std::move(root).finish(ctx_);
-    VARNIC_CHECK(open_tags_ == 0, "a surface was finished with open tagged content");
+    OSTREL_CHECK(open_tags_ == 0, "a surface was finished with open tagged content");
     if (hook_) hook_(std::move(s), tagged_page_ ? mcid_ : 0);
 }
 

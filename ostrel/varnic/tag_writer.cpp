@@ -7,6 +7,7 @@
 
 #include "ostrel/varnic/chunk_container.hpp"
 #include "ostrel/varnic/serialize.hpp"
+#include "ostrel/varnic/tag_attributes.hpp"
 
 namespace ostrel::varnic {
 namespace {
@@ -85,19 +86,7 @@ public:
         if (s.pdf_version >= PdfVersion::Pdf15) text("E", g.expansion);
         text("ActualText", g.actual_text);
         text("T", g.title);
-        if (g.headers && s.pdf_version >= PdfVersion::Pdf15) {
-            c.key("A");
-            c.begin_array();
-            c.begin_dict();
-            c.key("O");
-            c.name("Table");
-            c.key("Headers");
-            c.begin_array();
-            for (const auto& h : *g.headers) c.literal(std::string(h.begin(), h.end()));
-            c.end_array();
-            c.end_dict();
-            c.end_array();
-        }
+        if (auto ok = write_tag_attributes(c, g, ctx_); !ok) return std::unexpected(ok.error());
         if (auto ok = write_kids(c, r, kids); !ok) return std::unexpected(ok.error());
         c.end_dict();
         c.end_obj();

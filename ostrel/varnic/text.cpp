@@ -236,7 +236,7 @@ void ContentBuilder::draw_glyphs(const std::optional<Fill>& fill, const std::opt
         states_.restore();
         return;
     }
-    auto solid = [](const Paint& p) { return std::holds_alternative<Color>(p) || std::holds_alternative<SpotColor>(p); };
+    auto solid = [](const Paint& p) { return std::holds_alternative<Color>(p); };
     bool plain = (!fill || solid(fill->paint)) && (!stroke || solid(stroke->paint));
     std::optional<Rect> bounds;
     if (!plain || exact_stroke_bounds_) bounds = glyphs_bbox(glyphs, font, x, y, font_size);

@@ -1,6 +1,7 @@
 // Colour glyphs: COLR layers go into Type 3 fonts of at most 256 glyphs each.
 #include <gtest/gtest.h>
 
+#include "ostrel/varnic/color_glyph.hpp"
 #include "ostrel/varnic/document.hpp"
 #include "pdf_check.hpp"
 #include "shaping.hpp"
@@ -88,6 +89,78 @@ TEST(PdfColorGlyph, BitmapGlyphIsAnImageInAType3Font) {
     rgb >> red >> green >> blue;
     EXPECT_GT(red, 150) << page.output;
     EXPECT_LT(green, 80);
+}
+
+TEST(PdfColorGlyph, PaintGraphGlyphsAreDrawnWithTheirGradientsLayersAndTransforms) {
+    auto font = varnic_test::load_font(std::string(QV_FIXTURE_DIR) + "/paint_graph.ttf");
+    ASSERT_TRUE(font);
+    SerializeSettings s;
+    s.compress_content_streams = false;
+    Document d(s);
+    {
+        Page p = d.start_page(PageSettings::with_size(600, 200));
+        Surface surface = p.surface();
+        surface.set_fill(Fill{Color::rgb8(0, 255, 0)});
+        // Each glyph is a 100-point square, its baseline at y = 150.
+        auto run = varnic_test::shape(*font, "ABCDE");
+        ASSERT_EQ(run.size(), 5u);
+        ASSERT_TRUE(surface.draw_glyphs(10, 150, 100, run, *font, "ABCDE"));
+    }
+    auto r = std::move(d).finish();
+    ASSERT_TRUE(r) << r.error().message();
+    std::string path = varnic_test::write_pdf("paint_graph_glyphs", *r);
+    EXPECT_EQ(varnic_test::check_pdf(path), "");
+    EXPECT_NE(varnic_test::run("pdffonts '" + path + "'").output.find("Type 3"), std::string::npos);
+    EXPECT_NE(varnic_test::run("pdftotext '" + path + "' -").output.find("ABCDE"), std::string::npos);
+    struct Probe {
+        const char* what;
+        int x, y;
+        std::array<int, 3> rgb;
+    };
+    const Probe probes[] = {
+        {"solid", 60, 100, {255, 0, 0}},
+        {"linear start", 115, 100, {242, 0, 13}},
+        {"linear end", 205, 100, {13, 0, 242}},
+        {"left layer", 235, 100, {255, 0, 0}},
+        {"moved right layer", 285, 100, {0, 0, 255}},
+        {"self reference left out", 360, 100, {0, 0, 255}},
+        {"sweep opposite its start", 425, 100, {128, 0, 128}},
+    };
+    for (auto renderer : {varnic_test::Renderer::Poppler, varnic_test::Renderer::MuPdf}) {
+        varnic_test::Raster page = varnic_test::render(path, renderer);
+        ASSERT_EQ(page.error, "");
+        for (const auto& p : probes) {
+            auto got = page.at(p.x, p.y);
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], p.rgb[i], 30) << p.what << " channel " << i;
+        }
+    }
+}
+
+// Every byte of the paint table overwritten in turn: the glyphs draw what they still can,
+// and no offset reads outside the table or loops.
+TEST(PdfColorGlyph, ADamagedPaintTableNeverReadsOutsideItself) {
+    auto font = varnic_test::load_font(std::string(QV_FIXTURE_DIR) + "/paint_graph.ttf");
+    ASSERT_TRUE(font);
+    const auto data = font->data();
+    const auto colr = font->table("COLR");
+    ASSERT_FALSE(colr.empty());
+    const std::size_t start = static_cast<std::size_t>(colr.data() - data.data());
+    for (std::size_t at = start; at < start + colr.size(); ++at) {
+        for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0xFF}, std::uint8_t{0x0B}}) {
+            auto bytes = std::make_shared<std::vector<std::uint8_t>>(data.begin(), data.end());
+            (*bytes)[at] = value;
+            auto damaged = Font::new_variable(bytes, 0);
+            if (!damaged) continue;
+            Document d(SerializeSettings{});
+            {
+                Page p = d.start_page();
+                Surface surface = p.surface();
+                for (std::uint32_t glyph = 4; glyph < 9; ++glyph)
+                    (void)draw_color_glyph(*damaged, {0, 0, 0}, glyph, Transform{}, surface);
+            }
+            EXPECT_TRUE(std::move(d).finish()) << "byte " << at - start << " set to " << int(value);
+        }
+    }
 }
 
 }  // namespace

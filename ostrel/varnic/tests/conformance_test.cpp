@@ -7,6 +7,7 @@
 #include "ostrel/varnic/error.hpp"
 #include "ostrel/varnic/serialize.hpp"
 #include "ostrel/varnic/xmp.hpp"
+#include "archival_metadata.hpp"
 #include "pdf_check.hpp"
 
 namespace ostrel::varnic {
@@ -149,10 +150,7 @@ TEST(PdfConformance, ABrokenLevelFailsWithItsListAndAKeptOneFinishes) {
     // The same empty document is fine for a level that forbids none of those.
     s.validators = {Archival::A2_B, std::nullopt};
     Document d(s);
-    Metadata m;
-    m.title = "t";
-    m.creation_date = DateTime{2024, 1, 2, 3, 4, 5, 0, 0};
-    d.set_metadata(m);
+    d.set_metadata(varnic_test::archival_metadata());
     {
         Page p = d.start_page();
         Surface surface = p.surface();

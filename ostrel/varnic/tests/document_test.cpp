@@ -68,32 +68,10 @@ TEST(PdfDocument, PageOfPathsIsReadableCompressedOrNot) {
     EXPECT_NE(plain.find("/ca 0.5"), std::string::npos);
 }
 
-// The page as poppler renders it at 72 dpi: one RGB triple per point.
-struct Raster {
-    int width = 0, height = 0;
-    std::string rgb;
-    std::array<int, 3> at(int x, int y) const {
-        std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-        return {static_cast<unsigned char>(rgb[i]), static_cast<unsigned char>(rgb[i + 1]),
-                static_cast<unsigned char>(rgb[i + 2])};
-    }
-};
-
-Raster render(const std::string& path) {
-    auto r = varnic_test::run("pdftoppm -r 72 -singlefile '" + path + "' " + path + "_page && cat " + path + "_page.ppm");
-    Raster out;
-    std::istringstream in(r.output);
-    std::string magic;
-    int max = 0;
-    in >> magic >> out.width >> out.height >> max;
-    in.get();
-    out.rgb.assign(std::istreambuf_iterator<char>(in), {});
-    return out;
-}
-
 TEST(PdfDocument, RenderedPageShowsTheShapesDrawn) {
     std::string path = varnic_test::write_pdf("paths_render", paths_document(true));
-    Raster page = render(path);
+    varnic_test::Raster page = varnic_test::render(path, varnic_test::Renderer::Poppler);
+    ASSERT_EQ(page.error, "");
     ASSERT_EQ(page.width, 400);
     ASSERT_EQ(page.height, 300);
     struct Probe {

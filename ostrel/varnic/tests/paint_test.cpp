@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ostrel/varnic/document.hpp"
+#include "archival_metadata.hpp"
 #include "pdf_check.hpp"
 
 namespace ostrel::varnic {
@@ -105,11 +106,8 @@ TEST(PdfPaint, SpotColoursAreSeparationsWrittenOncePerInkAndFallback) {
     SerializeSettings s = plain();
     s.validators.a = Archival::A2_B;
     Document d(s);
-    Metadata m;
-    m.title = "t";
-    m.creation_date = DateTime{};
-    d.set_metadata(m);
-    SpotColor gold{SpotColor::Colorant::Custom, "Gold", Color::rgb8(255, 204, 0), 1};
+    d.set_metadata(varnic_test::archival_metadata());
+    SpotColor gold{SpotColor::Colorant::Custom, "Gold", RegularColor::rgb8(255, 204, 0), 1};
     for (int page = 0; page < 2; ++page) {
         Page p = d.start_page();
         Surface surface = p.surface();
@@ -120,7 +118,7 @@ TEST(PdfPaint, SpotColoursAreSeparationsWrittenOncePerInkAndFallback) {
         Page p = d.start_page();
         Surface surface = p.surface();
         SpotColor other = gold;
-        other.fallback = Color::cmyk4(0, 0.2f, 1, 0);
+        other.fallback = RegularColor::cmyk4(0, 0.2f, 1, 0);
         surface.set_fill(Fill{other});
         ASSERT_TRUE(surface.draw_path(Path::rect(10, 10, 50, 50)));
     }
@@ -136,7 +134,7 @@ TEST(PdfPaint, SpotColoursAreSeparationsWrittenOncePerInkAndFallback) {
         Surface surface = p.surface();
         surface.set_fill(Fill{gold});
         ASSERT_TRUE(surface.draw_path(Path::rect(10, 10, 50, 50)));
-        surface.set_fill(Fill{SpotColor{SpotColor::Colorant::All, "", Color::gray(0), 0.5f}});
+        surface.set_fill(Fill{SpotColor{SpotColor::Colorant::All, "", RegularColor::gray(0), 0.5f}});
         ASSERT_TRUE(surface.draw_path(Path::rect(70, 10, 50, 50)));
     }
     auto bytes = std::move(ok).finish();

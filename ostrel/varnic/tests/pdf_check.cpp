@@ -61,4 +61,53 @@ std::string check_pdf(const std::string& path) {
     return problems;
 }
 
+namespace {
+
+Raster read_ppm(const std::string& file) {
+    Raster r;
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> r.width >> r.height >> maxval;
+    in.get();
+    if (magic != "P6" || maxval != 255 || r.width <= 0 || r.height <= 0) {
+        r.error = "not an 8-bit PPM image: " + file;
+        return r;
+    }
+    r.rgb.resize(static_cast<std::size_t>(r.width) * r.height * 3);
+    in.read(r.rgb.data(), static_cast<std::streamsize>(r.rgb.size()));
+    if (!in) r.error = "short PPM image: " + file;
+    return r;
+}
+
+}  // namespace
+
+std::array<int, 3> Raster::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1};
+    std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+    return {static_cast<unsigned char>(rgb[i]), static_cast<unsigned char>(rgb[i + 1]),
+            static_cast<unsigned char>(rgb[i + 2])};
+}
+
+Raster render(const std::string& path, Renderer renderer) {
+    const bool poppler = renderer == Renderer::Poppler;
+    const char* tool = poppler ? "pdftoppm" : "mutool";
+    if (!tool_exists(tool)) {
+        Raster r;
+        r.error = std::string(tool) + " is missing: install the Debian package " +
+                  (poppler ? "poppler-utils" : "mupdf-tools") + ".";
+        return r;
+    }
+    std::string out = path + (poppler ? "_poppler" : "_mupdf");
+    std::string cmd = poppler ? "pdftoppm -r 72 -singlefile -f 1 -l 1 '" + path + "' '" + out + "'"
+                              : "mutool draw -q -r 72 -F pnm -c rgb -o '" + out + ".ppm' '" + path + "' 1";
+    ToolResult t = run(cmd);
+    if (t.status != 0) {
+        Raster r;
+        r.error = cmd + " said:\n" + t.output;
+        return r;
+    }
+    return read_ppm(out + ".ppm");
+}
+
 }  // namespace varnic_test

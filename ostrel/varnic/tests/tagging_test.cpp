@@ -116,6 +116,14 @@ TEST(PdfTagging, TreeErrors) {
          "unknown tag id TagId([9]) at location 3"},
         {"missing page", [&] { return TagTree{{with_id(leaf(4, 0), 1), leaf(0, 0), leaf(0, 1)}, {}}; },
          "tag tree contains identifier from page 5, but document only has 1 pages"},
+        {"layout box off the pages",
+         [&] {
+             TagGroup fig = group(TagKind::Div);
+             fig.layout.bbox = LayoutBox{1, 0, 0, 5, 5};
+             fig.children = {leaf(0, 0), leaf(0, 1)};
+             return TagTree{{Node{fig}}, {}};
+         },
+         "tag tree contains bounding box with page index 1, but document only has 1 pages"},
         {"content left out", [&] { return TagTree{{leaf(0, 0)}, {}}; },
          "page tag identifier PageTagIdentifier { page_index: 0, mcid: 1 } doesn't appear in the tag tree"},
     };
@@ -137,6 +145,95 @@ TEST(PdfTagging, TreeErrors) {
         ASSERT_FALSE(r) << c.name;
         EXPECT_EQ(r.error().message(), c.message) << c.name;
     }
+}
+
+// A page of three tagged rectangles under the given tree; the finished document.
+std::expected<std::string, VarnicError> three_leaf_document(PdfVersion v, const TagTree& tree, bool ua = false) {
+    SerializeSettings s;
+    s.enable_tagging = true;
+    s.pdf_version = v;
+    if (ua) s.validators.ua = Accessibility::UA1;
+    Document d(s);
+    {
+        Page p = d.start_page(PageSettings::with_size(200, 100));
+        Surface surface = p.surface();
+        for (int i = 0; i < 3; ++i) {
+            surface.start_tagged("P");
+            EXPECT_TRUE(surface.draw_path(Path::rect(10.0f * i, 0, 5, 5)));
+            surface.end_tagged();
+        }
+    }
+    d.set_tag_tree(tree);
+    return std::move(d).finish();
+}
+
+Node leaf(std::uint32_t mcid) { return Node{TagIdentifier{PageTagIdentifier{0, mcid}}}; }
+
+// A numbered list around the first leaf and a one-row table around the other two.
+TagTree list_and_table(std::optional<TableHeaderScope> scope) {
+    TagGroup li = group(TagKind::LI);
+    li.children = {leaf(0)};
+    TagGroup list = group(TagKind::L);
+    list.list_numbering = ListNumbering::Decimal;
+    list.children = {Node{li}};
+    TagGroup th = group(TagKind::TH);
+    th.id = std::vector<std::uint8_t>{'h'};
+    th.scope = scope;
+    th.row_span = 2;
+    th.layout.bbox = LayoutBox{0, 10, 20, 30, 40};
+    th.layout.border_thickness = Sides<float>::all(1);
+    th.layout.padding = Sides<float>{1, 1, 2, 1};
+    th.layout.column_count = 2;
+    th.children = {leaf(1)};
+    TagGroup td = group(TagKind::TD);
+    td.headers = std::vector<std::vector<std::uint8_t>>{{'h'}};
+    td.lang = "en";
+    td.children = {leaf(2)};
+    TagGroup tr = group(TagKind::TR);
+    tr.children = {Node{th}, Node{td}};
+    TagGroup table = group(TagKind::Table);
+    table.summary = "Rooms";
+    table.children = {Node{tr}};
+    return TagTree{{Node{list}, Node{table}}, "en"};
+}
+
+TEST(PdfTagging, ListTableAndLayoutAttributesFollowTheirVersions) {
+    auto r = three_leaf_document(PdfVersion::Pdf17, list_and_table(TableHeaderScope::Column));
+    ASSERT_TRUE(r) << r.error().message();
+    EXPECT_EQ(varnic_test::check_pdf(varnic_test::write_pdf("tag_attributes", *r)), "");
+    const char* present[] = {
+        "/A [<</O /List /ListNumbering /Decimal>>]",
+        "/A [<</O /Table /Summary (Rooms)>>]",
+        // The box turns to PDF space on the 100-high page; equal sides are one number.
+        "/A [<</O /Table /Scope /Column /RowSpan 2>><</O /Layout /BBox [10 60 30 80]/BorderThickness 1 "
+        "/Padding [1 1 2 1]/ColumnCount 2>>]",
+        "/Lang (en)/A [<</O /Table /Headers [(h)]>>]",
+    };
+    for (const char* p : present) EXPECT_NE(r->find(p), std::string::npos) << p;
+    // Plain elements carry no attribute array.
+    std::size_t li = r->find("/S /LI");
+    ASSERT_NE(li, std::string::npos);
+    EXPECT_EQ(r->substr(li, r->find("endobj", li) - li).find("/A "), std::string::npos);
+
+    // PDF 1.4 knows none of the table entries and no column count; a row scope it
+    // cannot write is a finding, a column scope is quietly left out.
+    auto old = three_leaf_document(PdfVersion::Pdf14, list_and_table(TableHeaderScope::Column));
+    ASSERT_TRUE(old) << old.error().message();
+    for (const char* gone : {"/Summary", "/Scope", "/Headers", "/ColumnCount", "/Padding"})
+        EXPECT_EQ(old->find(gone), std::string::npos) << gone;
+    EXPECT_NE(old->find("/RowSpan 2>><</O /Layout /BBox [10 60 30 80]>>]"), std::string::npos);
+    auto kinds_of = [](const std::expected<std::string, VarnicError>& doc) {
+        std::vector<ValidationKind> kinds;
+        if (!doc)
+            for (const auto& [e, v] : doc.error().errors) kinds.push_back(e.kind);
+        return kinds;
+    };
+    auto has_newer = [&](std::optional<TableHeaderScope> scope) {
+        auto k = kinds_of(three_leaf_document(PdfVersion::Pdf14, list_and_table(scope), true));
+        return std::find(k.begin(), k.end(), ValidationKind::RequiresNewerPdfVersion) != k.end();
+    };
+    EXPECT_TRUE(has_newer(TableHeaderScope::Row));
+    EXPECT_FALSE(has_newer(TableHeaderScope::Column));
 }
 
 }  // namespace

@@ -53,6 +53,20 @@ inline std::string file_bytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Saves bytes to a file; false when the file could not be written whole.
+inline bool save(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+// A sample's path as one file name: "__" for each folder step.
+inline std::string flat_name(std::string_view name) {
+    std::string out;
+    for (char c : name) out += c == '/' ? std::string("__") : std::string(1, c);
+    return out;
+}
+
 inline std::span<const std::byte> as_bytes(const std::string& s) { return std::as_bytes(std::span{s.data(), s.size()}); }
 
 inline std::expected<quorvane::io::dxf_read::DxfRead, quorvane::io::IoError> read(const std::string& bytes) {

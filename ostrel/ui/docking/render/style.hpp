@@ -89,6 +89,7 @@ struct DockStyle {
     bool tab_variant = false;
     bool float_on_empty_drop = true;
     bool dock_drops = true;
+    bool dock_on_drop = true;  // a unit dragged by its handle docks where it is dropped
     bool close_entries = true;
     bool window_close_button = true;
     bool tab_wheel = false;

@@ -10,21 +10,6 @@
 
 #include "quorvane/io/tests/corpus_forms.hpp"
 
-namespace {
-
-bool save(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
-std::string flat(std::string name) {
-    std::string out;
-    for (char c : name) out += c == '/' ? std::string("__") : std::string(1, c);
-    return out;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -43,8 +28,8 @@ int main(int argc, char** argv) {
             continue;
         }
         for (const corpus::Form& form : corpus::kForms) {
-            const auto path = folder / (flat(name) + "." + std::string(form.name) + ".dxf");
-            if (!save(path, corpus::written(read->drawing, form))) {
+            const auto path = folder / (corpus::flat_name(name) + "." + std::string(form.name) + ".dxf");
+            if (!corpus::save(path, corpus::written(read->drawing, form))) {
                 std::fprintf(stderr, "cannot write %s\n", path.c_str());
                 return 1;
             }
