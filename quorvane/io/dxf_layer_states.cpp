@@ -8,6 +8,8 @@
 #include "ostrel/base/ascii.hpp"
 #include "ostrel/base/number_grammar.hpp"
 #include "ostrel/base/white_space.hpp"
+#include "quorvane/io/dxf_shared/key_form.hpp"
+#include "quorvane/io/dxf_shared/lineweight.hpp"
 
 namespace quorvane::io::dxf_layer_states {
 
@@ -28,13 +30,6 @@ std::uint32_t mask_of(const Tag& t) {
 
 std::uint64_t cost(const doc::Layer& l) {
     return l.name.size() + l.linetype.size() + l.description.size() + l.plot_style.size() + sizeof(doc::Layer);
-}
-
-doc::Lineweight lineweight(std::int64_t v) {
-    if (v == -3) return doc::Lineweight::Default;
-    if (v == -2) return doc::Lineweight::ByBlock;
-    if (v >= 0 && v <= 211) return doc::Lineweight::mm100(static_cast<std::uint16_t>(v));
-    return doc::Lineweight::ByLayer;
 }
 
 std::uint8_t transparency(std::int64_t v) {
@@ -78,7 +73,7 @@ void entry(doc::Layer& layer, Tags tags, const Resolvers& resolve) {
         } else if (t.code == 92) {
             true_color = *v;
         } else if (t.code == 370 && *v >= -32768 && *v <= 65535) {
-            layer.lineweight = lineweight(*v);
+            layer.lineweight = dxf_shared::lineweight_of_group(*v);
         } else if (t.code == 440) {
             layer.transparency = transparency(*v);
         }
@@ -107,7 +102,7 @@ doc::LayerState read(std::string_view name, Tags tags, const Resolvers& resolve,
     while (k < tags.size()) {
         std::size_t end = k + 1;
         while (end < tags.size() && tags[end].code != 330) ++end;
-        const std::string handle = cplx::key_form(tags[k].str());
+        const std::string handle = dxf_shared::key_form(tags[k].str());
         const Tags body = tags.subspan(k + 1, end - k - 1);
         k = end;
         if (auto it = index.find(handle); it != index.end()) {
@@ -131,7 +126,7 @@ doc::LayerState read(std::string_view name, Tags tags, const Resolvers& resolve,
     return st;
 }
 
-std::vector<bool> in_acad(std::span<const doc::LayerState> states) {
+std::vector<bool> writable_as_standard_record(std::span<const doc::LayerState> states) {
     std::vector<bool> out;
     std::set<std::string, std::less<>> seen;
     for (const doc::LayerState& s : states) {
@@ -150,13 +145,13 @@ std::vector<doc::LayerState> own(std::span<const doc::LayerState> states, const 
     return out;
 }
 
-Plan Plan::make(const std::vector<bool>& flags, const cplx::HandleIssuer& issue) {
+Plan Plan::make(const std::vector<bool>& flags, HandleIssuer& handles) {
     Plan p;
     if (std::none_of(flags.begin(), flags.end(), [](bool f) { return f; })) return p;
-    p.ext_dict = cplx::hex(issue());
-    p.states_dict = cplx::hex(issue());
+    p.ext_dict = handles.issue_hex();
+    p.states_dict = handles.issue_hex();
     for (std::size_t k = 0; k < flags.size(); ++k)
-        if (flags[k]) p.entries.emplace_back(k, cplx::hex(issue()));
+        if (flags[k]) p.entries.emplace_back(k, handles.issue_hex());
     return p;
 }
 

@@ -20,6 +20,7 @@
 #include "quorvane/doc/styles/layer.hpp"
 #include "quorvane/doc/styles/layer_state.hpp"
 #include "quorvane/io/dxf_cplx/tags.hpp"
+#include "quorvane/io/handle_issuer.hpp"
 
 namespace quorvane::io::dxf_layer_states {
 
@@ -41,8 +42,11 @@ doc::LayerState read(std::string_view name, Tags tags, const Resolvers& resolve,
 // Overwrites a layer's properties from the tags of one layer entry.
 void entry(doc::Layer& layer, Tags tags, const Resolvers& resolve);
 
-// Per state: written as a standard record (true) or in the own entry.
-std::vector<bool> in_acad(std::span<const doc::LayerState> states);
+// Per state: whether it can be written as a standard layer-state record (true)
+// or goes into the program's own entry. A standard record needs a name that is
+// not blank, does not start with "*" and is the first of its spelling in ASCII
+// case.
+std::vector<bool> writable_as_standard_record(std::span<const doc::LayerState> states);
 std::vector<doc::LayerState> own(std::span<const doc::LayerState> states, const std::vector<bool>& flags);
 
 struct Plan {
@@ -55,7 +59,7 @@ struct Plan {
 
     // Handles for the two dictionaries, then one per standard state; an empty
     // plan when no state takes the standard form.
-    static Plan make(const std::vector<bool>& flags, const cplx::HandleIssuer& issue);
+    static Plan make(const std::vector<bool>& flags, HandleIssuer& handles);
 };
 
 }  // namespace quorvane::io::dxf_layer_states

@@ -7,12 +7,11 @@
 #include "ostrel/base/number_grammar.hpp"
 #include "ostrel/base/saturate.hpp"
 #include "ostrel/base/white_space.hpp"
+#include "quorvane/io/dxf_shared/angles.hpp"
 
 namespace quorvane::io::orvi_dwg_hatch {
 
 namespace {
-
-constexpr double kRadToDeg = 57.29577951308232;
 
 // The next line with its line feed; empty at the end.
 std::string_view next_line(std::string_view text, std::size_t& pos) {
@@ -45,7 +44,7 @@ std::optional<std::int64_t> integer(std::string_view line) {
 
 std::string degrees_line(double radians, std::string_view old_line) {
     char buf[400];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, radians * kRadToDeg, std::chars_format::fixed);
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, radians * dxf_shared::kRadToDeg, std::chars_format::fixed);
     std::string out(buf, ec == std::errc{} ? end : buf);
     out += old_line.ends_with("\r\n") ? "\r\n" : "\n";
     return out;

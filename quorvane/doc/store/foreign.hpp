@@ -57,7 +57,11 @@ struct Foreign {
     std::map<Handle, std::pair<std::string, std::string>> reserved_handles;
     std::vector<RawTag> data_store;
     std::optional<std::string> source_version;
-    bool flag = false;
+    // Every class record of the source is kept, in the source's order, so the
+    // class numbers of kept proxies still name the same classes and the
+    // writer's own classes follow the kept ones. Set only when the source has
+    // proxies and at most as many classes as are kept.
+    bool classes_in_source_order = false;
 
     bool operator==(const Foreign&) const = default;
 

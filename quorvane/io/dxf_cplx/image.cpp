@@ -7,6 +7,7 @@
 #include "ostrel/base/white_space.hpp"
 #include "ostrel/dxf/tag.hpp"
 #include "quorvane/base/cow.hpp"
+#include "quorvane/io/dxf_shared/key_form.hpp"
 
 namespace quorvane::io::dxf_image {
 
@@ -33,11 +34,11 @@ struct Namer {
     std::unordered_map<std::string, std::uint64_t> next;
 
     std::string unique(const std::string& base) {
-        const std::string base_key = key_form(base);
+        const std::string base_key = dxf_shared::key_form(base);
         std::uint64_t n = next.contains(base_key) ? next[base_key] : 2;
         std::string name = base;
-        while (used.contains(key_form(name))) name = base + "_" + std::to_string(n++);
-        used.insert(key_form(name));
+        while (used.contains(dxf_shared::key_form(name))) name = base + "_" + std::to_string(n++);
+        used.insert(dxf_shared::key_form(name));
         next[base_key] = n;
         return name;
     }
@@ -47,7 +48,7 @@ std::uint8_t percent(std::uint8_t v) { return std::min<std::uint8_t>(v, 100); }
 
 }  // namespace
 
-Plan plan(std::span<const doc::Entity* const> entities, const HandleIssuer& issue) {
+Plan plan(std::span<const doc::Entity* const> entities, HandleIssuer& handles) {
     Plan p;
     std::map<std::pair<std::string, std::string>, std::size_t> by_file;
     Namer namer;
@@ -62,7 +63,7 @@ Plan plan(std::span<const doc::Entity* const> entities, const HandleIssuer& issu
         } else {
             PlannedDef def;
             def.name = namer.unique(base_name(*img));
-            def.handle = hex(issue());
+            def.handle = handles.issue_hex();
             def.path = img->path;
             def.size = img->size;
             def.pixel_size = img->pixel_size;
@@ -71,13 +72,13 @@ Plan plan(std::span<const doc::Entity* const> entities, const HandleIssuer& issu
             p.defs.push_back(std::move(def));
             by_file.emplace(std::move(key), index);
         }
-        std::string reactor = hex(issue());
+        std::string reactor = handles.issue_hex();
         p.defs[index].reactors.emplace_back(reactor, e->handle);
         p.refs[e->handle] = ImageRef{p.defs[index].handle, std::move(reactor)};
     }
     if (!p.defs.empty()) {
-        p.dictionary = hex(issue());
-        p.variables = hex(issue());
+        p.dictionary = handles.issue_hex();
+        p.variables = handles.issue_hex();
     }
     return p;
 }
@@ -249,7 +250,7 @@ void read_dictionary(std::span<const Tag> tags, std::map<std::string, std::strin
         if (t.code == 3) {
             pending = t.str();
         } else if ((t.code == 350 || t.code == 360) && pending) {
-            names[key_form(t.str())] = std::move(*pending);
+            names[dxf_shared::key_form(t.str())] = std::move(*pending);
             pending.reset();
         }
     }
@@ -275,9 +276,9 @@ void resolve(std::span<const ostrel::dxf::SectionRef> sections, doc::Drawing& dr
                 const Tag* h = ostrel::dxf::first_tag(rec.tags, 5);
                 const Tag* d = ostrel::dxf::first_tag(rec.tags, 340);
                 if (h == nullptr || d == nullptr) continue;
-                if (auto handle = doc::Handle::parse_hex(h->str())) image_def[*handle] = key_form(d->str());
+                if (auto handle = doc::Handle::parse_hex(h->str())) image_def[*handle] = dxf_shared::key_form(d->str());
             } else if (objects && rec.name == "IMAGEDEF") {
-                if (const Tag* h = ostrel::dxf::first_tag(rec.tags, 5)) defs[key_form(h->str())] = read_def(rec.tags);
+                if (const Tag* h = ostrel::dxf::first_tag(rec.tags, 5)) defs[dxf_shared::key_form(h->str())] = read_def(rec.tags);
             } else if (objects && rec.name == "DICTIONARY") {
                 read_dictionary(rec.tags, entry_names);
             }

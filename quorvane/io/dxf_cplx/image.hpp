@@ -24,6 +24,7 @@
 #include "quorvane/doc/entities/entity.hpp"
 #include "quorvane/doc/entities/image.hpp"
 #include "quorvane/io/dxf_cplx/tags.hpp"
+#include "quorvane/io/handle_issuer.hpp"
 
 namespace quorvane::io::dxf_image {
 
@@ -67,8 +68,8 @@ struct Def {
 inline constexpr std::uint64_t RESOLVE_BUDGET = 67'108'864;
 inline constexpr std::size_t MAX_CLIP_VERTICES = 100'000;
 
-// The entities in writing order; handles are drawn from `issue` as needed.
-Plan plan(std::span<const doc::Entity* const> entities, const cplx::HandleIssuer& issue);
+// The entities in writing order; handles are drawn from `handles` as needed.
+Plan plan(std::span<const doc::Entity* const> entities, HandleIssuer& handles);
 
 // The body of an IMAGE entity, after the subclass marker "AcDbRasterImage".
 ostrel::dxf::TagList entity_tags(const doc::Image& image, std::string_view def_handle, std::string_view reactor_handle);

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "ostrel/base/ascii.hpp"
 #include "ostrel/base/utf8.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/base/cow.hpp"
+#include "quorvane/io/dxf_shared/angles.hpp"
+#include "quorvane/io/dxf_shared/key_form.hpp"
 
 namespace quorvane::io::dxf_mline {
 
@@ -29,7 +30,7 @@ const doc::MLineStyle* find_style(const std::vector<doc::MLineStyle>& list, std:
 
 // ---- writing --------------------------------------------------------------------------
 
-Plan plan(const doc::Drawing& drawing, std::span<const doc::Entity* const> entities, const HandleIssuer& issue) {
+Plan plan(const doc::Drawing& drawing, std::span<const doc::Entity* const> entities, HandleIssuer& handles) {
     std::vector<doc::MLineStyle> list = drawing.mline_styles;
     if (std::none_of(list.begin(), list.end(), named_standard))
         list.insert(list.begin(), doc::MLineStyle::default_style());
@@ -43,10 +44,10 @@ Plan plan(const doc::Drawing& drawing, std::span<const doc::Entity* const> entit
         list.push_back(std::move(s));
     }
     Plan p;
-    p.dictionary = hex(issue());
+    p.dictionary = handles.issue_hex();
     for (auto& s : list) {
         if (ostrel::base::trim_ascii(s.name).empty()) continue;
-        std::string h = hex(issue());
+        std::string h = handles.issue_hex();
         p.styles.emplace_back(std::move(s), std::move(h));
     }
     return p;
@@ -208,8 +209,8 @@ TagList objects(const Plan& p, std::string_view owner) {
         put_int(out, 70, style_flags(s));
         put_str(out, 3, s.description);
         put_int(out, 62, s.fill ? color_number(*s.fill) : 256);
-        put_real(out, 51, s.start_caps.angle * 180.0 / std::numbers::pi);
-        put_real(out, 52, s.end_caps.angle * 180.0 / std::numbers::pi);
+        put_real(out, 51, dxf_shared::degrees(s.start_caps.angle));
+        put_real(out, 52, dxf_shared::degrees(s.end_caps.angle));
         put_int(out, 71, static_cast<std::int64_t>(s.elements.size()));
         for (const auto& e : s.elements) {
             put_real(out, 49, e.offset);
@@ -364,8 +365,8 @@ std::optional<doc::MLineStyle> read_style(std::span<const Tag> tags) {
                     s.elements.push_back(doc::MLineElement{t.f64(), color::Color::by_layer(), "ByLayer"});
                 break;
             case 6: if (!s.elements.empty()) s.elements.back().linetype = t.str(); break;
-            case 51: s.start_caps.angle = t.f64() * std::numbers::pi / 180.0; break;
-            case 52: s.end_caps.angle = t.f64() * std::numbers::pi / 180.0; break;
+            case 51: s.start_caps.angle = t.f64() * dxf_shared::kDegToRad; break;
+            case 52: s.end_caps.angle = t.f64() * dxf_shared::kDegToRad; break;
             case 62:
                 if (s.elements.empty()) fill_color = color_in(t);
                 else s.elements.back().color = color_in(t);
@@ -411,7 +412,7 @@ void resolve(std::span<const ostrel::dxf::SectionRef> sections, doc::Drawing& dr
         else table.push_back(std::move(s));
     }
     std::map<std::string, doc::MLineStyle> lookup;
-    for (const auto& s : table) lookup[key_form(s.name)] = s;
+    for (const auto& s : table) lookup[dxf_shared::key_form(s.name)] = s;
 
     fill(drawing.model, lookup);
     for (doc::Layout& l : drawing.layouts) fill(l.paper, lookup);
@@ -424,7 +425,7 @@ void fill(doc::EntityStore& store, const std::map<std::string, doc::MLineStyle>&
     for (const doc::Entity& e : store) {
         const auto* m = doc::kind_if<doc::MLine>(e.kind);
         if (m == nullptr) continue;
-        auto s = styles.find(key_form(m->style));
+        auto s = styles.find(dxf_shared::key_form(m->style));
         if (s == styles.end() || s->second.elements.size() != m->def.elements.size() || s->second == m->def) continue;
         todo.emplace_back(e.handle, &s->second);
     }

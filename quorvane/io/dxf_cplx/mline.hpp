@@ -23,6 +23,7 @@
 #include "quorvane/doc/entities/entity.hpp"
 #include "quorvane/doc/entities/mline.hpp"
 #include "quorvane/io/dxf_cplx/tags.hpp"
+#include "quorvane/io/handle_issuer.hpp"
 
 namespace quorvane::io::dxf_mline {
 
@@ -52,7 +53,7 @@ inline constexpr std::size_t MAX_CUTS = 1000;
 inline constexpr std::size_t MAX_STYLES = 10'000;
 inline constexpr std::size_t MAX_ELEMENTS = 16;
 
-Plan plan(const doc::Drawing& drawing, std::span<const doc::Entity* const> entities, const cplx::HandleIssuer& issue);
+Plan plan(const doc::Drawing& drawing, std::span<const doc::Entity* const> entities, HandleIssuer& handles);
 
 // The body of an MLINE entity, after the subclass marker "AcDbMline".
 ostrel::dxf::TagList entity_tags(const doc::MLine& mline, std::string_view style_handle);

@@ -5,7 +5,6 @@
 
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/io/dxf_ext/ext.hpp"
-#include "quorvane/io/dxf_read/common.hpp"
 
 namespace quorvane::io::dxf_region {
 

@@ -11,6 +11,7 @@
 #include "quorvane/base/record_json.hpp"
 #include "quorvane/io/dxf_cplx/tags.hpp"
 #include "quorvane/io/dxf_ext/ext.hpp"
+#include "quorvane/io/dxf_shared/lineweight.hpp"
 
 namespace quorvane::io::dxf_table::form {
 
@@ -89,15 +90,6 @@ using ostrel::dxf::Tag;
 using ostrel::dxf::TagList;
 using namespace cplx;
 using Tags = std::span<const Tag>;
-
-// ---- numbers --------------------------------------------------------------------------
-
-doc::Lineweight lineweight_from_number(std::int64_t n) {
-    if (n < -32768 || n > 32767 || n == -2) return doc::Lineweight::ByBlock;
-    if (n == -3) return doc::Lineweight::Default;
-    if (n >= 0 && n <= 211) return doc::Lineweight::mm100(static_cast<std::uint16_t>(n));
-    return doc::Lineweight::ByLayer;
-}
 
 // ---- pieces ---------------------------------------------------------------------------
 
@@ -251,7 +243,7 @@ void read_group(Tags g, Tags head, std::string_view name, doc::TableStyle& style
     doc::CellBorder* b[6] = {&s.borders.top,  &s.borders.inside_h, &s.borders.bottom,
                              &s.borders.left, &s.borders.inside_v, &s.borders.right};
     for (int k = 0; k < 6; ++k) {
-        if (auto lw = int_of(g, 274 + k)) b[k]->lineweight = lineweight_from_number(*lw);
+        if (auto lw = int_of(g, 274 + k)) b[k]->lineweight = dxf_shared::lineweight_of_group(*lw);
         if (auto v = int_of(g, 284 + k)) b[k]->visible = *v != 0;
         if (auto c = int_of(g, 64 + k)) b[k]->color = color_from_number(*c);
     }

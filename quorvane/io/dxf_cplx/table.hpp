@@ -55,8 +55,4 @@ std::vector<std::string> chunks(std::string_view text);
 // The joined pieces of the named record of the "QUORVANE" extended data.
 std::optional<std::string> payload(std::span<const ostrel::dxf::Tag> tags, std::string_view record);
 
-// The lineweight a DXF number stands for (ByLayer -1, ByBlock -2, Default -3,
-// widths up to 211); doc::Lineweight::group_value() is the other way.
-doc::Lineweight lineweight_from_number(std::int64_t n);
-
 }  // namespace quorvane::io::dxf_table

@@ -35,8 +35,6 @@ void put_point(ostrel::dxf::TagList& out, std::int32_t code, geom::Vec2 p) {
     put_real(out, code + 10, p.y);
 }
 
-std::string key_form(std::string_view s) { return ostrel::base::to_ascii_upper(ostrel::base::trim_ascii(s)); }
-
 std::int64_t color_number(const color::Color& c) {
     if (c.is_by_block()) return 0;
     if (auto i = c.as_index()) return *i;

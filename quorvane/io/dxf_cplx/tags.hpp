@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,9 +17,6 @@
 
 namespace quorvane::io::cplx {
 
-// The DXF writer's source of fresh handle values, called once per handle.
-using HandleIssuer = std::function<std::uint64_t()>;
-
 // Upper-case hexadecimal without leading zeros.
 std::string hex(std::uint64_t v);
 
@@ -31,9 +27,6 @@ void put_str(ostrel::dxf::TagList& out, std::int32_t code, std::string_view text
 // Codes c, c + 10 and c + 20.
 void put_point(ostrel::dxf::TagList& out, std::int32_t code, geom::Vec3 p);
 void put_point(ostrel::dxf::TagList& out, std::int32_t code, geom::Vec2 p);
-
-// A handle or name as compared: trimmed, ASCII letters upper-cased.
-std::string key_form(std::string_view s);
 
 // ByBlock 0, an index its number, a true colour the nearest index, ByLayer 256.
 std::int64_t color_number(const color::Color& c);

@@ -11,6 +11,7 @@
 #include "quorvane/base/record_json.hpp"
 #include "quorvane/color/color.hpp"
 #include "quorvane/io/dxf_ext/detail.hpp"
+#include "quorvane/io/dxf_shared/angles.hpp"
 
 namespace quorvane::io::dxf_ext {
 
@@ -183,7 +184,7 @@ std::optional<nlohmann::json> decode(DimVarKind kind, const Tag& tag, const DimH
         case K::Block: return decode_handle(tag, maps.blocks, true);
         case K::Linetype: return decode_handle(tag, maps.linetypes, true);
         case K::Angle: {
-            const double deg = std::round(as_real(tag) * 57.29577951308232 * 1e9) / 1e9;
+            const double deg = std::round(as_real(tag) * dxf_shared::kRadToDeg * 1e9) / 1e9;
             if (!std::isfinite(deg)) return std::nullopt;
             return nlohmann::json(deg);
         }
@@ -201,7 +202,7 @@ std::optional<DimValue> encode(DimVarKind kind, const nlohmann::json& v, const D
             if (!v.is_number()) return std::nullopt;
             const double d = v.get<double>();
             if (!std::isfinite(d)) return std::nullopt;
-            return real_value(kind == K::Angle ? d * 0.017453292519943295 : d);
+            return real_value(kind == K::Angle ? d * dxf_shared::kDegToRad : d);
         }
         case K::Integer:
             if (v.is_number_unsigned()) {

@@ -4,6 +4,7 @@
 
 #include "quorvane/io/dxf_cplx/tags.hpp"
 #include "quorvane/io/dxf_mleader/mleader.hpp"
+#include "quorvane/io/dxf_shared/key_form.hpp"
 
 namespace quorvane::io::dxf_mleader {
 
@@ -159,7 +160,7 @@ struct Parser {
 }  // namespace
 
 std::optional<std::string> handle(const Tag& tag) {
-    std::string h = key_form(tag.str());
+    std::string h = dxf_shared::key_form(tag.str());
     if (h.empty() || h == "0") return std::nullopt;
     return h;
 }

@@ -93,7 +93,7 @@ std::uint64_t largest_handle(const TagList& tags) {
 
 }  // namespace
 
-void add_appids(TagList& tags) {
+void add_appids(TagList& tags, HandleIssuer& handles) {
     const auto used = used_applications(tags);
     if (used.empty()) return;
     const std::vector<Rec> recs = written_records(tags);
@@ -111,12 +111,12 @@ void add_appids(TagList& tags) {
     for (std::size_t i = 0; i < head_body.size() && !count_at; ++i)
         if (head_body[i].code == 70) count_at = table->head->start + 1 + i;
 
-    Fresh fresh(tags);
+    handles.take_written(tags);
     TagList out;
     out.reserve(tags.size() + 7 * missing.size());
     for (std::size_t i = 0; i < tags.size(); ++i) {
         if (i == table->endtab->start)
-            for (const std::string* name : missing) push_appid(out, fresh.issue(), table_handle, *name);
+            for (const std::string* name : missing) push_appid(out, handles.issue(), table_handle, *name);
         if (i == count_at) {
             const auto added = static_cast<std::int64_t>(missing.size());
             out.push(Tag{70, Value::integer(saturating_add(tags[i].value.as_i64(), added))});

@@ -31,7 +31,7 @@ private:
         const std::span<const Tag> b = body(rec, a_.stream);
         if (rec.kind == "BLOCK") block_ = written_block_name(b);
         if (rec.section == "CLASSES") {
-            if (a_.store.flag && rec.kind == "CLASS") return;
+            if (a_.store.classes_in_source_order && rec.kind == "CLASS") return;
             if (rec.kind == "ENDSEC") kept_classes();
         }
         if (rec.section == "OBJECTS" && rec.kind == "ENDSEC") kept_objects();
@@ -47,7 +47,7 @@ private:
         std::unordered_set<std::string> kept_names;
         for (const auto& c : a_.store.classes) {
             const auto name = kept_class_name(c);
-            if (a_.store.flag) {
+            if (a_.store.classes_in_source_order) {
                 if (name) kept_names.insert(*name);
             } else if (!name || a_.written_class_names.contains(*name)) {
                 continue;
@@ -55,7 +55,7 @@ private:
             push_text(out_, 0, "CLASS");
             for (const doc::RawTag& t : c) out_.push(tag(t, out_));
         }
-        if (a_.store.flag) written_classes_after_kept(kept_names);
+        if (a_.store.classes_in_source_order) written_classes_after_kept(kept_names);
     }
 
     // With the source's class order kept, the writer's own classes follow the

@@ -76,12 +76,12 @@ void keep_classes(const Source& src, const doc::Drawing& drawing, doc::Foreign& 
     });
     if (proxies) {
         store.class_names = names;
-        store.flag = records.size() <= MAX_KEPT_CLASSES;
+        store.classes_in_source_order = records.size() <= MAX_KEPT_CLASSES;
     }
 
     for (const Split* r : records) {
         if (store.classes.size() >= MAX_KEPT_CLASSES) break;
-        if (!store.flag) {
+        if (!store.classes_in_source_order) {
             const auto name = class_name(r->body);
             if (!name || !used.contains(*name)) continue;
         }

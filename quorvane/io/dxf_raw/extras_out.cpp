@@ -102,7 +102,7 @@ std::optional<std::int64_t> proxy_class_number(const doc::Foreign& store, const 
                                                std::optional<std::int64_t> source_number) {
     if (!source_number || *source_number < kFirstClassNumber) return std::nullopt;
     const auto position = static_cast<std::uint64_t>(*source_number - kFirstClassNumber);
-    if (store.flag) {
+    if (store.classes_in_source_order) {
         if (position < store.classes.size()) return source_number;
         return std::nullopt;
     }

@@ -15,8 +15,6 @@ namespace {
 
 using ostrel::dxf::Tag;
 
-constexpr std::uint64_t kTopRange = 0xFFFFFFFF00000000ULL;
-constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
 
 // The group-2 name of a table record or block; none past the plain tags.
 std::string record_name(std::span<const Tag> body) {
@@ -51,8 +49,6 @@ void add_objects(Identities& ids, std::span<const Split> objects) {
             ids.add(sub_handle, Identity{"NOD/" + name, upper_name(sub_entry)});
     }
 }
-
-std::uint64_t after(std::uint64_t v) { return v == kMax ? kTopRange : v + 1; }
 
 }  // namespace
 
@@ -99,31 +95,6 @@ std::optional<std::size_t> seed_index(std::span<const Tag> tags) {
     for (std::size_t i = 1; i < tags.size(); ++i)
         if (tags[i - 1].code == 9 && tags[i - 1].str() == "$HANDSEED" && tags[i].code == 5) return i;
     return std::nullopt;
-}
-
-Fresh::Fresh(std::span<const Tag> tags) {
-    for (const Tag& t : tags) {
-        if (t.code != 5 && t.code != 105) continue;
-        if (const auto h = doc::Handle::parse_hex(t.str())) used_.insert(h->value);
-    }
-    for (std::uint64_t v : used_) next_ = std::max(next_, after(v));
-    if (used_.contains(kMax)) next_ = kTopRange;
-    if (const auto i = seed_index(tags)) {
-        if (const auto seed = doc::Handle::parse_hex(tags[*i].str())) next_ = std::max(next_, seed->value);
-    }
-}
-
-std::uint64_t Fresh::issue() {
-    std::uint64_t attempts = used_.size() >= kMax - 1 ? kMax : used_.size() + 2;
-    for (;;) {
-        const std::uint64_t candidate = next_;
-        next_ = after(candidate);
-        if (candidate != 0 && !used_.contains(candidate)) {
-            used_.insert(candidate);
-            return candidate;
-        }
-        if (--attempts == 0) return next_;
-    }
 }
 
 }  // namespace quorvane::io::dxf_raw

@@ -1,4 +1,4 @@
-// Names of records that outlive their handles, and the allocator of fresh handles.
+// Names of records that outlive their handles.
 //
 // A handle names a record only inside one file. Table records, block
 // definitions and the entries of the root dictionary (and of the dictionaries
@@ -6,9 +6,6 @@
 // same in the file read and in the file written again. Kept data that points at
 // such a record is re-pointed on writing through that identity. The identity is
 // the same pair of texts the kept-record store uses for its record keys.
-//
-// `Fresh` hands out handle values for records the merge adds to written tags:
-// never 0, never a value already in those tags, never below the handle seed.
 #pragma once
 
 #include <cstddef>
@@ -58,19 +55,5 @@ Identities identities(std::span<const Split> tables, std::span<const Split> bloc
 // The index of the group-5 tag that holds the header's "$HANDSEED".
 std::optional<std::size_t> seed_index(std::span<const ostrel::dxf::Tag> tags);
 
-class Fresh {
-public:
-    // Takes every handle of the written tags (codes 5 and 105) and the seed.
-    explicit Fresh(std::span<const ostrel::dxf::Tag> tags);
-
-    // A value that is not 0 and not taken yet; it is taken from then on.
-    std::uint64_t issue();
-
-    std::uint64_t next() const noexcept { return next_; }
-
-private:
-    std::unordered_set<std::uint64_t> used_;
-    std::uint64_t next_ = 0;
-};
 
 }  // namespace quorvane::io::dxf_raw

@@ -63,24 +63,21 @@ Decisions settle(const KeepInputs& in) {
     return d;
 }
 
-// Fresh handles for the written kept objects. The handles of re-inserted
-// entities are not in the written stream yet, so they are passed over here.
+// New handles for the written kept objects. The handles of re-inserted
+// entities are not in the written stream yet, so they are taken here.
 std::unordered_map<std::string, std::string> rename_objects(const doc::Foreign& store, const Decisions& decisions,
                                                             std::span<const Tag> stream,
-                                                            const Insertions& insertions) {
-    Fresh fresh(stream);
-    std::unordered_set<std::uint64_t> inserted;
+                                                            const Insertions& insertions, HandleIssuer& handles) {
+    handles.take_written(stream);
     for (const auto& [position, list] : insertions)
         for (const Inserted& r : list)
-            if (const auto h = inserted_handle(r)) inserted.insert(h->value);
+            if (const auto h = inserted_handle(r)) handles.take(h->value);
     std::unordered_map<std::string, std::string> renames;
     for (const doc::ForeignObject& o : store.objects) {
         const std::string h = o.handle.hex();
         const auto d = decisions.find(h);
         if (d == decisions.end() || !d->second || renames.contains(h)) continue;
-        std::uint64_t v = fresh.issue();
-        for (std::size_t tries = 0; inserted.contains(v) && tries <= inserted.size(); ++tries) v = fresh.issue();
-        renames.emplace(h, doc::Handle{v}.hex());
+        renames.emplace(h, handles.issue_hex());
     }
     return renames;
 }
@@ -94,7 +91,7 @@ std::size_t merged_capacity(std::size_t written, const doc::Foreign& store) {
 }  // namespace
 
 void finish(TagList& tags, const doc::Drawing& drawing, const AddedReactors& added_reactors,
-            bool modeler_in_data_store) {
+            bool modeler_in_data_store, HandleIssuer& handles) {
     const doc::Foreign& store = *drawing.foreign;
     TextSet unknown_handles;
     EntityXdata entity_xdata;
@@ -157,7 +154,7 @@ void finish(TagList& tags, const doc::Drawing& drawing, const AddedReactors& add
                              written_handles};
     const Decisions decisions = settle(keep_in);
 
-    auto renames = rename_objects(store, decisions, stream, insertions);
+    auto renames = rename_objects(store, decisions, stream, insertions, handles);
     for (const auto& [kept, written] : xdicts.joined)
         if (auto r = renames.find(kept); r != renames.end()) r->second = written;
     std::unordered_map<std::string, const doc::ForeignObject*> join_targets;
@@ -177,7 +174,7 @@ void finish(TagList& tags, const doc::Drawing& drawing, const AddedReactors& add
                             class_numbers, root.start,  xdicts.joined, join_targets,       entity_xdata,
                             added_reactors, map};
     TagList merged = assemble(assembly, merged_capacity(tags.size(), store));
-    add_appids(merged);
+    add_appids(merged, handles);
     raise_seed(merged);
     tags = std::move(merged);
 }

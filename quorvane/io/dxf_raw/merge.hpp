@@ -13,6 +13,7 @@
 #include "ostrel/dxf/tag_list.hpp"
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/io/dxf_raw/assemble.hpp"
+#include "quorvane/io/handle_issuer.hpp"
 
 namespace quorvane::io::dxf_raw {
 
@@ -20,8 +21,9 @@ namespace quorvane::io::dxf_raw {
 // ending with "EOF". `added_reactors` are the reactors the writer adds to
 // entities; `modeler_in_data_store` is set for release 2013 and later, which
 // keep modeller geometry in the data-store section. When the drawing keeps
-// nothing, `tags` stay exactly as they are.
+// nothing, `tags` stay exactly as they are. New handles come from `handles`,
+// the issuer the writer wrote `tags` with.
 void finish(ostrel::dxf::TagList& tags, const doc::Drawing& drawing, const AddedReactors& added_reactors,
-            bool modeler_in_data_store);
+            bool modeler_in_data_store, HandleIssuer& handles);
 
 }  // namespace quorvane::io::dxf_raw

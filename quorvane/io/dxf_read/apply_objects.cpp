@@ -107,7 +107,7 @@ doc::Group group_of(std::string name, Tags tags, const HandleSpaces& spaces) {
     doc::Group g;
     g.name = std::move(name);
     g.members = members(tags, spaces);
-    const T t{tags};
+    const RecordView t{tags};
     g.description = t.s(300).value_or(std::string{});
     const auto selectable = t.i(71);
     g.selectable = !selectable || *selectable != 0;
@@ -180,7 +180,7 @@ void layout_views(const Objects& o, doc::Drawing& d) {
             set_paper_view(d.layouts[it->second], v.center, v.height);
 }
 
-void layout_ucs(const Objects& o, doc::Drawing& d, const Rx& rx) {
+void layout_ucs(const Objects& o, doc::Drawing& d, const ReadContext& rx) {
     if (o.layout_ucs.empty()) return;
     const auto names = exact_names(d.layouts);
     const UcsIndex index = ucs_index(d);
@@ -217,7 +217,7 @@ void groups(const Objects& o, doc::Drawing& d) {
     }
 }
 
-void Objects::apply(doc::Drawing& drawing, const Rx& rx) {
+void Objects::apply(doc::Drawing& drawing, const ReadContext& rx) {
     objects::wipeout_frame(*this, drawing);
     objects::current_mleader_style(*this, drawing);
     objects::current_ucs_name(*this, drawing);

@@ -61,7 +61,7 @@ std::map<std::string, std::size_t, std::less<>> exact_names(const List& list) {
 void current_ucs_name(const Objects& objects, doc::Drawing& drawing);
 void annotation_scales(const Objects& objects, doc::Drawing& drawing);
 void layout_views(const Objects& objects, doc::Drawing& drawing);
-void layout_ucs(const Objects& objects, doc::Drawing& drawing, const Rx& rx);
+void layout_ucs(const Objects& objects, doc::Drawing& drawing, const ReadContext& rx);
 void groups(const Objects& objects, doc::Drawing& drawing);
 
 }  // namespace quorvane::io::dxf_read::objects

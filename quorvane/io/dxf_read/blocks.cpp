@@ -25,18 +25,18 @@ bool standard_arrow_name(std::string_view upper_name) {
     return false;
 }
 
-std::string name_of(const T& t) { return t.s(2).value_or(std::string{}); }
+std::string name_of(const RecordView& t) { return t.s(2).value_or(std::string{}); }
 
-void note_xrefs(std::span<const RecordRef> records, Rx& rx) {
+void note_xrefs(std::span<const RecordRef> records, ReadContext& rx) {
     for (const RecordRef& r : records) {
         if (ostrel::base::to_ascii_upper(r.name) != "BLOCK") continue;
-        const T t(r.tags);
+        const RecordView t(r.tags);
         if ((t.id(70, 0) & 4) == 0) continue;
         rx.xref_paths[ostrel::base::to_ascii_upper(name_of(t))] = t.s(1).value_or(std::string{});
     }
 }
 
-BlockRecord head(const T& t) {
+BlockRecord head(const RecordView& t) {
     BlockRecord b;
     b.name = name_of(t);
     b.base = t.p(10);
@@ -69,7 +69,7 @@ void into_layout(doc::Drawing& d, const std::string& upper_name, EntityRecords& 
     }
 }
 
-void define(doc::Drawing& d, BlockRecord& b, const std::string& upper_name, Rx& rx) {
+void define(doc::Drawing& d, BlockRecord& b, const std::string& upper_name, ReadContext& rx) {
     doc::Block block = doc::Block::make(b.name);
     block.base_point = b.base;
     block.description = b.description.value_or(std::string{});
@@ -96,7 +96,7 @@ void define(doc::Drawing& d, BlockRecord& b, const std::string& upper_name, Rx& 
 
 }  // namespace
 
-std::vector<BlockRecord> read_blocks(std::span<const ostrel::dxf::Tag> section, doc::Drawing& d, Rx& rx,
+std::vector<BlockRecord> read_blocks(std::span<const ostrel::dxf::Tag> section, doc::Drawing& d, ReadContext& rx,
                                      std::uint64_t& table_budget, Skipped& skipped) {
     const auto records = ostrel::dxf::record_slices(section);
     note_xrefs(records, rx);
@@ -109,7 +109,7 @@ std::vector<BlockRecord> read_blocks(std::span<const ostrel::dxf::Tag> section, 
             ++i;
             continue;
         }
-        BlockRecord b = head(T(records[i].tags));
+        BlockRecord b = head(RecordView(records[i].tags));
         const std::size_t end = contents_end(records, i + 1);
         rx.current_block = ostrel::base::to_ascii_upper(b.name);
         b.entities = parse_entities(std::span(records).subspan(i + 1, end - i - 1), d, rx, count, table_budget);
@@ -121,7 +121,7 @@ std::vector<BlockRecord> read_blocks(std::span<const ostrel::dxf::Tag> section, 
     return out;
 }
 
-bool regenerated_arrowhead(const BlockRecord& block, const Rx& rx, const ArrowKinds& generated) {
+bool regenerated_arrowhead(const BlockRecord& block, const ReadContext& rx, const ArrowKinds& generated) {
     const std::string u = ostrel::base::to_ascii_upper(block.name);
     if (!standard_arrow_name(u) || rx.referenced_blocks.contains(u)) return false;
     const auto arrow = dxf_ext::arrow_block_name(block.name);
@@ -133,7 +133,7 @@ bool regenerated_arrowhead(const BlockRecord& block, const Rx& rx, const ArrowKi
     return true;
 }
 
-void place_blocks(doc::Drawing& d, std::vector<BlockRecord> blocks, Rx& rx, const LayoutMap& layouts,
+void place_blocks(doc::Drawing& d, std::vector<BlockRecord> blocks, ReadContext& rx, const LayoutMap& layouts,
                   std::string_view default_layout) {
     LayerSet layers = LayerSet::of(d);
     const ArrowKinds arrows = generated_arrowheads();

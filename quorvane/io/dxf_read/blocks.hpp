@@ -34,10 +34,10 @@ struct BlockRecord {
 
 // The block records of one BLOCKS section in file order. Records outside a
 // block and those the entity stage skipped inside one count under "BLOCKS".
-std::vector<BlockRecord> read_blocks(std::span<const ostrel::dxf::Tag> section, doc::Drawing& d, Rx& rx,
+std::vector<BlockRecord> read_blocks(std::span<const ostrel::dxf::Tag> section, doc::Drawing& d, ReadContext& rx,
                                      std::uint64_t& table_budget, Skipped& skipped);
 
-void place_blocks(doc::Drawing& d, std::vector<BlockRecord> blocks, Rx& rx, const LayoutMap& layouts,
+void place_blocks(doc::Drawing& d, std::vector<BlockRecord> blocks, ReadContext& rx, const LayoutMap& layouts,
                   std::string_view default_layout);
 
 // The entity kinds the writer generates for an arrowhead kind; none when it
@@ -48,6 +48,6 @@ ArrowKinds generated_arrowheads();
 // Whether the block is a standard arrowhead that no reference names and whose
 // contents are kind for kind the generated ones (properties like layer and
 // colour aside), so that the writer will make it again.
-bool regenerated_arrowhead(const BlockRecord& block, const Rx& rx, const ArrowKinds& generated);
+bool regenerated_arrowhead(const BlockRecord& block, const ReadContext& rx, const ArrowKinds& generated);
 
 }  // namespace quorvane::io::dxf_read::document

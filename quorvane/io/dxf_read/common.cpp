@@ -9,6 +9,7 @@
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/geom/mat.hpp"
+#include "quorvane/io/dxf_shared/lineweight.hpp"
 
 namespace quorvane::io::dxf_read {
 
@@ -90,72 +91,6 @@ const geom::PolyVertex* next_of(std::span<const geom::PolyVertex> vs, std::size_
     return nullptr;
 }
 
-}  // namespace
-
-doc::Lineweight lineweight(std::int64_t v) {
-    const auto n = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(v) & 0xFFFF));
-    if (n == -3) return doc::Lineweight::Default;
-    if (n == -2) return doc::Lineweight::ByBlock;
-    if (n >= 0 && n <= 211) return doc::Lineweight::mm100(static_cast<std::uint16_t>(n));
-    return doc::Lineweight::ByLayer;
-}
-
-const Tag* T::first(std::int32_t code) const { return ostrel::dxf::first_tag(tags_, code); }
-
-std::optional<double> T::f(std::int32_t code) const {
-    const Tag* t = first(code);
-    if (t == nullptr) return std::nullopt;
-    return t->f64();
-}
-
-double T::fd(std::int32_t code, double dflt) const { return f(code).value_or(dflt); }
-
-std::optional<std::int64_t> T::i(std::int32_t code) const {
-    const Tag* t = first(code);
-    if (t == nullptr) return std::nullopt;
-    return t->value.as_i64();
-}
-
-std::int64_t T::id(std::int32_t code, std::int64_t dflt) const { return i(code).value_or(dflt); }
-
-std::optional<std::string> T::s(std::int32_t code) const {
-    const Tag* t = first(code);
-    if (t == nullptr) return std::nullopt;
-    return t->str();
-}
-
-geom::Vec3 T::p(std::int32_t code) const { return {fd(code, 0.0), fd(code + 10, 0.0), fd(code + 20, 0.0)}; }
-
-std::vector<double> T::all_f(std::int32_t code) const {
-    std::vector<double> out;
-    for (const Tag& t : tags_)
-        if (t.code == code) out.push_back(t.f64());
-    return out;
-}
-
-std::vector<geom::Vec2> T::pts(std::int32_t code) const {
-    const std::vector<double> xs = all_f(code);
-    const std::vector<double> ys = all_f(code + 10);
-    const std::size_t n = std::min(xs.size(), ys.size());
-    std::vector<geom::Vec2> out;
-    out.reserve(n);
-    for (std::size_t k = 0; k < n; ++k) out.push_back({xs[k], ys[k]});
-    return out;
-}
-
-geom::Vec2 T::view_center(std::int32_t center, std::int32_t target, double twist) const {
-    const geom::Vec2 c{fd(center, 0.0), fd(center + 10, 0.0)};
-    geom::Vec2 tg{fd(target, 0.0), fd(target + 10, 0.0)};
-    if (!std::isfinite(tg.x)) tg.x = 0.0;
-    if (!std::isfinite(tg.y)) tg.y = 0.0;
-    const double co = std::cos(twist), si = std::sin(twist);
-    const geom::Vec2 w{c.x * co + c.y * si + tg.x, c.y * co - c.x * si + tg.y};
-    if (!std::isfinite(w.x) || !std::isfinite(w.y)) return c;
-    return w;
-}
-
-namespace {
-
 // The first tag of each of a few group codes, found in one pass.
 template <std::size_t N>
 struct FirstOf {
@@ -174,7 +109,7 @@ struct FirstOf {
 
 }  // namespace
 
-doc::Common common(const T& t) {
+doc::Common common(const RecordView& t) {
     doc::Common c;
     const Tags all = t.tags();
     // Bracketed application data is not the entity's; read only what lies outside it.
@@ -192,7 +127,7 @@ doc::Common common(const T& t) {
     if (own.found[Linetype]) c.linetype = own.found[Linetype]->str();
     if (auto v = own.i(Aci)) c.color = aci_color(*v);
     if (auto v = own.i(Rgb)) c.color = rgb_color(*v);
-    if (auto v = own.i(Weight)) c.lineweight = lineweight(*v);
+    if (auto v = own.i(Weight)) c.lineweight = dxf_shared::lineweight_of_group(*v);
     const double lts = own.fd(Scale, 1.0);
     c.ltscale = lts > 0.0 ? lts : 1.0;
     c.visible = own.i(Visible).value_or(0) != 1;
@@ -285,6 +220,5 @@ double reduced(double a) {
     return r;
 }
 
-std::string handle_key(std::string_view s) { return ostrel::base::to_ascii_upper(ostrel::base::trim_ascii(s)); }
 
 }  // namespace quorvane::io::dxf_read

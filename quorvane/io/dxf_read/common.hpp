@@ -1,5 +1,5 @@
-// The toolbox every DXF entity reader works with: a read-only view of one
-// record's tags with its number and point readers, the reader of the groups
+// The toolbox every DXF entity reader works with: the record view (one
+// record's tags with their number and point readers), the reader of the groups
 // every entity carries, and the object-coordinate-system helpers that bring
 // an entity lying in another plane into the world XY plane (the drawing is
 // kept in plan view).
@@ -20,53 +20,19 @@
 #include "quorvane/doc/entities/common.hpp"
 #include "quorvane/geom/polyline.hpp"
 #include "quorvane/geom/vec.hpp"
+#include "quorvane/io/dxf_shared/angles.hpp"
+#include "quorvane/io/dxf_shared/record_view.hpp"
 
 namespace quorvane::io::dxf_read {
 
 using ostrel::dxf::Tag;
-using Tags = std::span<const Tag>;
+using dxf_shared::Tags;
 
-// One record's tags in file order (the tags after its group 0). Every accessor
-// scans the whole view and takes the first tag of the group it asks for.
-class T {
-public:
-    T() = default;
-    T(Tags tags) : tags_(tags) {}  // NOLINT: a view of tags is a record view
-
-    Tags tags() const { return tags_; }
-    std::size_t size() const { return tags_.size(); }
-
-    // The first tag of a group, or null.
-    const Tag* first(std::int32_t code) const;
-    bool has(std::int32_t code) const { return first(code) != nullptr; }
-    // The real of the first tag of a group; none when the group is absent.
-    std::optional<double> f(std::int32_t code) const;
-    // The real of the first tag; the default only when the group is absent.
-    double fd(std::int32_t code, double dflt) const;
-    // The integer of the first tag; none when absent.
-    std::optional<std::int64_t> i(std::int32_t code) const;
-    std::int64_t id(std::int32_t code, std::int64_t dflt) const;
-    // The text of the first tag; none when absent.
-    std::optional<std::string> s(std::int32_t code) const;
-    // The point of groups c, c + 10 and c + 20 (0 for each absent one).
-    geom::Vec3 p(std::int32_t code) const;
-    std::vector<double> all_f(std::int32_t code) const;
-    // Points pairing every group c with every group c + 10, as many as the shorter list.
-    std::vector<geom::Vec2> pts(std::int32_t code) const;
-    // The world centre of a view from its centre and target groups and twist (radians).
-    geom::Vec2 view_center(std::int32_t center, std::int32_t target, double twist) const;
-
-private:
-    Tags tags_;
-};
-
-// A group 370 value, taken as a signed 16-bit number as files store it: -3
-// Default, -2 ByBlock, 0 to 211 hundredths of a millimetre, else ByLayer.
-doc::Lineweight lineweight(std::int64_t group370);
+using dxf_shared::RecordView;
 
 // Layer, colour, linetype, lineweight, linetype scale, visibility, transparency,
 // thickness and extrusion. The rest of `Common` keeps its defaults.
-doc::Common common(const T& t);
+doc::Common common(const RecordView& t);
 
 // A point of the object coordinate system of an extrusion, in world coordinates.
 geom::Vec3 ocs_n(geom::Vec3 extrusion, geom::Vec3 p);
@@ -86,9 +52,6 @@ std::pair<std::vector<geom::PolyVertex>, double> plan_of_tilted(geom::Vec3 extru
 
 // The angle reduced into [0, 2π); a non-finite input, or a result of 2π, gives 0.
 double reduced(double a);
-// Degrees to radians.
-inline constexpr double kDegToRad = 0.017453292519943295;
-
-std::string handle_key(std::string_view s);
+using dxf_shared::kDegToRad;
 
 }  // namespace quorvane::io::dxf_read

@@ -43,7 +43,7 @@ struct PaperView {
     bool operator==(const PaperView&) const = default;
 };
 
-struct Rx : ReaderState {
+struct ReadContext : ReaderState {
     // UCS names by handle text in ASCII upper case.
     HandleNames ucs_names;
     // By block name in ASCII upper case.

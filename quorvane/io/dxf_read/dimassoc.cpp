@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "quorvane/base/numeric.hpp"
+#include "quorvane/io/dxf_shared/dim_assoc_points.hpp"
 
 namespace quorvane::io::dxf_read::dimassoc {
 
@@ -16,22 +17,7 @@ using S = doc::AssocSnap::Kind;
 
 constexpr std::size_t kMaxRefs = 8;
 
-std::span<const std::string_view> point_names(K k) {
-    static constexpr std::array<std::string_view, 2> two{"p13", "p14"};
-    static constexpr std::array<std::string_view, 4> four{"p13", "p14", "p15", "p16"};
-    static constexpr std::array<std::string_view, 3> three{"p13", "p14", "p15"};
-    static constexpr std::array<std::string_view, 1> one{"p13"};
-    switch (k) {
-        case K::Angular: return four;
-        case K::Angular3P: return three;
-        case K::Ordinate: return one;
-        case K::Radius:
-        case K::Diameter: return {};
-        default: return two;
-    }
-}
-
-std::optional<doc::Handle> handle_of(const T& t, std::int32_t code) {
+std::optional<doc::Handle> handle_of(const RecordView& t, std::int32_t code) {
     const Tag* g = t.first(code);
     if (g == nullptr) return std::nullopt;
     return doc::Handle::parse_hex(g->str());
@@ -128,7 +114,7 @@ std::optional<doc::AssocSnap> infer_snap(const doc::Drawing& d, const doc::Entit
 
 std::vector<doc::DimAssoc> radial_links(const doc::Drawing& d, const doc::Dimension& dim, Tags tags) {
     for (Tags sub : sub_records(tags, "AcDbOsnapPointRef")) {
-        const T t(sub);
+        const RecordView t(sub);
         const std::int64_t type = t.id(72, 0);
         if (type != 3 && type != 4) continue;
         const auto h = handle_of(t, 331);
@@ -149,7 +135,7 @@ void dimassoc(doc::Drawing& drawing, Tags tags) {
     while (at < tags.size() && !(tags[at].code == 100 && tags[at].text() == "AcDbDimAssoc")) ++at;
     if (at == tags.size()) return;
     const Tags rest = tags.subspan(at);
-    const T t(rest);
+    const RecordView t(rest);
     const auto h = handle_of(t, 330);
     if (!h) return;
     const doc::Entity* e = drawing.entity(*h);
@@ -163,13 +149,13 @@ void dimassoc(doc::Drawing& drawing, Tags tags) {
     }
     const std::int64_t bits = t.id(90, 0);
     std::vector<std::string_view> names;
-    const auto all = point_names(kind);
+    const auto all = dxf_shared::assoc_point_names(kind);
     for (std::size_t k = 0; k < all.size(); ++k)
         if ((bits >> k) & 1) names.push_back(all[k]);
     const std::vector<Tags> subs = sub_records(rest, std::nullopt);
     std::vector<doc::DimAssoc> links;
     for (std::size_t k = 0; k < names.size() && k < subs.size(); ++k) {
-        const T s(subs[k]);
+        const RecordView s(subs[k]);
         const auto geo = handle_of(s, 331);
         if (!geo) continue;
         SnapRef ref;

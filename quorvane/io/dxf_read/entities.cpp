@@ -10,7 +10,7 @@
 #include "quorvane/io/dxf_cplx/image.hpp"
 #include "quorvane/io/dxf_mleader/mleader.hpp"
 #include "quorvane/io/dxf_cplx/mline.hpp"
-#include "quorvane/io/dxf_read/mtext_dxf.hpp"
+#include "quorvane/io/dxf_shared/mtext_groups.hpp"
 #include "quorvane/io/dxf_read/polyline.hpp"
 #include "quorvane/io/dxf_read/spline.hpp"
 #include "quorvane/io/dxf_read/table_entity.hpp"
@@ -28,14 +28,14 @@ constexpr std::int64_t kMaxArray = 10'000;
 
 struct Rec {
     Tags tags;
-    T t;
+    RecordView t;
     doc::Common& common;
     std::uint64_t& table_budget;
     hatch::HatchBudget& hatch_budget;
     geom::Vec3 e() const { return common.extrusion; }
 };
 
-std::string std_name(const T& t, std::int32_t code) { return t.s(code).value_or(std::string(doc::standard())); }
+std::string std_name(const RecordView& t, std::int32_t code) { return t.s(code).value_or(std::string(doc::standard())); }
 
 Kind line(Rec& r) { return EntityKind{doc::Line{r.t.p(10), r.t.p(11)}}; }
 Kind ray(Rec& r) { return EntityKind{std::in_place_index<EntityKind::RayKind>, doc::RayLine{r.t.p(10), r.t.p(11)}}; }
@@ -112,7 +112,7 @@ Kind tolerance(Rec& r) {
     return EntityKind{std::move(x)};
 }
 
-std::uint32_t array_count(const T& t, std::int32_t code) {
+std::uint32_t array_count(const RecordView& t, std::int32_t code) {
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(t.id(code, 1), 1, kMaxArray));
 }
 
@@ -144,7 +144,7 @@ Kind leader(Rec& r) {
         if (tags[k].code != 10) continue;
         std::size_t next = k + 1;
         while (next < tags.size() && tags[next].code != 10) ++next;
-        const T seg(tags.subspan(k + 1, next - k - 1));
+        const RecordView seg(tags.subspan(k + 1, next - k - 1));
         l.vertices.push_back({tags[k].f64(), seg.fd(20, 0.0), seg.fd(30, 0.0)});
     }
     l.arrow = !r.t.has(71) || r.t.id(71, 0) != 0;
@@ -153,7 +153,7 @@ Kind leader(Rec& r) {
     return EntityKind{std::move(l)};
 }
 
-doc::DimKind dim_kind(const T& t) {
+doc::DimKind dim_kind(const RecordView& t) {
     using K = doc::DimKind::Kind;
     const std::int64_t flags = t.id(70, 0);
     switch (flags & 0xF) {
@@ -178,7 +178,7 @@ Kind dimension(Rec& r) {
     d.third_measured = r.t.p(15);
     d.arc_point = r.t.p(16);
     d.insertion_point = r.t.p(12);
-    d.text = mtext_dxf::decode(r.t.s(1).value_or(""), false);
+    d.text = dxf_shared::mtext_groups::decode(r.t.s(1).value_or(""), false);
     d.style = std_name(r.t, 3);
     d.measurement = r.t.fd(42, 0.0);
     d.text_rotation = r.t.fd(53, 0.0) * kDegToRad;
@@ -312,7 +312,7 @@ doc::Unknown unknown(std::string_view name, Tags tags) {
 std::optional<EntityParts> entity_with_table_budget(std::string_view name, Tags tags, std::uint64_t& table_budget,
                                                      hatch::HatchBudget& hatch_budget) {
     if (name == "VIEWPORT" && dxf_ext::is_paper_view(tags)) return std::nullopt;
-    const T t(tags);
+    const RecordView t(tags);
     doc::Common c = common(t);
     const Reader* r = reader_for(name);
     if (r == nullptr) return EntityParts{std::move(c), EntityKind{unknown(name, tags)}};

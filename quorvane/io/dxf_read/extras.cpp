@@ -13,6 +13,7 @@
 #include "quorvane/io/dxf_ext/dimvars.hpp"
 #include "quorvane/io/dxf_mleader/mleader.hpp"
 #include "quorvane/io/dxf_read/text.hpp"
+#include "quorvane/io/dxf_shared/key_form.hpp"
 
 namespace quorvane::io::dxf_read::entities {
 
@@ -33,7 +34,7 @@ std::map<std::string, nlohmann::json> dim_overrides(Tags tags, const ReaderState
     return out;
 }
 
-void oblique(doc::Dimension& d, const T& t) {
+void oblique(doc::Dimension& d, const RecordView& t) {
     const Kind k = d.kind.kind();
     if (k != Kind::Linear && k != Kind::Aligned) return;
     double dir = d.kind.rotation();
@@ -54,7 +55,7 @@ void dimension_extras(Tags tags, doc::Dimension& d, const ReaderState& state) {
         d.third_measured = *p15;
     }
     d.marks = dxf_ext::read_marks(tags);
-    oblique(d, T(tags));
+    oblique(d, RecordView(tags));
 }
 
 bool has_table_entry(Tags tags) {
@@ -75,7 +76,7 @@ void frozen_layers(Tags tags, doc::Viewport& v, const ReaderState& state) {
             continue;
         }
         if (in_app || (t.code != 331 && t.code != 341)) continue;
-        const auto it = state.layers.find(handle_key(t.text()));
+        const auto it = state.layers.find(dxf_shared::key_form(t.text()));
         if (it != state.layers.end()) names.push_back(it->second);
     }
     names.insert(names.end(), v.frozen_layers.begin(), v.frozen_layers.end());
@@ -91,7 +92,7 @@ doc::Attrib read_attrib(Tags tags, std::string_view layer) {
     while (at < tags.size() && tags[at].code != 101) ++at;
     const Tags part = tags.first(at);
     const Tags ml = at < tags.size() ? tags.subspan(at + 1) : Tags{};
-    const T t(part);
+    const RecordView t(part);
     doc::Attrib a;
     if (!ml.empty()) {
         doc::MultilineAttrib m;
@@ -117,7 +118,7 @@ std::vector<std::pair<std::string, std::string>> dictionary_entries(Tags tags) {
         if (t.code == 3) {
             name = t.str();
         } else if ((t.code == 350 || t.code == 360) && name) {
-            out.emplace_back(std::move(*name), handle_key(t.text()));
+            out.emplace_back(std::move(*name), dxf_shared::key_form(t.text()));
             name.reset();
         }
     }
@@ -133,10 +134,10 @@ void entity_extras(std::string_view name, Tags tags, doc::Handle handle, doc::En
         if (auto* d = doc::kind_if<doc::Dimension>(kind)) dimension_extras(tags, *d, state);
     } else if (name == "ACAD_TABLE") {
         if (!doc::kind_is<doc::Table>(kind)) return;
-        const T t(tags);
+        const RecordView t(tags);
         state.table_blocks.insert(ostrel::base::to_ascii_upper(t.s(2).value_or("")));
         if (has_table_entry(tags)) return;
-        state.pending_table_styles.emplace_back(handle, t.has(342) ? handle_key(t.first(342)->text()) : std::string());
+        state.pending_table_styles.emplace_back(handle, t.has(342) ? dxf_shared::key_form(t.first(342)->text()) : std::string());
     } else if (name == "MLEADER" || name == "MULTILEADER") {
         auto* ml = doc::kind_if<doc::MLeader>(kind);
         if (ml == nullptr) return;
@@ -190,8 +191,8 @@ HandleNames plot_style_names(std::span<const ostrel::dxf::SectionRef> sections) 
     if (!dict) return out;
     for (const auto& r : records) {
         if (r.name != "DICTIONARY" && r.name != "ACDBDICTIONARYWDFLT") continue;
-        const Tag* h = T(r.tags).first(5);
-        if (h == nullptr || handle_key(h->text()) != *dict) continue;
+        const Tag* h = RecordView(r.tags).first(5);
+        if (h == nullptr || dxf_shared::key_form(h->text()) != *dict) continue;
         const auto entries = dictionary_entries(r.tags);
         for (std::size_t k = 0; k < entries.size() && k < kMaxPlotStyles; ++k)
             if (!ostrel::base::trim_ascii(entries[k].first).empty()) out.emplace(entries[k].second, std::string(ostrel::base::utf8_prefix(entries[k].first, kMaxNameChars)));
@@ -207,7 +208,7 @@ std::optional<std::string> entity_plot_style(Tags tags, const ReaderState& state
     for (++k; k < tags.size() && tags[k].code != 100; ++k) {
         if (tags[k].code == 380 && tags[k].value.as_i64() == 1) by_block = true;
         if (tags[k].code != 390) continue;
-        const auto it = state.plot_styles.find(handle_key(tags[k].text()));
+        const auto it = state.plot_styles.find(dxf_shared::key_form(tags[k].text()));
         if (it == state.plot_styles.end()) return std::nullopt;
         return it->second;
     }

@@ -325,7 +325,7 @@ std::vector<doc::PatternLine> pattern_definition(const std::vector<RawLine>& raw
     for (const RawLine& l : raw) {
         if (!finite(l)) continue;
         doc::PatternLine p;
-        p.angle = l.angle - theta * 57.29577951308232;
+        p.angle = l.angle - theta * dxf_shared::kRadToDeg;
         const geom::Vec2 o = rotated(l.base - origin, -theta) / s;
         const geom::Vec2 d = rotated(l.offset, -l.angle * kDegToRad) / s;
         p.origin = {o.x, o.y};
@@ -406,7 +406,7 @@ std::optional<doc::Gradient> xdata_gradient(Tags xd) {
 
 }  // namespace
 
-std::optional<doc::Hatch> hatch(Tags tags, const T& view, HatchBudget& budget) {
+std::optional<doc::Hatch> hatch(Tags tags, const RecordView& view, HatchBudget& budget) {
     const Tags xd = dxf_ext::xdata(tags, dxf_ext::APP);
     const Own own = own_data(xd);
     doc::Hatch h;

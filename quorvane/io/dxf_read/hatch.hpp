@@ -26,6 +26,6 @@ struct HatchBudget {
 // The hatch of one record (all its tags, extended data included), or none
 // when its boundary structure cannot be followed. A rejected record leaves
 // the budget untouched.
-std::optional<doc::Hatch> hatch(Tags tags, const T& view, HatchBudget& budget);
+std::optional<doc::Hatch> hatch(Tags tags, const RecordView& view, HatchBudget& budget);
 
 }  // namespace quorvane::io::dxf_read::hatch

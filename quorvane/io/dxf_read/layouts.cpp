@@ -74,7 +74,7 @@ void read_objects(Tags section, objects::Objects& objects, std::vector<LayoutRec
     }
 }
 
-LayoutSetup setup_layouts(doc::Drawing& drawing, std::vector<LayoutRecord> records, const Rx& rx) {
+LayoutSetup setup_layouts(doc::Drawing& drawing, std::vector<LayoutRecord> records, const ReadContext& rx) {
     std::stable_sort(records.begin(), records.end(),
                      [](const LayoutRecord& a, const LayoutRecord& b) { return a.tab_order < b.tab_order; });
     LayoutSetup setup;

@@ -26,7 +26,7 @@
 #include "quorvane/io/dxf_read/reader_state.hpp"
 
 namespace quorvane::io::dxf_read {
-struct Rx;
+struct ReadContext;
 namespace objects {
 struct Objects;
 }
@@ -79,7 +79,7 @@ void read_objects(Tags section, objects::Objects& objects, std::vector<LayoutRec
 LayoutRecord layout_record(Tags tags);
 
 // Makes the drawing's layouts (never none) and sets its active layout.
-LayoutSetup setup_layouts(doc::Drawing& drawing, std::vector<LayoutRecord> records, const Rx& rx);
+LayoutSetup setup_layouts(doc::Drawing& drawing, std::vector<LayoutRecord> records, const ReadContext& rx);
 
 // None without the subclass marker, an owner or any pair.
 std::optional<SortTable> sortents_table(Tags tags);

@@ -1,7 +1,7 @@
 // The page setup of a LAYOUT object as the layouts are made from it: the
-// plot-settings part of the record and the program's own extended data read
-// back into a `PageSetup`. The reading rules belong to the LAYOUT record's
-// writer, which keeps both directions together; this is the reader's door to them.
+// plot-settings part of the record and the paper units of the program's own
+// extended data read back into a `PageSetup`. The group rules are shared with
+// the LAYOUT writer (dxf_shared/plot_settings.hpp).
 #pragma once
 
 #include <span>

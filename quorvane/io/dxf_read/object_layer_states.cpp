@@ -13,6 +13,7 @@
 #include "quorvane/io/dxf_read/common.hpp"
 #include "quorvane/io/dxf_read/context.hpp"
 #include "quorvane/io/dxf_read/name_index.hpp"
+#include "quorvane/io/dxf_shared/key_form.hpp"
 
 namespace quorvane::io::dxf_read::objects {
 
@@ -52,9 +53,9 @@ std::map<std::string, Filed, std::less<>> first_pass(const Objects& o, const Nam
     return filed;
 }
 
-dxf_layer_states::Resolvers resolvers(const doc::Drawing& d, const Rx& rx, const NameIndex& layers) {
+dxf_layer_states::Resolvers resolvers(const doc::Drawing& d, const ReadContext& rx, const NameIndex& layers) {
     const auto lookup = [](const HandleNames& map, std::string_view h) -> std::optional<std::string> {
-        const auto it = map.find(handle_key(h));
+        const auto it = map.find(dxf_shared::key_form(h));
         if (it == map.end()) return std::nullopt;
         return it->second;
     };
@@ -72,7 +73,7 @@ dxf_layer_states::Resolvers resolvers(const doc::Drawing& d, const Rx& rx, const
     return r;
 }
 
-std::vector<doc::LayerState> standard_states(const Objects& o, const doc::Drawing& d, const Rx& rx) {
+std::vector<doc::LayerState> standard_states(const Objects& o, const doc::Drawing& d, const ReadContext& rx) {
     std::vector<doc::LayerState> states;
     const Names dictionaries = state_dictionaries(o);
     if (dictionaries.empty()) return states;
@@ -113,7 +114,7 @@ void own_states(const Objects& o, std::vector<doc::LayerState>& states) {
 
 }  // namespace
 
-void layer_states_step(const Objects& o, doc::Drawing& d, const Rx& rx) {
+void layer_states_step(const Objects& o, doc::Drawing& d, const ReadContext& rx) {
     std::vector<doc::LayerState> states = standard_states(o, d, rx);
     own_states(o, states);
     d.layer_states = std::move(states);

@@ -17,6 +17,6 @@ inline constexpr std::size_t MAX_LAYER_STATES = 100'000;
 // Shared by every standard record of one file.
 inline constexpr std::uint64_t LAYER_STATE_BUDGET = 268'435'456;
 
-void layer_states_step(const Objects& objects, doc::Drawing& drawing, const Rx& rx);
+void layer_states_step(const Objects& objects, doc::Drawing& drawing, const ReadContext& rx);
 
 }  // namespace quorvane::io::dxf_read::objects

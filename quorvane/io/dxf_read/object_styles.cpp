@@ -43,7 +43,7 @@ void table_styles_step(const Objects& o, doc::Drawing& d) {
             put(d.table_styles, index, dxf_table::read_table_style(*name, tags));
 }
 
-void table_style_fixes(const Objects& o, doc::Drawing& d, const Rx& rx) {
+void table_style_fixes(const Objects& o, doc::Drawing& d, const ReadContext& rx) {
     if (rx.pending_table_styles.empty()) return;
     const NameIndex index = NameIndex::of(d.table_styles);
     const HandleSpaces spaces{d};
@@ -62,7 +62,7 @@ void table_style_fixes(const Objects& o, doc::Drawing& d, const Rx& rx) {
 }
 
 doc::MLeaderStyle mleader_style(std::string name, Tags tags, const HandleNames& text_styles) {
-    const T t{tags};
+    const RecordView t{tags};
     const auto at_least = [&](std::int32_t code, double floor_ok, double dflt, bool strict) {
         const auto v = t.f(code);
         if (!v) return dflt;
@@ -84,7 +84,7 @@ doc::MLeaderStyle mleader_style(std::string name, Tags tags, const HandleNames& 
     return s;
 }
 
-void mleader_styles_step(const Objects& o, doc::Drawing& d, const Rx& rx) {
+void mleader_styles_step(const Objects& o, doc::Drawing& d, const ReadContext& rx) {
     if (!o.mleader_styles.empty() && !o.entry_names.empty()) {
         NameIndex index = NameIndex::of(d.mleader_styles);
         for (const auto& [handle, tags] : o.mleader_styles)

@@ -16,9 +16,9 @@ namespace quorvane::io::dxf_read::objects {
 
 void table_styles_step(const Objects& objects, doc::Drawing& drawing);
 // Each table entity's style name and text height from its style object.
-void table_style_fixes(const Objects& objects, doc::Drawing& drawing, const Rx& rx);
+void table_style_fixes(const Objects& objects, doc::Drawing& drawing, const ReadContext& rx);
 // The multileader styles, then the multileaders completed against them.
-void mleader_styles_step(const Objects& objects, doc::Drawing& drawing, const Rx& rx);
+void mleader_styles_step(const Objects& objects, doc::Drawing& drawing, const ReadContext& rx);
 
 // One MLEADERSTYLE object; what is missing or out of range takes its default.
 doc::MLeaderStyle mleader_style(std::string name, Tags tags, const HandleNames& text_styles);

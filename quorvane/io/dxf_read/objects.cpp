@@ -9,6 +9,7 @@
 #include "quorvane/io/dxf_ext/anno.hpp"
 #include "quorvane/io/dxf_read/common.hpp"
 #include "quorvane/io/dxf_read/name_index.hpp"
+#include "quorvane/io/dxf_shared/key_form.hpp"
 
 namespace quorvane::io::dxf_read::objects {
 
@@ -76,7 +77,7 @@ void layout(Objects& o, Tags tags) {
         std::isfinite(cy->f64()) && std::isfinite(height->f64()))
         o.layout_views.push_back(LayoutView{name, {cx->f64(), cy->f64()}, height->f64()});
 
-    const T t{part};
+    const RecordView t{part};
     if (!t.has(13) || !t.has(16) || !t.has(17)) return;
     std::optional<std::string> ucs;
     if (const Tag* h = t.first(345)) ucs = handle_text(*h);
@@ -97,8 +98,8 @@ void keep(std::vector<Item>& list, Item item) {
 }  // namespace
 
 std::string handle_text(const Tag& tag) {
-    if (tag.value.is_text()) return handle_key(tag.text());
-    return handle_key(tag.str());
+    if (tag.value.is_text()) return dxf_shared::key_form(tag.text());
+    return dxf_shared::key_form(tag.str());
 }
 
 void Objects::add(std::string_view type, Tags tags) {

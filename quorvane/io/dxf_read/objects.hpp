@@ -29,7 +29,7 @@
 #include "quorvane/io/dxf_read/layouts.hpp"
 
 namespace quorvane::io::dxf_read {
-struct Rx;
+struct ReadContext;
 }
 
 namespace quorvane::io::dxf_read::objects {
@@ -87,7 +87,7 @@ struct Objects {
     std::optional<std::string> xrecord_text(std::string_view entry_name) const;
 
     // Applies the collection to the drawing, then empties it.
-    void apply(doc::Drawing& drawing, const Rx& rx);
+    void apply(doc::Drawing& drawing, const ReadContext& rx);
 };
 
 // Trimmed, upper-cased text: how handles are kept and compared.

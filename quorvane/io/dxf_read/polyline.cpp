@@ -68,7 +68,7 @@ Collected collect(std::span<const ostrel::dxf::RecordRef> records, std::size_t& 
         }
         if (r.name != "VERTEX") break;
         ++index;
-        const T v(r.tags);
+        const RecordView v(r.tags);
         const std::int64_t flags = v.id(70, 0);
         if ((flags & 0xC0) == 0x80) {
             c.faces.push_back({face_number(v.id(71, 0)), face_number(v.id(72, 0)), face_number(v.id(73, 0)),
@@ -89,7 +89,7 @@ std::vector<geom::Vec3> points_of(const Collected& c) {
     return out;
 }
 
-std::optional<std::pair<std::uint64_t, std::uint64_t>> grid(const T& t, std::int32_t cm, std::int32_t cn,
+std::optional<std::pair<std::uint64_t, std::uint64_t>> grid(const RecordView& t, std::int32_t cm, std::int32_t cn,
                                                              std::uint64_t v, bool exact) {
     const auto m = t.i(cm), n = t.i(cn);
     if (!m || !n || *m < 2 || *n < 2) return std::nullopt;
@@ -99,7 +99,7 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> grid(const T& t, std::int
     return std::pair{static_cast<std::uint64_t>(*m), static_cast<std::uint64_t>(*n)};
 }
 
-std::vector<doc::EntityKind> mesh_faces(const T& t, std::int64_t flags, const std::vector<geom::Vec3>& pts) {
+std::vector<doc::EntityKind> mesh_faces(const RecordView& t, std::int64_t flags, const std::vector<geom::Vec3>& pts) {
     const std::uint64_t v = pts.size();
     auto size = grid(t, 71, 72, v, true);
     if (!size) size = grid(t, 73, 74, v, true);
@@ -143,7 +143,7 @@ void plane_to_world(doc::LwPolyline& pl, doc::Common& common) {
 }  // namespace
 
 std::optional<doc::EntityKind> lwpolyline(Tags tags, doc::Common& common) {
-    const T t(tags);
+    const RecordView t(tags);
     doc::LwPolyline pl;
     pl.vertices = lw_vertices(tags);
     const std::int64_t flags = t.id(70, 0);
@@ -159,7 +159,7 @@ std::optional<doc::EntityKind> lwpolyline(Tags tags, doc::Common& common) {
 }
 
 std::optional<PolylineEntity> polyline_entity(std::span<const ostrel::dxf::RecordRef> records, std::size_t& index,
-                                              const T& t) {
+                                              const RecordView& t) {
     const std::int64_t flags = t.id(70, 0);
     const Collected c = collect(records, index);
     PolylineEntity out{common(t), doc::EntityKind{doc::LwPolyline{}}, {}};

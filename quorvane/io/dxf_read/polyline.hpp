@@ -31,6 +31,6 @@ struct PolylineEntity {
 // their SEQEND, moving `index` past what it consumed; none when the polyline
 // has nothing usable (the records are consumed all the same).
 std::optional<PolylineEntity> polyline_entity(std::span<const ostrel::dxf::RecordRef> records, std::size_t& index,
-                                              const T& polyline);
+                                              const RecordView& polyline);
 
 }  // namespace quorvane::io::dxf_read::entities

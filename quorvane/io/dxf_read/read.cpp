@@ -23,10 +23,10 @@ using namespace document;
 
 // What the section stages hand on to the steps after them.
 struct Stages {
-    Stages(doc::Drawing& drawing, Rx& context, Skipped& counts) : d(drawing), rx(context), skipped(counts) {}
+    Stages(doc::Drawing& drawing, ReadContext& context, Skipped& counts) : d(drawing), rx(context), skipped(counts) {}
 
     doc::Drawing& d;
-    Rx& rx;
+    ReadContext& rx;
     Skipped& skipped;
     std::uint64_t table_budget = kTableCells;
     std::vector<BlockRecord> blocks;
@@ -76,7 +76,7 @@ std::expected<DxfRead, IoError> read_whole(std::span<const std::byte> bytes) {
 
     DxfRead out{bare(), {}, {}};
     doc::Drawing& d = out.drawing;
-    Rx rx;
+    ReadContext rx;
     rx.plot_styles = entities::plot_style_names(sections);
     prescan_handles(sections, d);
     count_skipped(out.skipped, "(no section)", outside_sections(*tags));

@@ -65,7 +65,7 @@ void seed_from_file(doc::Drawing& d, const std::optional<std::string>& own_entry
 
 // Gives the viewports of layouts whose file had no paper-space view the
 // numbers they would have had.
-void renumber_viewports(doc::Drawing& d, const Rx& rx, const LayoutMap& layouts, std::string_view default_layout);
+void renumber_viewports(doc::Drawing& d, const ReadContext& rx, const LayoutMap& layouts, std::string_view default_layout);
 
 // The warning for hatches past the boundary budget; none for 0.
 std::optional<std::string> hatch_warning(std::uint64_t hatches);

@@ -4,6 +4,7 @@
 #include "ostrel/base/utf8.hpp"
 #include "ostrel/dxf/tag.hpp"
 #include "quorvane/io/dxf_read/read.hpp"
+#include "quorvane/io/dxf_shared/angles.hpp"
 
 namespace quorvane::io::dxf_read::document {
 
@@ -12,8 +13,6 @@ namespace {
 using ostrel::dxf::Tag;
 using ostrel::dxf::ValueKind;
 using Values = std::span<const Tag>;
-
-constexpr double kRadToDeg = 57.29577951308232;
 
 std::optional<double> finite(const Tag* t) {
     if (t == nullptr) return std::nullopt;
@@ -48,7 +47,7 @@ void single(doc::Header& h, const std::string& name, const Tag& t) {
         case ValueKind::Real: {
             double v = t.value.real_value();
             if (name == "ANGBASE") v *= kDegToRad;
-            if (name == "DIMJOGANG") v = std::round(v * kRadToDeg * 1e9) / 1e9;
+            if (name == "DIMJOGANG") v = std::round(v * dxf_shared::kRadToDeg * 1e9) / 1e9;
             return h.set(name, doc::HVal::real(v));
         }
         case ValueKind::Int: return integer(h, name, t.value.int_value());

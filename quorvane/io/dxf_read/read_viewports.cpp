@@ -12,7 +12,7 @@ namespace quorvane::io::dxf_read::document {
 namespace {
 
 // The layouts whose paper-space view the file held (and the reader dropped).
-std::set<std::string, std::less<>> with_paper_view(const Rx& rx, const LayoutMap& layouts,
+std::set<std::string, std::less<>> with_paper_view(const ReadContext& rx, const LayoutMap& layouts,
                                                    std::string_view default_layout) {
     std::set<std::string, std::less<>> out;
     for (const PaperView& v : rx.dropped_paper_views) {
@@ -58,7 +58,7 @@ void renumber(doc::EntityStore& store) {
 
 }  // namespace
 
-void renumber_viewports(doc::Drawing& d, const Rx& rx, const LayoutMap& layouts, std::string_view default_layout) {
+void renumber_viewports(doc::Drawing& d, const ReadContext& rx, const LayoutMap& layouts, std::string_view default_layout) {
     const auto kept = with_paper_view(rx, layouts, default_layout);
     for (doc::Layout& l : d.layouts)
         if (!kept.contains(l.name)) renumber(l.paper);

@@ -36,7 +36,7 @@ std::optional<std::string_view> owner_of(Tags tags) {
     return std::nullopt;
 }
 
-std::optional<doc::Handle> handle_of(const T& t) {
+std::optional<doc::Handle> handle_of(const RecordView& t) {
     const Tag* h = t.first(5);
     if (h == nullptr) return std::nullopt;
     auto parsed = doc::Handle::parse_hex(h->str());
@@ -53,7 +53,7 @@ void raise_seed(doc::Drawing& d, doc::Handle h) {
 struct Walk {
     std::span<const ostrel::dxf::RecordRef> records;
     doc::Drawing& d;
-    Rx& rx;
+    ReadContext& rx;
     std::uint64_t& skipped;
     std::uint64_t& table_budget;
     EntityRecords out;
@@ -64,7 +64,7 @@ struct Walk {
 void one_record(Walk& w) {
     const ostrel::dxf::RecordRef& rec = w.records[w.i];
     const std::string name = ostrel::base::to_ascii_upper(rec.name);
-    const T t(rec.tags);
+    const RecordView t(rec.tags);
     const std::optional<std::string_view> owner = owner_of(rec.tags);
     const bool paper = t.id(67, 0) == 1;
     const std::optional<doc::Handle> handle = handle_of(t);
@@ -164,7 +164,7 @@ std::optional<doc::Handle> fresh_handle(doc::Drawing& d) {
     return h;
 }
 
-EntityRecords parse_entities(std::span<const ostrel::dxf::RecordRef> records, doc::Drawing& d, Rx& rx,
+EntityRecords parse_entities(std::span<const ostrel::dxf::RecordRef> records, doc::Drawing& d, ReadContext& rx,
                              std::uint64_t& skipped, std::uint64_t& table_budget) {
     Walk w{records, d, rx, skipped, table_budget, {}};
     w.out.entities.reserve(records.size());

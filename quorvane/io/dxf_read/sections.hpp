@@ -84,14 +84,14 @@ private:
 
 // The entities of one run of records, in record order. The table-cell budget
 // is shared by every run of the file.
-EntityRecords parse_entities(std::span<const ostrel::dxf::RecordRef> records, doc::Drawing& d, Rx& rx,
+EntityRecords parse_entities(std::span<const ostrel::dxf::RecordRef> records, doc::Drawing& d, ReadContext& rx,
                              std::uint64_t& skipped, std::uint64_t& table_budget);
 
-void place_entities(doc::Drawing& d, EntityRecords records, const Rx& rx, const LayoutMap& layouts,
+void place_entities(doc::Drawing& d, EntityRecords records, const ReadContext& rx, const LayoutMap& layouts,
                     std::string_view default_layout);
 
 // The layout an entity belongs to; none for model space.
-std::optional<std::string> paper_layout(std::optional<std::string_view> owner, bool paper, const Rx& rx,
+std::optional<std::string> paper_layout(std::optional<std::string_view> owner, bool paper, const ReadContext& rx,
                                         const LayoutMap& layouts, std::string_view default_layout);
 
 // A block name (upper case) of a paper space: "*PAPER_SPACE" and its numbered kin.

@@ -5,6 +5,7 @@
 #include "ostrel/base/ascii.hpp"
 #include "quorvane/io/dxf_read/name_index.hpp"
 #include "quorvane/io/dxf_read/sections.hpp"
+#include "quorvane/io/dxf_shared/key_form.hpp"
 
 namespace quorvane::io::dxf_read::document {
 
@@ -35,11 +36,11 @@ void LayerSet::ensure(doc::Drawing& d, std::string_view name) {
     d.layers.push_back(doc::Layer::make(std::string(name)));
 }
 
-std::optional<std::string> paper_layout(std::optional<std::string_view> owner, bool paper, const Rx& rx,
+std::optional<std::string> paper_layout(std::optional<std::string_view> owner, bool paper, const ReadContext& rx,
                                         const LayoutMap& layouts, std::string_view default_layout) {
     std::optional<std::string> block;
     if (owner) {
-        if (auto it = rx.blocks.find(handle_key(*owner)); it != rx.blocks.end()) block = ostrel::base::to_ascii_upper(it->second);
+        if (auto it = rx.blocks.find(dxf_shared::key_form(*owner)); it != rx.blocks.end()) block = ostrel::base::to_ascii_upper(it->second);
     }
     if (!block) return paper ? std::optional<std::string>{std::string(default_layout)} : std::nullopt;
     if (!paper && !is_paper_block(*block)) return std::nullopt;
@@ -79,7 +80,7 @@ constexpr std::size_t kModel = std::numeric_limits<std::size_t>::max();
 
 // Where a stretch of entities goes: kModel or a layout's position (an
 // entity of a layout the drawing lacks is dropped: the layouts' count).
-std::size_t destination(const doc::Drawing& d, const EntityRecords::Run& run, const Rx& rx, const LayoutMap& layouts,
+std::size_t destination(const doc::Drawing& d, const EntityRecords::Run& run, const ReadContext& rx, const LayoutMap& layouts,
                         std::string_view default_layout) {
     const auto layout = paper_layout(run.owner, run.paper, rx, layouts, default_layout);
     if (!layout) return kModel;
@@ -90,7 +91,7 @@ std::size_t destination(const doc::Drawing& d, const EntityRecords::Run& run, co
 
 }  // namespace
 
-void place_entities(doc::Drawing& d, EntityRecords records, const Rx& rx, const LayoutMap& layouts,
+void place_entities(doc::Drawing& d, EntityRecords records, const ReadContext& rx, const LayoutMap& layouts,
                     std::string_view default_layout) {
     // Before placement: the layer is the file's even when the entity is lost.
     LayerSet layers = LayerSet::of(d);

@@ -9,7 +9,7 @@ namespace quorvane::io::dxf_read::entities {
 
 namespace {
 
-std::optional<geom::Vec2> tangent(const T& t, std::int32_t code) {
+std::optional<geom::Vec2> tangent(const RecordView& t, std::int32_t code) {
     if (!t.has(code)) return std::nullopt;
     const geom::Vec3 p = t.p(code);
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
@@ -39,7 +39,7 @@ std::optional<geom::Vec3> last_point(Tags part, std::int32_t code) {
     for (std::size_t k = 0; k < part.size(); ++k)
         if (part[k].code == code) at = k;
     if (!at) return std::nullopt;
-    const T rest(part.subspan(*at + 1));
+    const RecordView rest(part.subspan(*at + 1));
     return geom::Vec3{part[*at].f64(), rest.fd(code + 10, 0.0), rest.fd(code + 20, 0.0)};
 }
 
@@ -53,7 +53,7 @@ double sane_radius(double r, double fallback) { return std::isfinite(r) ? std::m
 
 }  // namespace
 
-geom::Spline spline(const T& t) {
+geom::Spline spline(const RecordView& t) {
     geom::Spline s;
     const std::int64_t deg = t.id(71, 3);
     s.degree = static_cast<std::size_t>(std::clamp<std::int64_t>(deg, 1, 10));
@@ -82,7 +82,7 @@ geom::Spline spline(const T& t) {
 doc::Helix helix(Tags tags) {
     const std::size_t h = index_of(tags, "AcDbHelix", tags.size());
     const std::size_t s = std::min(index_of(tags, "AcDbSpline", 0), h);
-    const T hx(tags.subspan(h));
+    const RecordView hx(tags.subspan(h));
     const Tags spline_part = tags.subspan(s, h - s);
     const geom::Vec3 base = hx.p(10);
     const geom::Vec3 start = hx.p(11);

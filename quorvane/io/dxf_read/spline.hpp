@@ -10,7 +10,7 @@
 
 namespace quorvane::io::dxf_read::entities {
 
-geom::Spline spline(const T& t);
+geom::Spline spline(const RecordView& t);
 doc::Helix helix(Tags tags);
 
 }  // namespace quorvane::io::dxf_read::entities

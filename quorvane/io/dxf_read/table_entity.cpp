@@ -20,7 +20,7 @@ constexpr double kColWidth = 2.5;
 
 bool usable_size(double v) { return std::isfinite(v) && v > 0.0; }
 
-std::vector<double> sizes(const T& head, std::int32_t code, std::size_t n, double pad) {
+std::vector<double> sizes(const RecordView& head, std::int32_t code, std::size_t n, double pad) {
     std::vector<double> out = head.all_f(code);
     if (out.size() > n) out.resize(n);
     for (double& v : out)
@@ -29,7 +29,7 @@ std::vector<double> sizes(const T& head, std::int32_t code, std::size_t n, doubl
     return out;
 }
 
-std::optional<std::uint32_t> u32(const T& t, std::int32_t code) {
+std::optional<std::uint32_t> u32(const RecordView& t, std::int32_t code) {
     const auto v = t.i(code);
     if (!v || *v < 0 || *v > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
     return static_cast<std::uint32_t>(*v);
@@ -37,7 +37,7 @@ std::optional<std::uint32_t> u32(const T& t, std::int32_t code) {
 
 doc::TableCell cell(Tags tags) {
     doc::TableCell c;
-    const T t(tags);
+    const RecordView t(tags);
     for (const Tag& g : tags)
         if (g.code == 2) c.text += g.str();
     if (auto one = t.s(1)) c.text += *one;
@@ -81,7 +81,7 @@ void own_data(Tags tags, doc::Table& table, std::size_t cols) {
         table.text_height = 0.0;
         return;
     }
-    const T rest(xd.subspan(at + 1));
+    const RecordView rest(xd.subspan(at + 1));
     std::vector<std::int64_t> flags;
     for (const Tag& g : xd.subspan(at + 1))
         if (g.code == 1070) flags.push_back(g.value.as_i64());
@@ -95,11 +95,11 @@ void own_data(Tags tags, doc::Table& table, std::size_t cols) {
 }  // namespace
 
 doc::Table table_entity(Tags tags, std::uint64_t& cell_budget) {
-    const T all(tags);
+    const RecordView all(tags);
     std::size_t start = 0;
     while (start < tags.size() && !(tags[start].code == 100 && tags[start].text() == "AcDbTable")) ++start;
     const Tags groups = start < tags.size() ? tags.subspan(start) : tags;
-    const T head(groups.first(ostrel::dxf::first_index(groups, 171)));
+    const RecordView head(groups.first(ostrel::dxf::first_index(groups, 171)));
     std::uint64_t rows = static_cast<std::uint64_t>(std::clamp<std::int64_t>(head.id(91, 0), 0, kMaxSide));
     std::uint64_t cols = static_cast<std::uint64_t>(std::clamp<std::int64_t>(head.id(92, 0), 0, kMaxSide));
     std::uint64_t n = rows * cols;

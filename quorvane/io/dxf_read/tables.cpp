@@ -10,10 +10,11 @@
 #include "quorvane/base/record_json.hpp"
 #include "quorvane/io/dxf_ext/ext.hpp"
 #include "quorvane/io/dxf_read/tables_detail.hpp"
+#include "quorvane/io/dxf_shared/key_form.hpp"
 
 namespace quorvane::io::dxf_read::tables {
 
-Pass::Pass(doc::Drawing& drawing, Rx& context)
+Pass::Pass(doc::Drawing& drawing, ReadContext& context)
     : d(drawing),
       rx(context),
       layers(NameIndex::of(drawing.layers)),
@@ -61,7 +62,7 @@ std::optional<doc::ArrayParams> array_params(Tags record) {
     return std::move(*params);
 }
 
-void block_record(Rx& rx, const T& t, const std::string& name) {
+void block_record(ReadContext& rx, const RecordView& t, const std::string& name) {
     const std::int64_t units = t.id(70, 0);
     const auto no_explode = t.i(280);
     rx.block_settings[ostrel::base::to_ascii_upper(name)] = BlockSettings{
@@ -73,11 +74,11 @@ void block_record(Rx& rx, const T& t, const std::string& name) {
 
 // Every handle lookup is complete before any table record is built, whatever
 // the order of the tables in the section.
-void lookups(Pass& p, std::string_view type, const T& t) {
+void lookups(Pass& p, std::string_view type, const RecordView& t) {
     const Tag* handle = t.first(5);
     const Tag* name_tag = t.first(2);
     if (handle == nullptr || name_tag == nullptr) return;
-    const std::string key = handle_key(handle->str());
+    const std::string key = dxf_shared::key_form(handle->str());
     std::string name = name_tag->str();
     if (type == "STYLE") {
         if (!ostrel::base::trim_ascii(name).empty()) p.section_styles[key] = name;
@@ -96,7 +97,7 @@ void lookups(Pass& p, std::string_view type, const T& t) {
     }
 }
 
-void table_record(Pass& p, std::string_view type, const T& t) {
+void table_record(Pass& p, std::string_view type, const RecordView& t) {
     if (type == "LAYER") layer(p, t);
     else if (type == "LTYPE") linetype(p, t);
     else if (type == "STYLE") text_style(p, t);
@@ -108,7 +109,7 @@ void table_record(Pass& p, std::string_view type, const T& t) {
 
 }  // namespace
 
-void ucs(Pass& p, const T& t) {
+void ucs(Pass& p, const RecordView& t) {
     auto name = t.s(2);
     if (!name || name->empty() || p.d.ucs.size() >= MAX_RECORDS) return;
     const auto finite = [](geom::Vec3 v) {
@@ -123,11 +124,11 @@ void ucs(Pass& p, const T& t) {
     put(p.d.ucs, p.ucs, std::move(u));
 }
 
-void tables(std::span<const Tag> section, doc::Drawing& d, Rx& rx) {
+void tables(std::span<const Tag> section, doc::Drawing& d, ReadContext& rx) {
     const auto records = ostrel::dxf::record_slices(section);
     Pass p{d, rx};
-    for (const auto& r : records) lookups(p, r.name, T{r.tags});
-    for (const auto& r : records) table_record(p, r.name, T{r.tags});
+    for (const auto& r : records) lookups(p, r.name, RecordView{r.tags});
+    for (const auto& r : records) table_record(p, r.name, RecordView{r.tags});
     prune_vports(p);
 }
 

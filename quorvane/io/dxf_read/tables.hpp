@@ -19,7 +19,7 @@ namespace quorvane::io::dxf_read::tables {
 
 // One TABLES section (all its tags); a later section adds to what an earlier
 // one read.
-void tables(std::span<const ostrel::dxf::Tag> section, doc::Drawing& d, Rx& rx);
+void tables(std::span<const ostrel::dxf::Tag> section, doc::Drawing& d, ReadContext& rx);
 
 // One VPORT record (the tags after its group 0). `current` marks the record
 // that stands for the current view, whose view also goes to the header.

@@ -21,7 +21,7 @@ inline constexpr std::size_t MAX_TILES = 64;
 
 struct Pass {
     doc::Drawing& d;
-    Rx& rx;
+    ReadContext& rx;
     // Text style names by handle key of this section alone, for the shapes
     // and texts of linetype elements.
     HandleNames section_styles;
@@ -41,7 +41,7 @@ struct Pass {
     // decides whether a lone "*Active" tile is worth keeping.
     std::vector<std::optional<double>> first_twist;
 
-    Pass(doc::Drawing& drawing, Rx& context);
+    Pass(doc::Drawing& drawing, ReadContext& context);
 };
 
 // Replaces the record of the same name in place, or appends it.
@@ -63,18 +63,18 @@ std::optional<std::string> keyed(Tags data, std::string_view key);
 // The tags before the first group of code 1000 or more.
 Tags before_xdata(Tags record);
 
-void layer(Pass& p, const T& t);
-void linetype(Pass& p, const T& t);
-void text_style(Pass& p, const T& t);
-void ucs(Pass& p, const T& t);
-void dim_style(Pass& p, const T& t);
+void layer(Pass& p, const RecordView& t);
+void linetype(Pass& p, const RecordView& t);
+void text_style(Pass& p, const RecordView& t);
+void ucs(Pass& p, const RecordView& t);
+void dim_style(Pass& p, const RecordView& t);
 // A VIEW record as read; the layout names the paper space a view belongs to.
 struct ViewRead {
     doc::NamedView view;
     std::optional<std::string> layout;
 };
-std::optional<ViewRead> read_view(const T& t);
-void view(Pass& p, const T& t);
+std::optional<ViewRead> read_view(const RecordView& t);
+void view(Pass& p, const RecordView& t);
 
 // One tile of a VPORT record as read, with what the tile keeps besides its
 // corners and view.
@@ -85,10 +85,10 @@ struct TileRead {
     double twist = 0.0;
 };
 // The twist of a group in degrees as radians in [0, 2pi); 0 when absent.
-double twist_of(const T& t, std::int32_t code);
-std::optional<TileRead> read_tile(const T& t);
-void vport(Pass& p, const T& t);
-void vport_record(doc::Drawing& d, const T& t, bool current, NameIndex& configs,
+double twist_of(const RecordView& t, std::int32_t code);
+std::optional<TileRead> read_tile(const RecordView& t);
+void vport(Pass& p, const RecordView& t);
+void vport_record(doc::Drawing& d, const RecordView& t, bool current, NameIndex& configs,
                   std::vector<std::optional<double>>* first_twist);
 void prune_vports(Pass& p);
 

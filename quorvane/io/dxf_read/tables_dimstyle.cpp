@@ -7,7 +7,7 @@
 
 namespace quorvane::io::dxf_read::tables {
 
-void dim_style(Pass& p, const T& t) {
+void dim_style(Pass& p, const RecordView& t) {
     auto name = t.s(2);
     if (!name || name->empty() || p.d.dim_styles.size() >= MAX_RECORDS) return;
     const dxf_ext::DimHandleMaps maps{p.rx.text_styles, p.rx.blocks, p.rx.linetypes};

@@ -11,12 +11,14 @@
 #include "quorvane/fonts/windows_font.hpp"
 #include "quorvane/io/dxf_ext/ext.hpp"
 #include "quorvane/io/dxf_read/tables_detail.hpp"
+#include "quorvane/io/dxf_shared/key_form.hpp"
+#include "quorvane/io/dxf_shared/lineweight.hpp"
 
 namespace quorvane::io::dxf_read::tables {
 
 namespace {
 
-color::Color layer_color(const T& t) {
+color::Color layer_color(const RecordView& t) {
     if (const auto rgb = t.i(420)) {
         const auto v = static_cast<std::uint32_t>(*rgb);
         return color::Color::true_color(static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
@@ -30,9 +32,9 @@ color::Color layer_color(const T& t) {
 
 // A layer without a lineweight has the Default one; a value reads as an
 // entity's does.
-doc::Lineweight layer_lineweight(const T& t) {
+doc::Lineweight layer_lineweight(const RecordView& t) {
     const auto n = t.i(370);
-    return n ? lineweight(*n) : doc::Lineweight::Default;
+    return n ? dxf_shared::lineweight_of_group(*n) : doc::Lineweight::Default;
 }
 
 std::uint8_t layer_transparency(Tags record) {
@@ -58,7 +60,7 @@ std::optional<std::string> layer_description(Tags record) {
 
 }  // namespace
 
-void layer(Pass& p, const T& t) {
+void layer(Pass& p, const RecordView& t) {
     auto name = t.s(2);
     if (!name || name->empty() || p.d.layers.size() >= MAX_RECORDS) return;
     doc::Layer l = doc::Layer::make(std::move(*name));
@@ -72,7 +74,7 @@ void layer(Pass& p, const T& t) {
     l.lineweight = layer_lineweight(t);
     l.plot = t.id(290, 1) != 0;
     if (const auto h = t.s(390)) {
-        const auto it = p.rx.plot_styles.find(handle_key(*h));
+        const auto it = p.rx.plot_styles.find(dxf_shared::key_form(*h));
         if (it != p.rx.plot_styles.end()) l.plot_style = it->second;
     }
     l.transparency = layer_transparency(t.tags());
@@ -113,7 +115,7 @@ void dash_group(const Pass& p, doc::DashElement& e, const Tag& tag) {
         case 46: if (std::isfinite(v)) e.scale = v; return;
         case 50: if (std::isfinite(v)) e.rotation = v; return;
         case 340: {
-            const std::string key = handle_key(tag.str());
+            const std::string key = dxf_shared::key_form(tag.str());
             const auto it = p.section_styles.find(key);
             if (it != p.section_styles.end() && !ostrel::base::trim_ascii(it->second).empty()) {
                 e.style = it->second;
@@ -133,7 +135,7 @@ void dash_group(const Pass& p, doc::DashElement& e, const Tag& tag) {
 
 }  // namespace
 
-void linetype(Pass& p, const T& t) {
+void linetype(Pass& p, const RecordView& t) {
     auto name = t.s(2);
     // An existing linetype is never replaced: the built-in ones keep their own
     // definitions, and of several records of one name the first counts.
@@ -185,7 +187,7 @@ std::string style_font(Tags record, std::string font) {
 
 }  // namespace
 
-void text_style(Pass& p, const T& t) {
+void text_style(Pass& p, const RecordView& t) {
     auto name = t.s(2);
     if (!name || name->empty() || p.d.text_styles.size() >= MAX_RECORDS) return;
     doc::TextStyle s;

@@ -21,7 +21,7 @@ bool finite2(double a, double b) { return std::isfinite(a) && std::isfinite(b); 
 
 // Snap, grid, snap base, icon and snap angle of the current viewport; a value
 // that fails its condition leaves the header variable as it was.
-void current_header(doc::Header& h, const T& t) {
+void current_header(doc::Header& h, const RecordView& t) {
     const auto pair = [&](std::int32_t code) -> std::optional<geom::Vec2> {
         const auto x = t.f(code), y = t.f(code + 10);
         if (!x || !y || !finite2(*x, *y)) return std::nullopt;
@@ -39,12 +39,12 @@ bool in_window(double v) { return std::isfinite(v) && v >= -1e-9 && v <= 1.00000
 
 }  // namespace
 
-double twist_of(const T& t, std::int32_t code) {
+double twist_of(const RecordView& t, std::int32_t code) {
     const auto deg = t.f(code);
     return deg ? reduced(*deg * kDegToRad) : 0.0;
 }
 
-std::optional<TileRead> read_tile(const T& t) {
+std::optional<TileRead> read_tile(const RecordView& t) {
     const auto name = t.s(2);
     if (!name || ostrel::base::trim_ascii(*name).empty()) return std::nullopt;
     TileRead r;
@@ -71,7 +71,7 @@ std::optional<TileRead> read_tile(const T& t) {
 
 namespace {
 
-void view_header(doc::Header& h, const T& t) {
+void view_header(doc::Header& h, const RecordView& t) {
     const std::optional<std::string> name = t.s(2);
     if (!name || !is_active(ostrel::base::trim_ascii(*name)) || !t.has(12) || !t.has(22)) return;
     const double height = t.fd(40, 0.0);
@@ -86,7 +86,7 @@ void view_header(doc::Header& h, const T& t) {
 
 }  // namespace
 
-void vport_record(doc::Drawing& d, const T& t, bool current, NameIndex& configs,
+void vport_record(doc::Drawing& d, const RecordView& t, bool current, NameIndex& configs,
                   std::vector<std::optional<double>>* first_twist) {
     if (current) view_header(d.header, t);
     auto read = read_tile(t);
@@ -107,10 +107,10 @@ void vport_record(doc::Drawing& d, const T& t, bool current, NameIndex& configs,
 
 void vport_record(doc::Drawing& d, std::span<const Tag> tags, bool current) {
     NameIndex configs = NameIndex::of(d.vport_configs);
-    vport_record(d, T{tags}, current, configs, nullptr);
+    vport_record(d, RecordView{tags}, current, configs, nullptr);
 }
 
-void vport(Pass& p, const T& t) {
+void vport(Pass& p, const RecordView& t) {
     bool current = false;
     if (!p.current_vport_seen) {
         const auto name = t.s(2);
@@ -136,7 +136,7 @@ void prune_vports(Pass& p) {
     configs.resize(kept);
 }
 
-std::optional<ViewRead> read_view(const T& t) {
+std::optional<ViewRead> read_view(const RecordView& t) {
     auto name = t.s(2);
     const auto height = t.f(40), width = t.f(41);
     const auto positive = [](const std::optional<double>& v) { return v && std::isfinite(*v) && *v > 0.0; };
@@ -155,7 +155,7 @@ std::optional<ViewRead> read_view(const T& t) {
     return r;
 }
 
-void view(Pass& p, const T& t) {
+void view(Pass& p, const RecordView& t) {
     if (p.d.views.size() >= MAX_RECORDS) return;
     auto read = read_view(t);
     if (!read) return;

@@ -9,7 +9,7 @@
 #include "ostrel/dxf/tag.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/fonts/mtext_parse.hpp"
-#include "quorvane/io/dxf_read/mtext_dxf.hpp"
+#include "quorvane/io/dxf_shared/mtext_groups.hpp"
 
 namespace quorvane::io::dxf_read::text {
 
@@ -19,7 +19,7 @@ constexpr double kMinHeight = 1e-9;
 
 // Text in a mirrored object coordinate system reads backwards unless its
 // alignment swaps sides: left becomes right and the anchor points move over.
-void unmirror(const T& t, doc::Text& x) {
+void unmirror(const RecordView& t, doc::Text& x) {
     const geom::Vec3 e{t.fd(210, 0.0), t.fd(220, 0.0), t.fd(230, 1.0)};
     const geom::Vec3 ins = ocs_n(e, x.insert);
     const bool has11 = t.has(11);
@@ -60,7 +60,7 @@ std::uint8_t mirrored_attach(std::uint8_t a) {
 
 }  // namespace
 
-doc::Text text_from(const T& t) {
+doc::Text text_from(const RecordView& t) {
     doc::Text x;
     const std::int64_t h = t.id(72, 0);
     x.halign = (h >= 0 && h <= 5) ? static_cast<doc::HAlign>(h) : doc::HAlign::Left;
@@ -69,7 +69,7 @@ doc::Text text_from(const T& t) {
     x.insert = t.p(10);
     if ((x.halign != doc::HAlign::Left || x.valign != doc::VAlign::Baseline) && t.has(11)) x.align_pt = t.p(11);
     x.height = std::max(t.fd(40, 0.2), kMinHeight);
-    x.value = mtext_dxf::decode(t.s(1).value_or(""), false);
+    x.value = dxf_shared::mtext_groups::decode(t.s(1).value_or(""), false);
     x.rotation = t.fd(50, 0.0) * kDegToRad;
     x.width_factor = t.fd(41, 1.0);
     x.oblique = t.fd(51, 0.0) * kDegToRad;
@@ -81,19 +81,19 @@ doc::Text text_from(const T& t) {
 doc::MText mtext_from(Tags tags, const doc::Common& common) {
     doc::MText m;
     double col_width = 0.0;
-    if (auto c = mtext_dxf::read_columns(tags)) {
+    if (auto c = dxf_shared::mtext_groups::read_columns(tags)) {
         m.columns = std::move(c->first);
         col_width = c->second;
     }
     const Tags main = tags.first(ostrel::dxf::first_index(tags, 101));
-    const T t(main);
+    const RecordView t(main);
     std::string contents;
     for (const Tag& tag : main)
         if (tag.code == 3) contents += tag.str();
     if (auto one = t.s(1)) contents += *one;
-    m.contents = mtext_dxf::decode(contents, true);
+    m.contents = dxf_shared::mtext_groups::decode(contents, true);
 
-    const T head(main.first(ostrel::dxf::first_index(main, 75)));
+    const RecordView head(main.first(ostrel::dxf::first_index(main, 75)));
     const double dx = head.fd(11, 0.0), dy = head.fd(21, 0.0);
     if (head.has(11) && head.has(21) && !(dx == 0.0 && dy == 0.0)) {
         m.rotation = reduced(std::atan2(dy, dx));
@@ -129,21 +129,21 @@ doc::Attrib attdef(Tags tags, const doc::Common& common) {
         a.multiline = std::move(ml);
     }
     const Tags part = tags.first(at);
-    const T t(part);
+    const RecordView t(part);
     a.text = text_from(t);
     if (a.multiline) a.text.value = a.multiline->read_as;
     a.tag = t.s(2).value_or("");
     const std::int64_t f = t.id(70, 0);
     a.invisible = (f & 1) != 0;
     a.constant = (f & 2) != 0;
-    a.prompt = mtext_dxf::decode(t.s(3).value_or(""), false);
+    a.prompt = dxf_shared::mtext_groups::decode(t.s(3).value_or(""), false);
     a.modes = attrib_modes(part);
     return a;
 }
 
 doc::AttribModes attrib_modes(Tags tags) {
     doc::AttribModes m;
-    const std::int64_t f = T(tags).id(70, 0);
+    const std::int64_t f = RecordView(tags).id(70, 0);
     m.verify = (f & 4) != 0;
     m.preset = (f & 8) != 0;
     std::size_t k = 0;
@@ -158,7 +158,7 @@ doc::AttribModes attrib_modes(Tags tags) {
     return m;
 }
 
-doc::AttribProps attrib_props(const T& t, std::string_view owner_layer) {
+doc::AttribProps attrib_props(const RecordView& t, std::string_view owner_layer) {
     doc::AttribProps p;
     const doc::Common c = common(t);
     if (auto l = t.s(8); l && !l->empty() && !ostrel::base::equals_ascii_nocase(*l, owner_layer)) p.layer = *l;

@@ -16,13 +16,13 @@ namespace quorvane::io::dxf_read::text {
 
 // TEXT, and the text part of ATTDEF and ATTRIB records. Text in a mirrored
 // object coordinate system is brought into world coordinates.
-doc::Text text_from(const T& t);
+doc::Text text_from(const RecordView& t);
 // MTEXT, and the embedded MText of a multiline attribute; of `common` only
 // the extrusion's z is used (a mirrored text turns half a turn).
 doc::MText mtext_from(Tags tags, const doc::Common& common);
 doc::Attrib attdef(Tags tags, const doc::Common& common);
 doc::AttribModes attrib_modes(Tags tags);
 // The properties an attribute sets apart from its block reference on `owner_layer`.
-doc::AttribProps attrib_props(const T& t, std::string_view owner_layer);
+doc::AttribProps attrib_props(const RecordView& t, std::string_view owner_layer);
 
 }  // namespace quorvane::io::dxf_read::text

@@ -48,7 +48,7 @@ const std::string* lookup(const NameHandles& map, const std::string& key, const 
     return nullptr;
 }
 
-void saved_layer(W& w, const doc::Layer& l, const ctx::Ctx& c, bool named_styles) {
+void saved_layer(TagWriter& w, const doc::Layer& l, const ctx::WriteContext& c, bool named_styles) {
     const auto layer = w.layers.find(ostrel::base::to_ascii_upper(l.name));
     // A layer the file does not hold cannot be pointed at.
     if (layer == w.layers.end()) return;
@@ -78,7 +78,7 @@ bool named_plot_styles(const doc::Drawing& drawing) {
 
 }  // namespace
 
-void write_layer_states(W& w, const doc::Drawing& drawing, const ctx::Ctx& c) {
+void write_layer_states(TagWriter& w, const doc::Drawing& drawing, const ctx::WriteContext& c) {
     const dxf_layer_states::Plan& plan = c.layer_states;
     if (plan.entries.empty()) return;
     std::vector<std::pair<const doc::LayerState*, const std::string*>> states;
@@ -115,7 +115,7 @@ void write_layer_states(W& w, const doc::Drawing& drawing, const ctx::Ctx& c) {
     }
 }
 
-void write_dim_assoc(W& w, const ctx::Ctx& c) {
+void write_dim_assoc(TagWriter& w, const ctx::WriteContext& c) {
     std::vector<std::pair<std::uint64_t, const ctx::AssocObj*>> order;
     order.reserve(c.assoc.size());
     for (const auto& [dim, obj] : c.assoc) order.emplace_back(dim.value, &obj);

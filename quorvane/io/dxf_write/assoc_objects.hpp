@@ -17,9 +17,9 @@
 namespace quorvane::io::dxf_write::sections::assoc_objects {
 
 // Nothing when the plan holds no standard-form state.
-void write_layer_states(W& w, const doc::Drawing& drawing, const ctx::Ctx& c);
+void write_layer_states(TagWriter& w, const doc::Drawing& drawing, const ctx::WriteContext& c);
 // In ascending order of dimension handle.
-void write_dim_assoc(W& w, const ctx::Ctx& c);
+void write_dim_assoc(TagWriter& w, const ctx::WriteContext& c);
 
 // The colour index of a saved layer: ByLayer 255, ByBlock 1, an index (0
 // raised to 1), a true colour the nearest palette entry.

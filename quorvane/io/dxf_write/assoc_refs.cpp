@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "quorvane/doc/entities/entity.hpp"
+#include "quorvane/io/dxf_shared/dim_assoc_points.hpp"
 
 namespace quorvane::io::dxf_write::assoc {
 
@@ -33,23 +34,6 @@ const doc::Entity* find(const doc::Drawing& drawing, doc::Handle h) {
 // Kinds a standard reference cannot point into.
 bool unreferable(const doc::Entity& e) {
     return std::holds_alternative<doc::Polyline3d>(e.kind) || doc::kind_is<doc::MLine>(e.kind);
-}
-
-std::span<const std::string_view> points_of(doc::DimKind::Kind k) {
-    static constexpr std::string_view two[] = {"p13", "p14"};
-    static constexpr std::string_view four[] = {"p13", "p14", "p15", "p16"};
-    using K = doc::DimKind::Kind;
-    switch (k) {
-        case K::Linear:
-        case K::Aligned:
-        case K::ArcLength: return two;
-        case K::Angular: return four;
-        case K::Angular3P: return std::span<const std::string_view>(four).first(3);
-        case K::Ordinate: return std::span<const std::string_view>(two).first(1);
-        case K::Diameter:
-        case K::Radius: return {};
-    }
-    return {};
 }
 
 geom::Vec3 point_named(const doc::Dimension& d, std::string_view name) {
@@ -156,7 +140,7 @@ StdAssoc std_assoc_refs(const doc::Drawing& drawing, const doc::Dimension& dim) 
     using K = doc::DimKind::Kind;
     if (dim.kind.kind() == K::Diameter || dim.kind.kind() == K::Radius) return radial(drawing, dim);
     StdAssoc out;
-    const auto names = points_of(dim.kind.kind());
+    const auto names = dxf_shared::assoc_point_names(dim.kind.kind());
     for (std::size_t i = 0; i < names.size(); ++i) {
         const auto a = std::find_if(dim.assoc.begin(), dim.assoc.end(),
                                     [&](const doc::DimAssoc& x) { return x.point == names[i]; });

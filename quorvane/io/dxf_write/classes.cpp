@@ -60,7 +60,7 @@ constexpr ClassRow SCALE{"SCALE", "AcDbScale", 0, false};
 
 }  // namespace
 
-std::vector<ClassRow> class_rows(const doc::Drawing& drawing, const ctx::Ctx& c) {
+std::vector<ClassRow> class_rows(const doc::Drawing& drawing, const ctx::WriteContext& c) {
     const Held h = held(drawing);
     std::vector<ClassRow> rows{TABLESTYLE, MLEADERSTYLE, DICTIONARY_DEFAULT, PLACEHOLDER};
     if (!c.table_blocks.empty()) rows.push_back(TABLE);
@@ -73,7 +73,7 @@ std::vector<ClassRow> class_rows(const doc::Drawing& drawing, const ctx::Ctx& c)
     return rows;
 }
 
-void write_classes(W& w, const doc::Drawing& drawing, const ctx::Ctx& c) {
+void write_classes(TagWriter& w, const doc::Drawing& drawing, const ctx::WriteContext& c) {
     w.s(0, "SECTION");
     w.s(2, "CLASSES");
     for (const ClassRow& row : class_rows(drawing, c)) {

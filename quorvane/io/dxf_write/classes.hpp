@@ -29,10 +29,10 @@ struct ClassRow {
 
 // The rows the drawing needs, in the order written. Reads the record release
 // and the table-block, associativity and image plans of the context.
-std::vector<ClassRow> class_rows(const doc::Drawing& drawing, const ctx::Ctx& c);
+std::vector<ClassRow> class_rows(const doc::Drawing& drawing, const ctx::WriteContext& c);
 
 // The whole section, from (0, "SECTION") to (0, "ENDSEC"), without counts.
-void write_classes(W& w, const doc::Drawing& drawing, const ctx::Ctx& c);
+void write_classes(TagWriter& w, const doc::Drawing& drawing, const ctx::WriteContext& c);
 
 }  // namespace quorvane::io::dxf_write::classes
 

@@ -47,7 +47,7 @@ void push_lineweight(TagList& tags, const doc::Lineweight& lw, const doc::Common
     }
 }
 
-void reactors(W& w, doc::Handle handle, const ctx::AssocObj* assoc) {
+void reactors(TagWriter& w, doc::Handle handle, const ctx::AssocObj* assoc) {
     std::vector<std::string> list;
     if (assoc) list.push_back(assoc->assoc);
     if (auto it = w.reactors.find(handle); it != w.reactors.end()) {
@@ -56,12 +56,12 @@ void reactors(W& w, doc::Handle handle, const ctx::AssocObj* assoc) {
     if (!list.empty()) w.group("ACAD_REACTORS", 330, list);
 }
 
-void ltscale(W& w, double s) {
+void ltscale(TagWriter& w, double s) {
     if (std::isnan(s) || !(std::fabs(s - 1.0) > 1e-12)) return;
     w.r(48, s);
 }
 
-void transparency(W& w, const doc::Transparency& t) {
+void transparency(TagWriter& w, const doc::Transparency& t) {
     using Kind = doc::Transparency::Kind;
     if (t.kind() == Kind::ByLayer) return;
     if (t.kind() == Kind::ByBlock) {
@@ -72,7 +72,7 @@ void transparency(W& w, const doc::Transparency& t) {
     w.i(440, 0x02000000 + (100 - p) * 255 / 100);
 }
 
-void plot_style(W& w, std::string_view name) {
+void plot_style(TagWriter& w, std::string_view name) {
     const std::string_view trimmed = ostrel::base::trim_unicode(name);
     if (ostrel::base::equals_ascii_nocase(trimmed, "BYBLOCK")) w.i(380, 1);
     if (auto it = w.plot_styles.find(ostrel::base::to_ascii_upper(trimmed)); it != w.plot_styles.end()) w.s(390, it->second);
@@ -91,7 +91,7 @@ void append(TagList& out, const TagList& list) {
 
 }  // namespace
 
-void common_x(W& w, const doc::Entity& entity, std::string_view owner, bool paper, std::string_view subclass,
+void common_x(TagWriter& w, const doc::Entity& entity, std::string_view owner, bool paper, std::string_view subclass,
               const ctx::AssocObj* assoc) {
     w.s(5, entity.handle.hex());
     reactors(w, entity.handle, assoc);
@@ -138,7 +138,7 @@ AttribCommon attrib_common(const doc::Drawing& drawing, const doc::Entity& refer
     return AttribCommon{std::move(effective), std::move(base)};
 }
 
-void dim_xdata(W& w, const doc::Dimension& dim, const ctx::Ctx& c) {
+void dim_xdata(TagWriter& w, const doc::Dimension& dim, const ctx::WriteContext& c) {
     const TagList dstyle = dxf_ext::dimvar_list("DSTYLE", dim.overrides, c.lookups());
     if (!dstyle.empty()) {
         w.s(1001, "ACAD");

@@ -36,7 +36,7 @@ namespace quorvane::io::dxf_write::common {
 // empty), "AcDbEntity", (67, 1) in paper space, the layer and property groups,
 // linetype scale, visibility, transparency and plot style. The subclass marker
 // is left out when empty.
-void common_x(W& w, const doc::Entity& entity, std::string_view owner, bool paper, std::string_view subclass,
+void common_x(TagWriter& w, const doc::Entity& entity, std::string_view owner, bool paper, std::string_view subclass,
               const ctx::AssocObj* assoc = nullptr);
 
 // Groups 8, 6, 62, 420 and 370. Without a base, ByLayer linetype, colour and
@@ -56,7 +56,7 @@ AttribCommon attrib_common(const doc::Drawing& drawing, const doc::Entity& refer
 // The DIMENSION record's extended data: its style overrides as the "ACAD"
 // DSTYLE list, then the program's own ARCLEN, ASSOC and MARKS records under
 // "QUORVANE". Nothing for a dimension that has none of them.
-void dim_xdata(W& w, const doc::Dimension& dim, const ctx::Ctx& c);
+void dim_xdata(TagWriter& w, const doc::Dimension& dim, const ctx::WriteContext& c);
 
 // The handles of a hatch's boundary objects that `keep` accepts, as handle
 // texts in the hatch's order.

@@ -50,7 +50,7 @@ bool has_own_arrow(const nlohmann::json& style, std::string_view field) {
 
 }  // namespace
 
-void write_dimstyle_record(W& w, const ctx::Ctx& c, const doc::DimStyle& style, std::string_view table,
+void write_dimstyle_record(TagWriter& w, const ctx::WriteContext& c, const doc::DimStyle& style, std::string_view table,
                            Version header_release) {
     layout::record_head(w, "DIMSTYLE", table, "AcDbDimStyleTableRecord");
     w.s(2, style.name);
@@ -58,7 +58,7 @@ void write_dimstyle_record(W& w, const ctx::Ctx& c, const doc::DimStyle& style, 
     const nlohmann::json values = record::to_value(style);
     const nlohmann::json defaults = record::to_value(doc::DimStyle{});
     // The newer values, as (1070 code, value) pairs in extended-data form.
-    W newer;
+    TagWriter newer;
     for (const std::int32_t code : RECORD_ORDER) {
         const dxf_ext::DimVarRow* row = dxf_ext::dim_field(code);
         if (row == nullptr) continue;
@@ -98,7 +98,7 @@ void write_dimstyle_record(W& w, const ctx::Ctx& c, const doc::DimStyle& style, 
     w.s(1002, "}");
 }
 
-void write_dimstyle_table(W& w, const ctx::Ctx& c, const doc::Drawing& drawing, Version header_release) {
+void write_dimstyle_table(TagWriter& w, const ctx::WriteContext& c, const doc::Drawing& drawing, Version header_release) {
     const std::string table = layout::table_head_x(w, "DIMSTYLE", drawing.dim_styles.size(), std::nullopt);
     w.s(100, "AcDbDimStyleTable");
     w.i(71, 0);

@@ -15,10 +15,10 @@ namespace quorvane::io::dxf_write::dimstyle {
 
 // The whole table, from its head to "ENDTAB". The text-style, linetype and
 // arrowhead-block maps of the context must be complete.
-void write_dimstyle_table(W& w, const ctx::Ctx& c, const doc::Drawing& drawing, Version header_release);
+void write_dimstyle_table(TagWriter& w, const ctx::WriteContext& c, const doc::Drawing& drawing, Version header_release);
 
 // One record of the table owned by `table` (the table's handle text).
-void write_dimstyle_record(W& w, const ctx::Ctx& c, const doc::DimStyle& style, std::string_view table,
+void write_dimstyle_record(TagWriter& w, const ctx::WriteContext& c, const doc::DimStyle& style, std::string_view table,
                            Version header_release);
 
 }  // namespace quorvane::io::dxf_write::dimstyle

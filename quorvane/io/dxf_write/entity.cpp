@@ -6,21 +6,21 @@
 
 namespace quorvane::io::dxf_write::entity {
 
-void head(W& w, const doc::Entity& e, std::string_view type, std::string_view subclass, std::string_view owner,
+void head(TagWriter& w, const doc::Entity& e, std::string_view type, std::string_view subclass, std::string_view owner,
           bool paper) {
     w.s(0, type);
     common::common_x(w, e, owner, paper, subclass);
 }
 
-void sub_head(W& w, std::string_view type, const doc::Entity& parent) {
+void sub_head(TagWriter& w, std::string_view type, const doc::Entity& parent) {
     w.s(0, type);
-    w.s(5, w.h());
+    w.s(5, w.handles.issue_hex());
     w.s(330, parent.handle.hex());
     w.s(100, "AcDbEntity");
     w.s(8, parent.common.layer);
 }
 
-void thickness(W& w, const doc::Common& common) {
+void thickness(TagWriter& w, const doc::Common& common) {
     if (common.thickness != 0.0) w.r(39, common.thickness);
 }
 
@@ -36,8 +36,8 @@ void append(TagList& out, std::span<const Tag> tags) {
     }
 }
 
-void entity(W& w, const doc::Drawing& drawing, const doc::Entity& e, std::string_view owner, bool paper,
-            const ctx::Ctx& c) {
+void entity(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& e, std::string_view owner, bool paper,
+            const ctx::WriteContext& c) {
     using K = doc::EntityKind;
     switch (e.kind.index()) {
         case K::LineKind: write_line(w, e, owner, paper); return;

@@ -25,13 +25,13 @@ std::optional<geom::Vec3> line_extrusion(const geom::Vec3& e) {
     return v;
 }
 
-void corners(W& w, const std::array<geom::Vec3, 4>& c) {
+void corners(TagWriter& w, const std::array<geom::Vec3, 4>& c) {
     for (std::size_t k = 0; k < 4; ++k) w.p(10 + static_cast<std::int32_t>(k), c[k]);
 }
 
 }  // namespace
 
-void write_line(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
+void write_line(TagWriter& w, const doc::Entity& e, std::string_view owner, bool paper) {
     const auto& x = doc::kind_at<K::LineKind>(e.kind);
     head(w, e, "LINE", "AcDbLine", owner, paper);
     thickness(w, e.common);
@@ -40,7 +40,7 @@ void write_line(W& w, const doc::Entity& e, std::string_view owner, bool paper) 
     if (auto n = line_extrusion(e.common.extrusion)) w.p(210, *n);
 }
 
-void write_point(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
+void write_point(TagWriter& w, const doc::Entity& e, std::string_view owner, bool paper) {
     const auto& x = doc::kind_at<K::PointKind>(e.kind);
     head(w, e, "POINT", "AcDbPoint", owner, paper);
     w.p(10, x.p);
@@ -48,7 +48,7 @@ void write_point(W& w, const doc::Entity& e, std::string_view owner, bool paper)
     if (x.angle != 0.0) w.r(50, degrees(x.angle));
 }
 
-void write_circle(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
+void write_circle(TagWriter& w, const doc::Entity& e, std::string_view owner, bool paper) {
     const auto& x = doc::kind_at<K::CircleKind>(e.kind);
     head(w, e, "CIRCLE", "AcDbCircle", owner, paper);
     thickness(w, e.common);
@@ -56,7 +56,7 @@ void write_circle(W& w, const doc::Entity& e, std::string_view owner, bool paper
     w.r(40, x.radius);
 }
 
-void write_arc(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
+void write_arc(TagWriter& w, const doc::Entity& e, std::string_view owner, bool paper) {
     const auto& x = doc::kind_at<K::ArcKind>(e.kind);
     head(w, e, "ARC", "AcDbCircle", owner, paper);
     thickness(w, e.common);
@@ -67,7 +67,7 @@ void write_arc(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
     w.r(51, degrees(x.end));
 }
 
-void write_ellipse(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
+void write_ellipse(TagWriter& w, const doc::Entity& e, std::string_view owner, bool paper) {
     const auto& x = doc::kind_at<K::EllipseKind>(e.kind);
     head(w, e, "ELLIPSE", "AcDbEllipse", owner, paper);
     w.p(10, x.center);
@@ -78,7 +78,7 @@ void write_ellipse(W& w, const doc::Entity& e, std::string_view owner, bool pape
     w.r(42, x.end);
 }
 
-void write_ray_line(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
+void write_ray_line(TagWriter& w, const doc::Entity& e, std::string_view owner, bool paper) {
     const bool ray = e.kind.index() == K::RayKind;
     const doc::RayLine& x = ray ? doc::kind_at<K::RayKind>(e.kind) : doc::kind_at<K::XLineKind>(e.kind);
     head(w, e, ray ? "RAY" : "XLINE", ray ? "AcDbRay" : "AcDbXline", owner, paper);
@@ -86,7 +86,7 @@ void write_ray_line(W& w, const doc::Entity& e, std::string_view owner, bool pap
     w.p(11, x.dir);
 }
 
-void write_solid(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
+void write_solid(TagWriter& w, const doc::Entity& e, std::string_view owner, bool paper) {
     const bool solid = e.kind.index() == K::SolidKind;
     const doc::Solid& x = solid ? doc::kind_at<K::SolidKind>(e.kind) : doc::kind_at<K::TraceKind>(e.kind);
     head(w, e, solid ? "SOLID" : "TRACE", "AcDbTrace", owner, paper);
@@ -94,7 +94,7 @@ void write_solid(W& w, const doc::Entity& e, std::string_view owner, bool paper)
     thickness(w, e.common);
 }
 
-void write_face3d(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
+void write_face3d(TagWriter& w, const doc::Entity& e, std::string_view owner, bool paper) {
     const auto& x = doc::kind_at<K::Face3dKind>(e.kind);
     head(w, e, "3DFACE", "AcDbFace", owner, paper);
     corners(w, x.corners);

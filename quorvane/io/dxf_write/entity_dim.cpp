@@ -7,7 +7,7 @@
 #include "quorvane/doc/entities/dimension.hpp"
 #include "quorvane/doc/entities/leader.hpp"
 #include "quorvane/doc/entities/tolerance.hpp"
-#include "quorvane/io/dxf_read/mtext_dxf.hpp"
+#include "quorvane/io/dxf_shared/mtext_groups.hpp"
 #include "quorvane/io/dxf_write/common_groups.hpp"
 #include "quorvane/io/dxf_write/entity_kinds.hpp"
 #include "quorvane/render/dim_geometry.hpp"
@@ -45,7 +45,7 @@ std::int64_t dim_type(const doc::Dimension& d) {
 
 // The block name written as group 2: the planned block, else the dimension's
 // own non-empty block name, else nothing.
-std::string block_name(const doc::Entity& entity, const doc::Dimension& d, const ctx::Ctx& c) {
+std::string block_name(const doc::Entity& entity, const doc::Dimension& d, const ctx::WriteContext& c) {
     if (const auto it = c.dim_blocks.find(entity.handle); it != c.dim_blocks.end()) return it->second;
     if (d.block && !d.block->empty()) return *d.block;
     return {};
@@ -64,7 +64,7 @@ Measured measured(const doc::Drawing& drawing, const doc::Dimension& d) {
     return {g.measurement, geom::Vec3{g.text_pos.x, g.text_pos.y, 0.0}};
 }
 
-void oblique(W& w, const doc::Dimension& d) {
+void oblique(TagWriter& w, const doc::Dimension& d) {
     if (!d.marks.oblique || !std::isfinite(*d.marks.oblique)) return;
     const double ob = *d.marks.oblique;
     if (d.kind.kind() == K::Linear) {
@@ -75,7 +75,7 @@ void oblique(W& w, const doc::Dimension& d) {
     }
 }
 
-void kind_groups(W& w, const doc::Dimension& d) {
+void kind_groups(TagWriter& w, const doc::Dimension& d) {
     switch (d.kind.kind()) {
         case K::Linear:
             w.s(100, "AcDbAlignedDimension");
@@ -129,8 +129,8 @@ void kind_groups(W& w, const doc::Dimension& d) {
 
 }  // namespace
 
-void write_dimension(W& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
-                     const ctx::Ctx& c) {
+void write_dimension(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
+                     const ctx::WriteContext& c) {
     const auto* d = doc::kind_if<doc::Dimension>(entity.kind);
     if (d == nullptr) return;
     w.s(0, "DIMENSION");
@@ -143,15 +143,15 @@ void write_dimension(W& w, const doc::Drawing& drawing, const doc::Entity& entit
     if (d->block && d->insertion_point != geom::Vec3{}) w.p(12, d->insertion_point);
     w.i(70, dim_type(*d));
     w.r(42, m.value);
-    if (!d->text.empty()) w.s(1, dxf_read::mtext_dxf::encode_line(d->text));
+    if (!d->text.empty()) w.s(1, dxf_shared::mtext_groups::encode_line(d->text));
     w.s(3, d->style);
     if (d->text_rotation != 0.0) w.r(53, degrees(d->text_rotation));
     kind_groups(w, *d);
     common::dim_xdata(w, *d, c);
 }
 
-void write_leader(W& w, const doc::Drawing&, const doc::Entity& entity, std::string_view owner, bool paper,
-                  const ctx::Ctx&) {
+void write_leader(TagWriter& w, const doc::Drawing&, const doc::Entity& entity, std::string_view owner, bool paper,
+                  const ctx::WriteContext&) {
     const auto* l = doc::kind_if<doc::Leader>(entity.kind);
     if (l == nullptr) return;
     w.s(0, "LEADER");
@@ -163,8 +163,8 @@ void write_leader(W& w, const doc::Drawing&, const doc::Entity& entity, std::str
     for (const auto& v : l->vertices) w.p(10, v);
 }
 
-void write_tolerance(W& w, const doc::Drawing&, const doc::Entity& entity, std::string_view owner, bool paper,
-                     const ctx::Ctx&) {
+void write_tolerance(TagWriter& w, const doc::Drawing&, const doc::Entity& entity, std::string_view owner, bool paper,
+                     const ctx::WriteContext&) {
     const auto* t = doc::kind_if<doc::Tolerance>(entity.kind);
     if (t == nullptr) return;
     w.s(0, "TOLERANCE");

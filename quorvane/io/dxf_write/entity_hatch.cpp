@@ -11,6 +11,7 @@
 #include "quorvane/doc/entities/hatch.hpp"
 #include "quorvane/doc/library/library_patterns.hpp"
 #include "quorvane/io/dxf_write/common_groups.hpp"
+#include "quorvane/io/dxf_shared/angles.hpp"
 #include "quorvane/io/dxf_write/entity_kinds.hpp"
 #include "quorvane/io/exact_reals.hpp"
 
@@ -18,10 +19,8 @@ namespace quorvane::io::dxf_write::entity {
 
 namespace {
 
-constexpr double RAD = 1.0 / 57.29577951308232;
-// The reader's own factors between degrees and radians.
-constexpr double TO_DEGREES = 57.29577951308232;
-constexpr double DEG_TO_RAD = 0.017453292519943295;
+using dxf_shared::kDegToRad;
+using dxf_shared::kRadToDeg;
 constexpr std::size_t XDATA_TEXT_BYTES = 255;
 
 void store_reactors(const doc::EntityStore& store, ReactorLists& out) {
@@ -40,12 +39,12 @@ void store_reactors(const doc::EntityStore& store, ReactorLists& out) {
     }
 }
 
-bool lists(const W& w, doc::Handle source, const std::string& hatch) {
+bool lists(const TagWriter& w, doc::Handle source, const std::string& hatch) {
     const auto it = w.reactors.find(source);
     return it != w.reactors.end() && std::find(it->second.begin(), it->second.end(), hatch) != it->second.end();
 }
 
-void loops(W& w, const doc::Entity& entity, const doc::Hatch& h) {
+void loops(TagWriter& w, const doc::Entity& entity, const doc::Hatch& h) {
     const std::string own = entity.handle.hex();
     w.i(91, static_cast<std::int64_t>(h.loops.size()));
     for (const doc::HatchLoop& loop : h.loops) {
@@ -84,7 +83,7 @@ struct ReadBack {
     geom::Vec2 origin;
     Turn back_from_hatch{-angle};
 
-    double line_angle(double degrees) const { return degrees - angle * TO_DEGREES; }
+    double line_angle(double degrees) const { return degrees - angle * kRadToDeg; }
     geom::Vec2 base(geom::Vec2 written) const { return back_from_hatch(written - origin) / scale; }
     geom::Vec2 offset(geom::Vec2 written, const Turn& back_from_line) const {
         return back_from_line(written) / scale;
@@ -101,18 +100,18 @@ struct WrittenLine {
 WrittenLine written_line(const doc::PatternLine& l, const doc::Hatch& h, const ReadBack& back) {
     const double t = h.angle;
     const double s = h.scale;
-    const double phi = l.angle * RAD + t;
+    const double phi = l.angle * kDegToRad + t;
     const double bx = l.origin[0], by = l.origin[1];
     const double dx = l.delta[0], dy = l.delta[1];
     const double base_size = std::max({std::abs(h.origin.x), std::abs(h.origin.y), std::hypot(bx, by) * std::abs(s)});
     const double offset_size = std::hypot(dx, dy) * std::abs(s);
     WrittenLine out;
-    out.angle = exact::reading_back(degrees(phi), l.angle, std::max(std::abs(l.angle), std::abs(t * TO_DEGREES)),
+    out.angle = exact::reading_back(degrees(phi), l.angle, std::max(std::abs(l.angle), std::abs(t * kRadToDeg)),
                                     [&](double d) { return back.line_angle(d); });
     out.base = exact::reading_back(geom::Vec2{(std::cos(t) * bx - std::sin(t) * by) * s + h.origin.x,
                                               (std::sin(t) * bx + std::cos(t) * by) * s + h.origin.y},
                                    geom::Vec2{bx, by}, base_size, [&](geom::Vec2 c) { return back.base(c); });
-    const Turn back_from_line{-out.angle * DEG_TO_RAD};
+    const Turn back_from_line{-out.angle * kDegToRad};
     out.offset = exact::reading_back(
         geom::Vec2{(std::cos(phi) * dx - std::sin(phi) * dy) * s, (std::sin(phi) * dx + std::cos(phi) * dy) * s},
         geom::Vec2{dx, dy}, offset_size, [&](geom::Vec2 c) { return back.offset(c, back_from_line); });
@@ -125,14 +124,14 @@ doc::PatternLine read_line(const WrittenLine& w, const ReadBack& back) {
     doc::PatternLine l;
     l.angle = back.line_angle(w.angle);
     const geom::Vec2 o = back.base(w.base);
-    const geom::Vec2 d = back.offset(w.offset, Turn{-w.angle * DEG_TO_RAD});
+    const geom::Vec2 d = back.offset(w.offset, Turn{-w.angle * kDegToRad});
     l.origin = {o.x, o.y};
     l.delta = {d.x, d.y};
     for (double dash : w.dashes) l.dashes.push_back(dash / back.scale);
     return l;
 }
 
-void pattern_lines(W& w, const doc::Drawing& drawing, const doc::Hatch& h) {
+void pattern_lines(TagWriter& w, const doc::Drawing& drawing, const doc::Hatch& h) {
     std::vector<doc::PatternLine> lines = h.pattern_lines;
     if (lines.empty()) {
         if (auto p = doc::library::pattern_for(drawing, h.pattern)) lines = std::move(p->lines);
@@ -154,7 +153,7 @@ void pattern_lines(W& w, const doc::Drawing& drawing, const doc::Hatch& h) {
     }
 }
 
-void color_groups(W& w, const color::Color& c) {
+void color_groups(TagWriter& w, const color::Color& c) {
     if (c.is_by_block()) {
         w.i(63, 0);
     } else if (const auto n = c.as_index()) {
@@ -167,7 +166,7 @@ void color_groups(W& w, const color::Color& c) {
     }
 }
 
-void gradient(W& w, const doc::Gradient& g) {
+void gradient(TagWriter& w, const doc::Gradient& g) {
     w.i(450, 1);
     w.i(451, 0);
     w.r(460, g.angle);
@@ -201,8 +200,8 @@ ReactorLists hatch_reactors(const doc::Drawing& drawing) {
     return out;
 }
 
-void write_hatch(W& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
-                 const ctx::Ctx&) {
+void write_hatch(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
+                 const ctx::WriteContext&) {
     const auto* h = doc::kind_if<doc::Hatch>(entity.kind);
     if (h == nullptr) return;
     w.s(0, "HATCH");

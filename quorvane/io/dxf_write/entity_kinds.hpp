@@ -14,26 +14,26 @@
 
 namespace quorvane::io::dxf_write::entity {
 
-void write_dimension(W& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner,
-                     bool paper, const ctx::Ctx& c);
-void write_leader(W& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
-                  const ctx::Ctx& c);
-void write_tolerance(W& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner,
-                     bool paper, const ctx::Ctx& c);
-void write_mleader(W& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
-                   const ctx::Ctx& c);
-void write_hatch(W& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
-                 const ctx::Ctx& c);
-void write_viewport(W& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner,
-                    bool paper, const ctx::Ctx& c);
-void write_image(W& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
-                 const ctx::Ctx& c);
-void write_wipeout(W& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
-                   const ctx::Ctx& c);
-void write_table(W& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
-                 const ctx::Ctx& c);
-void write_mline(W& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
-                 const ctx::Ctx& c);
+void write_dimension(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner,
+                     bool paper, const ctx::WriteContext& c);
+void write_leader(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
+                  const ctx::WriteContext& c);
+void write_tolerance(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner,
+                     bool paper, const ctx::WriteContext& c);
+void write_mleader(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
+                   const ctx::WriteContext& c);
+void write_hatch(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
+                 const ctx::WriteContext& c);
+void write_viewport(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner,
+                    bool paper, const ctx::WriteContext& c);
+void write_image(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
+                 const ctx::WriteContext& c);
+void write_wipeout(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
+                   const ctx::WriteContext& c);
+void write_table(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
+                 const ctx::WriteContext& c);
+void write_mline(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
+                 const ctx::WriteContext& c);
 
 // For every associative hatch of the drawing, the hatch handle added to the
 // reactor list of each boundary object it names.

@@ -81,7 +81,7 @@ bool is_anchor(const doc::TableCell& cell) {
     return rows != 0 && cols != 0 && !(rows == 1 && cols == 1);
 }
 
-void cell_text(W& w, std::string_view text) {
+void cell_text(TagWriter& w, std::string_view text) {
     const auto pieces = common::text_pieces(text, CELL_TEXT_CHUNK);
     if (pieces.empty()) {
         w.s(1, "");
@@ -91,7 +91,7 @@ void cell_text(W& w, std::string_view text) {
     w.s(1, pieces.back());
 }
 
-void cells(W& w, const doc::Table& t, std::size_t rows, std::size_t cols) {
+void cells(TagWriter& w, const doc::Table& t, std::size_t rows, std::size_t cols) {
     static const doc::TableCell empty{};
     const auto covered = coverage(t, rows, cols);
     for (std::size_t r = 0; r < rows; ++r) {
@@ -125,8 +125,8 @@ void cells(W& w, const doc::Table& t, std::size_t rows, std::size_t cols) {
 
 }  // namespace
 
-void write_viewport(W& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner,
-                    bool paper, const ctx::Ctx& c) {
+void write_viewport(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner,
+                    bool paper, const ctx::WriteContext& c) {
     const auto* v = doc::kind_if<doc::Viewport>(entity.kind);
     if (v == nullptr) return;
     // A layout whose viewports lack the sheet's own view gets one ahead of its
@@ -173,8 +173,8 @@ void write_viewport(W& w, const doc::Drawing& drawing, const doc::Entity& entity
     }
 }
 
-void write_image(W& w, const doc::Drawing&, const doc::Entity& entity, std::string_view owner, bool paper,
-                 const ctx::Ctx& c) {
+void write_image(TagWriter& w, const doc::Drawing&, const doc::Entity& entity, std::string_view owner, bool paper,
+                 const ctx::WriteContext& c) {
     const auto* img = doc::kind_if<doc::Image>(entity.kind);
     if (img == nullptr) return;
     const auto ref = c.images.refs.find(entity.handle);
@@ -184,8 +184,8 @@ void write_image(W& w, const doc::Drawing&, const doc::Entity& entity, std::stri
     append(w.tags, dxf_image::entity_tags(*img, ref->second.def, ref->second.reactor).tags());
 }
 
-void write_wipeout(W& w, const doc::Drawing&, const doc::Entity& entity, std::string_view owner, bool paper,
-                   const ctx::Ctx&) {
+void write_wipeout(TagWriter& w, const doc::Drawing&, const doc::Entity& entity, std::string_view owner, bool paper,
+                   const ctx::WriteContext&) {
     const auto* wo = std::get_if<doc::Wipeout>(&entity.kind);
     if (wo == nullptr) return;
     double min_x = 0.0, min_y = 0.0, max_x = 0.0, max_y = 0.0;
@@ -227,8 +227,8 @@ void write_wipeout(W& w, const doc::Drawing&, const doc::Entity& entity, std::st
     }
 }
 
-void write_table(W& w, const doc::Drawing&, const doc::Entity& entity, std::string_view owner, bool paper,
-                 const ctx::Ctx& c) {
+void write_table(TagWriter& w, const doc::Drawing&, const doc::Entity& entity, std::string_view owner, bool paper,
+                 const ctx::WriteContext& c) {
     const auto* t = doc::kind_if<doc::Table>(entity.kind);
     if (t == nullptr) return;
     const auto planned = c.table_blocks.find(entity.handle);
@@ -239,7 +239,7 @@ void write_table(W& w, const doc::Drawing&, const doc::Entity& entity, std::stri
     w.p(10, t->insert);
     w.s(100, "AcDbTable");
     w.i(280, 0);
-    w.s(342, ctx::Ctx::named(c.table_styles, t->style));
+    w.s(342, ctx::WriteContext::named(c.table_styles, t->style));
     w.s(343, planned->second.record);
     w.p(11, geom::Vec3{1.0, 0.0, 0.0});
     w.i(90, 0);
@@ -260,8 +260,8 @@ void write_table(W& w, const doc::Drawing&, const doc::Entity& entity, std::stri
     for (const std::string& piece : dxf_table::table_xdata(*t)) w.s(1000, piece);
 }
 
-void write_mline(W& w, const doc::Drawing&, const doc::Entity& entity, std::string_view owner, bool paper,
-                 const ctx::Ctx& c) {
+void write_mline(TagWriter& w, const doc::Drawing&, const doc::Entity& entity, std::string_view owner, bool paper,
+                 const ctx::WriteContext& c) {
     const auto* m = doc::kind_if<doc::MLine>(entity.kind);
     if (m == nullptr) return;
     w.s(0, "MLINE");

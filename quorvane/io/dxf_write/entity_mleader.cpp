@@ -20,9 +20,9 @@ namespace {
 // Older readers stop at this many leader lines.
 constexpr std::size_t MAX_FALLBACK_LEADERS = 64;
 
-dxf_mleader::Handles handles(const doc::MLeader& m, const ctx::Ctx& c) {
+dxf_mleader::Handles handles(const doc::MLeader& m, const ctx::WriteContext& c) {
     dxf_mleader::Handles out;
-    out.style = ctx::Ctx::named(c.mleader_styles, m.style);
+    out.style = ctx::WriteContext::named(c.mleader_styles, m.style);
     if (m.text) out.text_style = c.style(m.text->style);
     if (m.block) {
         if (const auto it = c.blocks.find(ostrel::base::to_ascii_upper(m.block->block)); it != c.blocks.end()) out.block = it->second;
@@ -30,8 +30,8 @@ dxf_mleader::Handles handles(const doc::MLeader& m, const ctx::Ctx& c) {
     return out;
 }
 
-void fallback(W& w, const doc::Drawing& drawing, const doc::Entity& entity, const doc::MLeader& m,
-              std::string_view owner, bool paper, const ctx::Ctx& c) {
+void fallback(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& entity, const doc::MLeader& m,
+              std::string_view owner, bool paper, const ctx::WriteContext& c) {
     const doc::HVal* dv = drawing.header.get("DIMSTYLE");
     const std::string dimstyle = (dv != nullptr && dv->get_str() != nullptr) ? *dv->get_str() : "Standard";
     const std::size_t count = std::min(m.leaders.size(), MAX_FALLBACK_LEADERS);
@@ -42,23 +42,23 @@ void fallback(W& w, const doc::Drawing& drawing, const doc::Entity& entity, cons
         l.style = dimstyle;
         l.arrow = true;
         l.spline = m.spline;
-        const doc::Entity e{doc::Handle{w.h_value()}, entity.common, doc::EntityKind{std::move(l)}};
+        const doc::Entity e{doc::Handle{w.handles.issue()}, entity.common, doc::EntityKind{std::move(l)}};
         dxf_write::entity::entity(w, drawing, e, owner, paper, c);
     }
     if (m.text) {
-        const doc::Entity e{doc::Handle{w.h_value()}, entity.common, doc::EntityKind{*m.text}};
+        const doc::Entity e{doc::Handle{w.handles.issue()}, entity.common, doc::EntityKind{*m.text}};
         dxf_write::entity::entity(w, drawing, e, owner, paper, c);
     }
     if (m.block) {
-        const doc::Entity e{doc::Handle{w.h_value()}, entity.common, doc::EntityKind{*m.block}};
+        const doc::Entity e{doc::Handle{w.handles.issue()}, entity.common, doc::EntityKind{*m.block}};
         dxf_write::entity::entity(w, drawing, e, owner, paper, c);
     }
 }
 
 }  // namespace
 
-void write_mleader(W& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
-                   const ctx::Ctx& c) {
+void write_mleader(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& entity, std::string_view owner, bool paper,
+                   const ctx::WriteContext& c) {
     const auto* m = doc::kind_if<doc::MLeader>(entity.kind);
     if (m == nullptr) return;
     if (c.release == Version::R2000 || c.release == Version::R2004) {

@@ -19,7 +19,7 @@ constexpr std::size_t kMaxPolyface = 32767;
 
 const geom::Vec3 kOrigin{0.0, 0.0, 0.0};
 
-void seqend(W& w, const doc::Entity& parent) { sub_head(w, "SEQEND", parent); }
+void seqend(TagWriter& w, const doc::Entity& parent) { sub_head(w, "SEQEND", parent); }
 
 // An entity of the mesh's properties standing for one record written in its
 // place; only its handle and properties go into the record's head.
@@ -27,19 +27,19 @@ doc::Entity stand_in(std::uint64_t handle, const doc::Common& common, doc::Entit
     return doc::Entity{doc::Handle(handle), common, std::move(kind)};
 }
 
-void polyface_as_faces(W& w, const doc::Drawing& drawing, const doc::Entity& e, const doc::PolyfaceMesh& mesh,
-                       std::span<const doc::MeshFace> faces, std::string_view owner, bool paper, const ctx::Ctx& c) {
+void polyface_as_faces(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& e, const doc::PolyfaceMesh& mesh,
+                       std::span<const doc::MeshFace> faces, std::string_view owner, bool paper, const ctx::WriteContext& c) {
     bool first = true;
     for (const doc::MeshFace& f : faces) {
         const std::optional<doc::Face3d> face = mesh.face3d(f);
         if (!face) continue;
-        const std::uint64_t handle = first ? e.handle.value : w.h_value();
+        const std::uint64_t handle = first ? e.handle.value : w.handles.issue();
         first = false;
         entity(w, drawing, stand_in(handle, e.common, doc::EntityKind{*face}), owner, paper, c);
     }
 }
 
-void face_record(W& w, const doc::Entity& e, const doc::MeshFace& f) {
+void face_record(TagWriter& w, const doc::Entity& e, const doc::MeshFace& f) {
     sub_head(w, "VERTEX", e);
     w.s(100, "AcDbFaceRecord");
     w.p(10, kOrigin);
@@ -51,7 +51,7 @@ void face_record(W& w, const doc::Entity& e, const doc::MeshFace& f) {
 
 }  // namespace
 
-void write_lwpolyline(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
+void write_lwpolyline(TagWriter& w, const doc::Entity& e, std::string_view owner, bool paper) {
     const auto& x = doc::kind_at<K::LwPolylineKind>(e.kind);
     head(w, e, "LWPOLYLINE", "AcDbPolyline", owner, paper);
     w.i(90, static_cast<std::int64_t>(x.vertices.size()));
@@ -70,7 +70,7 @@ void write_lwpolyline(W& w, const doc::Entity& e, std::string_view owner, bool p
     }
 }
 
-void write_polyline3d(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
+void write_polyline3d(TagWriter& w, const doc::Entity& e, std::string_view owner, bool paper) {
     const auto& x = doc::kind_at<K::Polyline3dKind>(e.kind);
     head(w, e, "POLYLINE", "AcDb3dPolyline", owner, paper);
     w.i(66, 1);
@@ -87,8 +87,8 @@ void write_polyline3d(W& w, const doc::Entity& e, std::string_view owner, bool p
     seqend(w, e);
 }
 
-void write_polyface(W& w, const doc::Drawing& drawing, const doc::Entity& e, std::string_view owner, bool paper,
-                    const ctx::Ctx& c) {
+void write_polyface(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& e, std::string_view owner, bool paper,
+                    const ctx::WriteContext& c) {
     const auto& mesh = doc::kind_at<K::PolyfaceMeshKind>(e.kind);
     const std::vector<doc::MeshFace> faces = common::polyface_faces(mesh);
     if (mesh.vertices.size() > kMaxPolyface || faces.size() > kMaxPolyface) {
@@ -112,14 +112,14 @@ void write_polyface(W& w, const doc::Drawing& drawing, const doc::Entity& e, std
     seqend(w, e);
 }
 
-void write_region(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
+void write_region(TagWriter& w, const doc::Entity& e, std::string_view owner, bool paper) {
     const auto& x = doc::kind_at<K::RegionKind>(e.kind);
     const std::vector<TagList> lists = dxf_region::polylines(x.loops);
     for (std::size_t k = 0; k < lists.size(); ++k) {
         if (k == 0) {
             head(w, e, "LWPOLYLINE", "AcDbPolyline", owner, paper);
         } else {
-            head(w, stand_in(w.h_value(), e.common, doc::EntityKind{doc::Line{}}), "LWPOLYLINE", "AcDbPolyline",
+            head(w, stand_in(w.handles.issue(), e.common, doc::EntityKind{doc::Line{}}), "LWPOLYLINE", "AcDbPolyline",
                  owner, paper);
         }
         append(w.tags, lists[k].tags());

@@ -25,7 +25,7 @@ std::int64_t spline_flags(const geom::Spline& s) {
     return flags;
 }
 
-void counts(W& w, std::size_t degree, std::size_t knots, std::size_t control, std::size_t fit) {
+void counts(TagWriter& w, std::size_t degree, std::size_t knots, std::size_t control, std::size_t fit) {
     w.i(71, static_cast<std::int64_t>(degree));
     w.i(72, static_cast<std::int64_t>(knots));
     w.i(73, static_cast<std::int64_t>(control));
@@ -36,7 +36,7 @@ void counts(W& w, std::size_t degree, std::size_t knots, std::size_t control, st
 
 }  // namespace
 
-void write_spline(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
+void write_spline(TagWriter& w, const doc::Entity& e, std::string_view owner, bool paper) {
     const auto& s = doc::kind_get<geom::Spline>(e.kind);
     head(w, e, "SPLINE", "AcDbSpline", owner, paper);
     w.i(70, spline_flags(s));
@@ -54,7 +54,7 @@ void write_spline(W& w, const doc::Entity& e, std::string_view owner, bool paper
     for (const geom::Vec2& p : s.fit) w.p(11, flat(p));
 }
 
-void write_helix(W& w, const doc::Entity& e, std::string_view owner, bool paper) {
+void write_helix(TagWriter& w, const doc::Entity& e, std::string_view owner, bool paper) {
     const auto& x = doc::kind_at<K::HelixKind>(e.kind);
     const doc::HelixSpline s = x.spline3();
     head(w, e, "HELIX", "AcDbSpline", owner, paper);

@@ -1,6 +1,6 @@
 // Texts, multiline texts, attribute definitions and block references with the
 // ATTRIB records and the SEQEND that follow them.
-#include "quorvane/io/dxf_read/mtext_dxf.hpp"
+#include "quorvane/io/dxf_shared/mtext_groups.hpp"
 #include "quorvane/io/dxf_write/common_groups.hpp"
 #include "quorvane/io/dxf_write/entity.hpp"
 #include "quorvane/io/dxf_write/text_groups.hpp"
@@ -14,19 +14,19 @@ using K = doc::EntityKind;
 // DXF readers take text groups of at most 250 characters.
 constexpr std::size_t kChunk = 250;
 
-bool embeds_mtext(const ctx::Ctx& c) { return c.release >= Version::R2007; }
+bool embeds_mtext(const ctx::WriteContext& c) { return c.release >= Version::R2007; }
 
-void contents(W& w, std::string_view text) {
+void contents(TagWriter& w, std::string_view text) {
     const std::vector<std::string> pieces =
-        common::text_pieces(dxf_read::mtext_dxf::encode_contents(text), kChunk);
+        common::text_pieces(dxf_shared::mtext_groups::encode_contents(text), kChunk);
     for (std::size_t k = 0; k + 1 < pieces.size(); ++k) w.s(3, pieces[k]);
     w.s(1, pieces.empty() ? std::string_view{} : std::string_view{pieces.back()});
 }
 
-void attrib_record(W& w, const doc::Drawing& drawing, const doc::Entity& e, const doc::Insert& x,
-                   const doc::Attrib& a, const ctx::Ctx& c) {
+void attrib_record(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& e, const doc::Insert& x,
+                   const doc::Attrib& a, const ctx::WriteContext& c) {
     w.s(0, "ATTRIB");
-    w.s(5, w.h());
+    w.s(5, w.handles.issue_hex());
     w.s(330, e.handle.hex());
     w.s(100, "AcDbEntity");
     const common::AttribCommon props = common::attrib_common(drawing, e, x, a);
@@ -39,22 +39,22 @@ void attrib_record(W& w, const doc::Drawing& drawing, const doc::Entity& e, cons
 
 }  // namespace
 
-void write_text(W& w, const doc::Drawing& drawing, const doc::Entity& e, std::string_view owner, bool paper) {
+void write_text(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& e, std::string_view owner, bool paper) {
     const auto& x = doc::kind_get<doc::Text>(e.kind);
     head(w, e, "TEXT", "AcDbText", owner, paper);
     thickness(w, e.common);
     common::text_tags(w, drawing, x, nullptr, common::TEXT_RECORD);
 }
 
-void write_attdef(W& w, const doc::Drawing& drawing, const doc::Entity& e, std::string_view owner, bool paper,
-                  const ctx::Ctx& c) {
+void write_attdef(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& e, std::string_view owner, bool paper,
+                  const ctx::WriteContext& c) {
     const auto& a = doc::kind_get<doc::Attrib>(e.kind);
     head(w, e, "ATTDEF", "AcDbText", owner, paper);
     common::text_tags(w, drawing, a.text, &a, common::release_number(c.release), a.prompt);
     if (embeds_mtext(c)) common::multiline_tags(w.tags, a, true);
 }
 
-void write_mtext(W& w, const doc::Entity& e, std::string_view owner, bool paper, const ctx::Ctx& c) {
+void write_mtext(TagWriter& w, const doc::Entity& e, std::string_view owner, bool paper, const ctx::WriteContext& c) {
     const auto& m = doc::kind_get<doc::MText>(e.kind);
     head(w, e, "MTEXT", "AcDbMText", owner, paper);
     w.p(10, m.insert);
@@ -68,11 +68,11 @@ void write_mtext(W& w, const doc::Entity& e, std::string_view owner, bool paper,
     w.i(73, m.line_spacing_exact ? 2 : 1);
     w.r(44, m.line_spacing);
     const bool embedded = c.release == Version::R2018 && !c.single_entity;
-    append(w.tags, dxf_read::mtext_dxf::column_tags(m, embedded));
+    append(w.tags, dxf_shared::mtext_groups::column_tags(m, embedded));
 }
 
-void write_insert(W& w, const doc::Drawing& drawing, const doc::Entity& e, std::string_view owner, bool paper,
-                  const ctx::Ctx& c) {
+void write_insert(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& e, std::string_view owner, bool paper,
+                  const ctx::WriteContext& c) {
     const auto& x = doc::kind_get<doc::Insert>(e.kind);
     const bool grid = x.cols >= 2 || x.rows >= 2;
     head(w, e, "INSERT", grid ? "AcDbMInsertBlock" : "AcDbBlockReference", owner, paper);

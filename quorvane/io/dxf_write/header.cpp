@@ -177,20 +177,20 @@ constexpr std::array<DimVar, 68> DIM_VARS{{
 
 bool finite(const geom::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-void name(W& w, std::string_view var) {
+void name(TagWriter& w, std::string_view var) {
     std::string text = "$";
     text += var;
     w.s(9, text);
 }
 
-void point2(W& w, double x, double y) {
+void point2(TagWriter& w, double x, double y) {
     w.r(10, x);
     w.r(20, y);
 }
 
 // The stored 2D spacing when `usable` accepts both coordinates, else 0.5 each.
 template <class Usable>
-void spacing(W& w, const geom::Vec3& p, Usable usable) {
+void spacing(TagWriter& w, const geom::Vec3& p, Usable usable) {
     const bool ok = std::isfinite(p.x) && std::isfinite(p.y) && usable(p.x) && usable(p.y);
     if (ok) {
         point2(w, p.x, p.y);
@@ -199,7 +199,7 @@ void spacing(W& w, const geom::Vec3& p, Usable usable) {
     }
 }
 
-void point_var(W& w, const Var& v, const geom::Vec3& p, const ModelUcs* ucs) {
+void point_var(TagWriter& w, const Var& v, const geom::Vec3& p, const ModelUcs* ucs) {
     switch (v.form) {
         case Form::Point3: w.p(10, p); break;
         case Form::Point2: point2(w, p.x, p.y); break;
@@ -226,7 +226,7 @@ bool is_point_form(Form f) {
 }
 
 // Writes one variable; a value its group cannot carry writes nothing at all.
-void one_var(W& w, const Var& v, const doc::HVal& value, const doc::Drawing& drawing) {
+void one_var(TagWriter& w, const Var& v, const doc::HVal& value, const doc::Drawing& drawing) {
     if (is_point_form(v.form)) {
         const geom::Vec3* p = value.get_point();
         if (p == nullptr) return;
@@ -268,7 +268,7 @@ void one_var(W& w, const Var& v, const doc::HVal& value, const doc::Drawing& dra
 }
 
 // Only the kinds that need no name lookup reach the encoder here.
-void dim_var(W& w, const DimVar& v, const nlohmann::json& value) {
+void dim_var(TagWriter& w, const DimVar& v, const nlohmann::json& value) {
     switch (v.kind) {
         case DimVarKind::Linetype: return;
         case DimVarKind::TextStyle:
@@ -312,14 +312,14 @@ bool plain_ascii(std::string_view text) {
 
 }  // namespace
 
-void header_vars(W& w, const doc::Drawing& drawing) {
+void header_vars(TagWriter& w, const doc::Drawing& drawing) {
     for (const Var& v : VARS) {
         if (const doc::HVal* value = drawing.header.get(v.name)) one_var(w, v, *value, drawing);
     }
     dim_header_vars(w, drawing);
 }
 
-void dim_header_vars(W& w, const doc::Drawing& drawing) {
+void dim_header_vars(TagWriter& w, const doc::Drawing& drawing) {
     const doc::DimStyle* style = doc::current_dim_style(drawing);
     if (style == nullptr) return;
     nlohmann::json values = record::to_value(*style);

@@ -34,12 +34,12 @@ struct ModelUcs {
 // Appends each header variable the drawing holds in a form its group can
 // carry, in the file's order, followed by `dim_header_vars`. A variable the
 // header lacks, or holds as a value its group cannot take, is left out.
-void header_vars(W& w, const doc::Drawing& drawing);
+void header_vars(TagWriter& w, const doc::Drawing& drawing);
 
 // The DIMxxx variables of the current dimension style with the drawing's
 // dimension overrides applied; nothing when the current style is missing.
 // DIMSCALE is not among them: it comes from the header itself.
-void dim_header_vars(W& w, const doc::Drawing& drawing);
+void dim_header_vars(TagWriter& w, const doc::Drawing& drawing);
 
 // The "$DWGCODEPAGE" name: the drawing's own for releases 2000 and 2004 when
 // the codec knows it, "ANSI_1252" otherwise.

@@ -2,77 +2,19 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <optional>
 
 #include "ostrel/base/ascii.hpp"
-#include "ostrel/base/number_grammar.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/base/check.hpp"
 #include "quorvane/io/dxf_ext/ext.hpp"
+#include "quorvane/io/dxf_shared/plot_settings.hpp"
 
 namespace quorvane::io::dxf_write::sections {
 
-namespace layout {
+namespace plot_settings = dxf_shared::plot_settings;
 
-std::string device_text(std::string_view device) {
-    const std::string_view t = ostrel::base::trim_unicode(device);
-    if (t.empty() || ostrel::base::to_ascii_upper(t) == "NONE") return "none_device";
-    return std::string(t);
-}
-
-namespace {
-
-// Leading white space skipped, then the longest run of digits and points
-// parsed as a real; none when there is no run or it does not parse.
-std::optional<double> leading_number(std::string_view text) {
-    std::size_t k = 0;
-    while (k < text.size() && ostrel::base::is_ascii_space(text[k])) ++k;
-    std::size_t end = k;
-    while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) ++end;
-    if (end == k) return std::nullopt;
-    return ostrel::base::parse_real(text.substr(k, end - k));
-}
-
-}  // namespace
-
-bool media_is_landscape(std::string_view paper) {
-    std::string media(paper);
-    std::replace(media.begin(), media.end(), '_', ' ');
-    const std::size_t open = media.rfind('(');
-    if (open == std::string::npos) return false;
-    const std::string_view rest = std::string_view{media}.substr(open + 1);
-    // The first of "×" (two bytes in UTF-8), "x" or "X".
-    std::size_t sep = std::string_view::npos;
-    std::size_t sep_len = 0;
-    for (std::size_t k = 0; k < rest.size(); ++k) {
-        if (rest[k] == 'x' || rest[k] == 'X') {
-            sep = k;
-            sep_len = 1;
-            break;
-        }
-        if (rest.substr(k).starts_with("\xC3\x97")) {
-            sep = k;
-            sep_len = 2;
-            break;
-        }
-    }
-    if (sep == std::string_view::npos) return false;
-    const auto first = leading_number(rest.substr(0, sep));
-    const auto second = leading_number(rest.substr(sep + sep_len));
-    return first && second && *first > *second;
-}
-
-std::int64_t plot_type(std::string_view area) {
-    if (area == "display") return 0;
-    if (area == "extents") return 1;
-    if (area == "limits") return 2;
-    if (area == "window") return 4;
-    return 5;
-}
-
-}  // namespace layout
 
 namespace {
 
@@ -91,7 +33,7 @@ Paper paper_groups(const doc::PageSetup& ps, const std::optional<StoredPaper>& s
             ps.landscape == ((stored->width > stored->height) != rotated))
             return {stored->width, stored->height, stored->rotation};
     }
-    if (layout::media_is_landscape(ps.paper)) {
+    if (plot_settings::media_is_landscape(ps.paper)) {
         return {std::max(ps.width_mm, ps.height_mm), std::min(ps.width_mm, ps.height_mm), ps.landscape ? 0 : 1};
     }
     return {ps.width_mm, ps.height_mm, ps.landscape ? 1 : 0};
@@ -123,13 +65,11 @@ Units paper_units(const doc::PageSetup& ps, bool is_metric) {
 
 bool finite(double v) { return std::isfinite(v); }
 
-void plot_settings(W& w, const doc::PageSetup& ps, const Units& units, const std::optional<StoredPaper>& stored) {
+void plot_settings_groups(TagWriter& w, const doc::PageSetup& ps, const Units& units, const std::optional<StoredPaper>& stored) {
     w.s(100, "AcDbPlotSettings");
     w.s(1, "");
-    w.s(2, layout::device_text(ps.device));
-    std::string media = ps.paper;
-    std::replace(media.begin(), media.end(), ' ', '_');
-    w.s(4, media);
+    w.s(2, plot_settings::device_text(ps.device));
+    w.s(4, plot_settings::media_text(ps.paper));
     w.s(6, "");
     w.r(40, ps.margins_mm[0]);
     w.r(41, ps.margins_mm[1]);
@@ -150,7 +90,7 @@ void plot_settings(W& w, const doc::PageSetup& ps, const Units& units, const std
     w.i(70, plot_flags(ps, s));
     w.i(72, units.group72);
     w.i(73, paper.rotation);
-    w.i(74, layout::plot_type(ps.plot_area));
+    w.i(74, plot_settings::plot_type(ps.plot_area));
     w.s(7, ps.plot_style_table);
     w.i(75, ps.scale_to_fit ? 0 : 16);
     w.r(147, s);
@@ -164,7 +104,7 @@ bool usable_ucs(const std::optional<doc::Ucs>& ucs) {
            dxf_ext::usable_axes(ucs->x_axis, ucs->y_axis);
 }
 
-void layout_part(W& w, const doc::Drawing& drawing, const LayoutEntry& e) {
+void layout_part(TagWriter& w, const doc::Drawing& drawing, const LayoutEntry& e) {
     w.s(100, "AcDbLayout");
     w.s(1, e.name);
     w.i(70, e.flags);
@@ -197,7 +137,7 @@ void layout_part(W& w, const doc::Drawing& drawing, const LayoutEntry& e) {
     if (it != w.ucs.end()) w.s(345, it->second);
 }
 
-void own_xdata(W& w, const LayoutEntry& e, const Units& units) {
+void own_xdata(TagWriter& w, const LayoutEntry& e, const Units& units) {
     const bool view = e.paper_view && finite(e.paper_view->center.x) && finite(e.paper_view->center.y) &&
                       finite(e.paper_view->height);
     if (!view && !units.psunits) return;
@@ -221,14 +161,14 @@ void own_xdata(W& w, const LayoutEntry& e, const Units& units) {
 
 }  // namespace
 
-void layout_obj(W& w, const doc::Drawing& drawing, std::string_view owner, const LayoutEntry& entry) {
+void layout_obj(TagWriter& w, const doc::Drawing& drawing, std::string_view owner, const LayoutEntry& entry) {
     QV_CHECK(entry.page_setup != nullptr, "layout entry without its page setup");
     const doc::PageSetup& ps = *entry.page_setup;
     const Units units = paper_units(ps, metric(drawing));
     w.s(0, "LAYOUT");
     w.s(5, entry.handle);
     w.s(330, owner);
-    plot_settings(w, ps, units, entry.stored_paper);
+    plot_settings_groups(w, ps, units, entry.stored_paper);
     layout_part(w, drawing, entry);
     own_xdata(w, entry, units);
 }

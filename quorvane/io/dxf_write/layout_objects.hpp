@@ -48,17 +48,6 @@ struct LayoutEntry {
 };
 
 // Appends one LAYOUT object owned by `owner`.
-void layout_obj(W& w, const doc::Drawing& drawing, std::string_view owner, const LayoutEntry& entry);
-
-namespace layout {
-
-// The "2" group: trimmed, "none_device" for a blank or "none" device.
-std::string device_text(std::string_view device);
-// Whether the size in the media name's last brackets reads wider than tall.
-bool media_is_landscape(std::string_view paper);
-// "display" 0, "extents" 1, "limits" 2, "window" 4, anything else 5.
-std::int64_t plot_type(std::string_view area);
-
-}  // namespace layout
+void layout_obj(TagWriter& w, const doc::Drawing& drawing, std::string_view owner, const LayoutEntry& entry);
 
 }  // namespace quorvane::io::dxf_write::sections

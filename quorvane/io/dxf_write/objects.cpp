@@ -20,7 +20,7 @@ namespace quorvane::io::dxf_write::sections {
 
 namespace objects {
 
-void append(W& w, std::span<const Tag> tags) {
+void append(TagWriter& w, std::span<const Tag> tags) {
     for (const Tag& t : tags) {
         if (t.value.is_text()) {
             w.tags.push_str(t.code, t.text());
@@ -30,7 +30,7 @@ void append(W& w, std::span<const Tag> tags) {
     }
 }
 
-void head(W& w, std::string_view type, std::string_view handle, std::string_view reactor, std::string_view owner) {
+void head(TagWriter& w, std::string_view type, std::string_view handle, std::string_view reactor, std::string_view owner) {
     w.s(0, type);
     w.s(5, handle);
     if (!reactor.empty()) {
@@ -40,7 +40,7 @@ void head(W& w, std::string_view type, std::string_view handle, std::string_view
     w.s(330, owner);
 }
 
-std::unordered_set<std::string> written_handles(const W& w, const std::unordered_set<std::string>& wanted) {
+std::unordered_set<std::string> written_handles(const TagWriter& w, const std::unordered_set<std::string>& wanted) {
     std::unordered_set<std::string> out;
     if (wanted.empty()) return out;
     for (const Tag& t : w.tags) {
@@ -71,19 +71,19 @@ struct PlannedGroup {
     std::string handle;
 };
 
-void dictionary_body(W& w, bool hard_owner) {
+void dictionary_body(TagWriter& w, bool hard_owner) {
     w.s(100, "AcDbDictionary");
     if (hard_owner) w.i(280, 1);
     w.i(281, 1);
 }
 
-void entry(W& w, std::string_view key, std::string_view handle) {
+void entry(TagWriter& w, std::string_view key, std::string_view handle) {
     w.s(3, key);
     w.s(350, handle);
 }
 
-void root_dictionary(W& w, const ObjectsPlan& plan, std::string_view mleader_dict) {
-    const ctx::Ctx& c = *plan.context;
+void root_dictionary(TagWriter& w, const ObjectsPlan& plan, std::string_view mleader_dict) {
+    const ctx::WriteContext& c = *plan.context;
     head(w, "DICTIONARY", plan.root, "", "0");
     dictionary_body(w, false);
     entry(w, "ACAD_GROUP", plan.group_dict);
@@ -100,7 +100,7 @@ void root_dictionary(W& w, const ObjectsPlan& plan, std::string_view mleader_dic
     entry(w, "ACAD_SCALELIST", plan.scale_dict);
 }
 
-void groups(W& w, const ObjectsPlan& plan, const std::vector<PlannedGroup>& list,
+void groups(TagWriter& w, const ObjectsPlan& plan, const std::vector<PlannedGroup>& list,
             const std::unordered_set<std::string>& written) {
     head(w, "DICTIONARY", plan.group_dict, "", plan.root);
     dictionary_body(w, false);
@@ -120,7 +120,7 @@ void groups(W& w, const ObjectsPlan& plan, const std::vector<PlannedGroup>& list
     }
 }
 
-void plot_style_names(W& w, const ObjectsPlan& plan) {
+void plot_style_names(TagWriter& w, const ObjectsPlan& plan) {
     head(w, "ACDBDICTIONARYWDFLT", plan.plot_style_dict, plan.root, plan.root);
     dictionary_body(w, false);
     for (const auto& [name, handle] : plan.plot_style_names) entry(w, name, handle);
@@ -131,7 +131,7 @@ void plot_style_names(W& w, const ObjectsPlan& plan) {
     }
 }
 
-void own_entries(W& w, const ObjectsPlan& plan) {
+void own_entries(TagWriter& w, const ObjectsPlan& plan) {
     for (const OwnEntry& e : plan.own_entries) {
         head(w, "XRECORD", e.handle, plan.root, plan.root);
         w.s(100, "AcDbXrecord");
@@ -140,7 +140,7 @@ void own_entries(W& w, const ObjectsPlan& plan) {
     }
 }
 
-void scales(W& w, const ObjectsPlan& plan) {
+void scales(TagWriter& w, const ObjectsPlan& plan) {
     head(w, "DICTIONARY", plan.scale_dict, plan.root, plan.root);
     dictionary_body(w, false);
     for (std::size_t k = 0; k < plan.scales.size(); ++k) entry(w, fmt::format("S{}", k), plan.scales[k].second);
@@ -159,7 +159,7 @@ std::string_view paper_handle(const ObjectsPlan& plan, std::size_t k) {
     return k < plan.paper_layout_handles.size() ? std::string_view{plan.paper_layout_handles[k]} : std::string_view{};
 }
 
-void layouts(W& w, const ObjectsPlan& plan) {
+void layouts(TagWriter& w, const ObjectsPlan& plan) {
     head(w, "DICTIONARY", plan.layout_dict, "", plan.root);
     dictionary_body(w, false);
     entry(w, "Model", plan.model_layout);
@@ -196,21 +196,21 @@ void layouts(W& w, const ObjectsPlan& plan) {
 
 }  // namespace
 
-void write_objects(W& w, const ObjectsPlan& plan) {
+void write_objects(TagWriter& w, const ObjectsPlan& plan) {
     QV_CHECK(plan.drawing != nullptr && plan.context != nullptr, "objects plan without drawing or context");
     for (const PaperLayout& p : plan.paper_layouts) QV_CHECK(p.layout != nullptr, "paper layout without its layout");
     const doc::Drawing& drawing = *plan.drawing;
-    const ctx::Ctx& c = *plan.context;
+    const ctx::WriteContext& c = *plan.context;
 
     std::vector<PlannedGroup> group_list;
     std::unordered_set<std::string> members;
     for (const doc::Group& g : drawing.groups) {
         if (g.name.empty()) continue;
-        group_list.push_back({&g, w.h()});
+        group_list.push_back({&g, w.handles.issue_hex()});
         for (const doc::Handle m : g.members) members.insert(fmt::format("{:X}", m.value));
     }
     const std::unordered_set<std::string> written = objects::written_handles(w, members);
-    const std::string mleader_dict = w.h();
+    const std::string mleader_dict = w.handles.issue_hex();
 
     w.s(0, "SECTION");
     w.s(2, "OBJECTS");

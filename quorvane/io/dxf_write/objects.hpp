@@ -22,18 +22,18 @@ namespace quorvane::io::dxf_write::sections {
 
 // Appends the whole section, from (0, "SECTION") to (0, "ENDSEC"). Issues a
 // handle per written group and one for the multileader-style dictionary.
-void write_objects(W& w, const ObjectsPlan& plan);
+void write_objects(TagWriter& w, const ObjectsPlan& plan);
 
 namespace objects {
 
 // Appends another writer's tags, copying their texts into the writer's list.
-void append(W& w, std::span<const Tag> tags);
+void append(TagWriter& w, std::span<const Tag> tags);
 // (0, type), (5, handle), the reactor group when `reactor` is not empty, then
 // (330, owner).
-void head(W& w, std::string_view type, std::string_view handle, std::string_view reactor, std::string_view owner);
+void head(TagWriter& w, std::string_view type, std::string_view handle, std::string_view reactor, std::string_view owner);
 // The texts of `wanted` that a group 5 already in the list carries (a large
 // drawing writes millions of handles; only a few are ever asked about).
-std::unordered_set<std::string> written_handles(const W& w, const std::unordered_set<std::string>& wanted);
+std::unordered_set<std::string> written_handles(const TagWriter& w, const std::unordered_set<std::string>& wanted);
 // 1 when a scale draws at its own size, within 1e-9 relative; unusable units
 // count as a unit scale.
 bool unit_scale(double paper_units, double drawing_units);

@@ -36,7 +36,7 @@ struct PaperLayout {
 struct ObjectsPlan {
     // Both must be set; they outlive the write.
     const doc::Drawing* drawing = nullptr;
-    const ctx::Ctx* context = nullptr;
+    const ctx::WriteContext* context = nullptr;
 
     std::string root;
     std::string group_dict;

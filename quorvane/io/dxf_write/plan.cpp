@@ -111,10 +111,9 @@ std::vector<std::string> plot_style_names(const doc::Drawing& drawing) {
     return list.take();
 }
 
-WritePlan start(W& w, const doc::Drawing& drawing) {
+WritePlan start(TagWriter& w, const doc::Drawing& drawing) {
     HandleFloor floor = entity_handles(drawing);
-    w.used = std::move(floor.used);
-    w.next = floor.first;
+    w.handles = HandleIssuer{floor.first, std::move(floor.used)};
     w.reactors = links::hatch_reactors(drawing);
 
     WritePlan plan;
@@ -122,7 +121,7 @@ WritePlan start(W& w, const doc::Drawing& drawing) {
     for (std::size_t k = 0; k < layouts.size(); ++k) {
         plan.objects.paper_layouts.push_back(sections::PaperLayout{paper_block_name(k), {}, layouts[k]});
     }
-    plan.objects.model_block_record = w.h();
+    plan.objects.model_block_record = w.handles.issue_hex();
     return plan;
 }
 

@@ -80,11 +80,11 @@ struct WritePlan {
 // The first steps, on the drawing as chosen before external references are
 // prepared for saving: the handle floor, the hatch reactors, the paper layouts
 // with their block names and the "*Model_Space" record handle.
-WritePlan start(W& w, const doc::Drawing& drawing);
+WritePlan start(TagWriter& w, const doc::Drawing& drawing);
 
 // The remaining steps, on the drawing being written. `c` must stay where it
 // is for as long as the plan is used: the objects plan points at it.
-void complete(WritePlan& plan, W& w, ctx::Ctx& c, const doc::Drawing& drawing, Version release, bool frozen_341);
+void complete(WritePlan& plan, TagWriter& w, ctx::WriteContext& c, const doc::Drawing& drawing, Version release, bool frozen_341);
 
 }  // namespace plan
 
@@ -93,7 +93,7 @@ namespace sections {
 // The blocks of the dimensions of the space stores, in draw order: a stored
 // block the dimension keeps, or generated entities under the next free "*D"
 // name; each gets a block-record handle and a dimension-block map entry.
-std::vector<plan::GenBlock> dimension_block_definitions(W& w, ctx::Ctx& c, const doc::Drawing& drawing,
+std::vector<plan::GenBlock> dimension_block_definitions(TagWriter& w, ctx::WriteContext& c, const doc::Drawing& drawing,
                                                         const links::DimBlocks& dims);
 
 }  // namespace sections

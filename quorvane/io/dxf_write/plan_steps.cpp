@@ -23,20 +23,16 @@ namespace quorvane::io::dxf_write::plan {
 
 namespace {
 
-cplx::HandleIssuer issuer(W& w) {
-    return [&w] { return w.h_value(); };
-}
-
-void user_blocks(WritePlan& plan, W& w, const doc::Drawing& drawing, const links::DimBlocks& dims) {
+void user_blocks(WritePlan& plan, TagWriter& w, const doc::Drawing& drawing, const links::DimBlocks& dims) {
     for (const auto& [name, block] : drawing.blocks) {
         if (!block || dims.candidates.contains(ostrel::base::to_ascii_upper(name))) continue;
         plan.user_blocks.push_back(UserBlock{name, {}, block});
     }
-    for (UserBlock& b : plan.user_blocks) b.record = w.h();
+    for (UserBlock& b : plan.user_blocks) b.record = w.handles.issue_hex();
 }
 
-void context(WritePlan& plan, ctx::Ctx& c, const doc::Drawing& drawing, Version release, bool frozen_341) {
-    c = ctx::Ctx{};
+void context(WritePlan& plan, ctx::WriteContext& c, const doc::Drawing& drawing, Version release, bool frozen_341) {
+    c = ctx::WriteContext{};
     c.release = release;
     c.frozen_341 = frozen_341;
     c.paper_views = links::paper_views(drawing);
@@ -63,7 +59,7 @@ std::vector<std::string> arrow_candidates(const doc::Drawing& drawing, const std
     return out;
 }
 
-void arrow_blocks(WritePlan& plan, W& w, ctx::Ctx& c, const doc::Drawing& drawing,
+void arrow_blocks(WritePlan& plan, TagWriter& w, ctx::WriteContext& c, const doc::Drawing& drawing,
                   const std::vector<const doc::Entity*>& all) {
     // Generated arrowhead blocks by upper-case block name -> record handle.
     NameHandles generated;
@@ -84,7 +80,7 @@ void arrow_blocks(WritePlan& plan, W& w, ctx::Ctx& c, const doc::Drawing& drawin
         } else if (const auto user = c.blocks.find(block_key); user != c.blocks.end()) {
             handle = user->second;
         } else {
-            handle = w.h();
+            handle = w.handles.issue_hex();
             generated.emplace(block_key, handle);
             plan.arrow_blocks.push_back(GenBlock{named->first, handle, links::arrow_block_entities(named->second)});
         }
@@ -103,33 +99,33 @@ std::string free_name(const doc::Drawing& drawing, std::string_view prefix, std:
     return name;
 }
 
-void table_blocks(WritePlan& plan, W& w, ctx::Ctx& c, const doc::Drawing& drawing,
+void table_blocks(WritePlan& plan, TagWriter& w, ctx::WriteContext& c, const doc::Drawing& drawing,
                   const std::vector<const doc::Entity*>& all) {
     std::uint64_t n = 1;
     for (const doc::Entity* e : all) {
         if (!doc::kind_is<doc::Table>(e->kind) || c.table_blocks.contains(e->handle)) continue;
         std::string name = free_name(drawing, "*T", n);
-        std::string record = w.h();
+        std::string record = w.handles.issue_hex();
         c.table_blocks.emplace(e->handle, ctx::TableBlock{name, record});
         plan.table_blocks.push_back(
             GenBlock{std::move(name), std::move(record), links::table_block_entities(drawing, *e)});
     }
 }
 
-void add_reactor(W& w, doc::Handle object, const std::string& reactor) {
+void add_reactor(TagWriter& w, doc::Handle object, const std::string& reactor) {
     std::vector<std::string>& list = w.reactors[object];
     if (std::find(list.begin(), list.end(), reactor) == list.end()) list.push_back(reactor);
 }
 
-void associativity(W& w, ctx::Ctx& c, const doc::Drawing& drawing) {
+void associativity(TagWriter& w, ctx::WriteContext& c, const doc::Drawing& drawing) {
     for (const doc::EntityStore* store : space_stores(drawing)) {
         for (const doc::Entity& e : *store) {
             if (!doc::kind_is<doc::Dimension>(e.kind)) continue;
             links::AssocRefs refs = links::std_assoc_refs(drawing, e);
             if (refs.refs.empty()) continue;
             ctx::AssocObj obj;
-            obj.xdict = w.h();
-            obj.assoc = w.h();
+            obj.xdict = w.handles.issue_hex();
+            obj.assoc = w.handles.issue_hex();
             obj.flags = refs.flags;
             for (const ctx::OsnapRef& ref : refs.refs) {
                 if (ref.object != e.handle) add_reactor(w, ref.object, obj.assoc);
@@ -142,13 +138,13 @@ void associativity(W& w, ctx::Ctx& c, const doc::Drawing& drawing) {
 }
 
 template <class Style>
-ctx::StylePairs style_pairs(W& w, const std::vector<Style>& styles) {
+ctx::StylePairs style_pairs(TagWriter& w, const std::vector<Style>& styles) {
     ctx::StylePairs out;
-    for (const Style& s : styles) out.emplace_back(s.name, w.h());
+    for (const Style& s : styles) out.emplace_back(s.name, w.handles.issue_hex());
     return out;
 }
 
-void styles(WritePlan& plan, W& w, ctx::Ctx& c, const doc::Drawing& drawing) {
+void styles(WritePlan& plan, TagWriter& w, ctx::WriteContext& c, const doc::Drawing& drawing) {
     plan.objects.table_styles = drawing.table_styles;
     if (plan.objects.table_styles.empty()) plan.objects.table_styles.push_back(doc::TableStyle{});
     c.table_styles = style_pairs(w, plan.objects.table_styles);
@@ -157,15 +153,15 @@ void styles(WritePlan& plan, W& w, ctx::Ctx& c, const doc::Drawing& drawing) {
     c.mleader_styles = style_pairs(w, plan.objects.mleader_styles);
 }
 
-void own_entry(WritePlan& plan, W& w, std::string_view name, std::vector<std::string> texts) {
-    plan.objects.own_entries.push_back(sections::OwnEntry{w.h(), std::string(name), std::move(texts)});
+void own_entry(WritePlan& plan, TagWriter& w, std::string_view name, std::vector<std::string> texts) {
+    plan.objects.own_entries.push_back(sections::OwnEntry{w.handles.issue_hex(), std::string(name), std::move(texts)});
 }
 
-void own_chunks(WritePlan& plan, W& w, std::string_view name, std::optional<std::vector<std::string>> chunks) {
+void own_chunks(WritePlan& plan, TagWriter& w, std::string_view name, std::optional<std::vector<std::string>> chunks) {
     if (chunks) own_entry(plan, w, name, std::move(*chunks));
 }
 
-void own_entries(WritePlan& plan, W& w, ctx::Ctx& c, const doc::Drawing& drawing) {
+void own_entries(WritePlan& plan, TagWriter& w, ctx::WriteContext& c, const doc::Drawing& drawing) {
     own_entry(plan, w, "QUORVANE_HANDSEED", {doc::Handle(drawing.handle_seed).hex()});
     if (const doc::HVal* style = drawing.header.get("CMLEADERSTYLE"); style && style->get_str()) {
         own_entry(plan, w, "QUORVANE_MLEADERSTYLE", {*style->get_str()});
@@ -175,8 +171,8 @@ void own_entries(WritePlan& plan, W& w, ctx::Ctx& c, const doc::Drawing& drawing
     }
     own_chunks(plan, w, "QUORVANE_CONSTRAINTS", links::constraint_chunks(drawing));
 
-    const std::vector<bool> standard = dxf_layer_states::in_acad(drawing.layer_states);
-    c.layer_states = dxf_layer_states::Plan::make(standard, issuer(w));
+    const std::vector<bool> standard = dxf_layer_states::writable_as_standard_record(drawing.layer_states);
+    c.layer_states = dxf_layer_states::Plan::make(standard, w.handles);
     const std::vector<doc::LayerState> own = dxf_layer_states::own(drawing.layer_states, standard);
     own_chunks(plan, w, "QUORVANE_LAYERSTATES", dxf_ext::layer_state_chunks(own));
 
@@ -190,14 +186,14 @@ bool usable(const doc::AnnoScale& s) {
            s.drawing_units > 0.0 && std::isfinite(q) && q > 0.0;
 }
 
-void scales_and_plot_styles(WritePlan& plan, W& w, const doc::Drawing& drawing) {
-    plan.objects.scale_dict = w.h();
+void scales_and_plot_styles(WritePlan& plan, TagWriter& w, const doc::Drawing& drawing) {
+    plan.objects.scale_dict = w.handles.issue_hex();
     for (const doc::AnnoScale& s : drawing.anno_scales) {
-        if (usable(s)) plan.objects.scales.emplace_back(s, w.h());
+        if (usable(s)) plan.objects.scales.emplace_back(s, w.handles.issue_hex());
     }
-    plan.objects.plot_style_dict = w.h();
+    plan.objects.plot_style_dict = w.handles.issue_hex();
     for (std::string& name : plot_style_names(drawing)) {
-        std::string handle = w.h();
+        std::string handle = w.handles.issue_hex();
         w.plot_styles.emplace(ostrel::base::to_ascii_upper(name), handle);
         plan.objects.plot_style_names.emplace_back(std::move(name), std::move(handle));
     }
@@ -205,8 +201,8 @@ void scales_and_plot_styles(WritePlan& plan, W& w, const doc::Drawing& drawing) 
 
 }  // namespace
 
-void complete(WritePlan& plan, W& w, ctx::Ctx& c, const doc::Drawing& drawing, Version release, bool frozen_341) {
-    for (sections::PaperLayout& p : plan.objects.paper_layouts) p.block_record = w.h();
+void complete(WritePlan& plan, TagWriter& w, ctx::WriteContext& c, const doc::Drawing& drawing, Version release, bool frozen_341) {
+    for (sections::PaperLayout& p : plan.objects.paper_layouts) p.block_record = w.handles.issue_hex();
     const links::DimBlocks dims = links::dim_block_plan(drawing);
     user_blocks(plan, w, drawing, dims);
     context(plan, c, drawing, release, frozen_341);
@@ -215,20 +211,20 @@ void complete(WritePlan& plan, W& w, ctx::Ctx& c, const doc::Drawing& drawing, V
     const std::vector<const doc::Entity*> all = whole_drawing(drawing);
     arrow_blocks(plan, w, c, drawing, all);
     table_blocks(plan, w, c, drawing, all);
-    c.images = dxf_image::plan(all, issuer(w));
-    c.mline = dxf_mline::plan(drawing, all, issuer(w));
+    c.images = dxf_image::plan(all, w.handles);
+    c.mline = dxf_mline::plan(drawing, all, w.handles);
     associativity(w, c, drawing);
     styles(plan, w, c, drawing);
 
-    plan.objects.root = w.h();
-    plan.objects.group_dict = w.h();
-    plan.objects.layout_dict = w.h();
-    plan.objects.table_style_dict = w.h();
+    plan.objects.root = w.handles.issue_hex();
+    plan.objects.group_dict = w.handles.issue_hex();
+    plan.objects.layout_dict = w.handles.issue_hex();
+    plan.objects.table_style_dict = w.handles.issue_hex();
     own_entries(plan, w, c, drawing);
     scales_and_plot_styles(plan, w, drawing);
-    plan.objects.model_layout = w.h();
+    plan.objects.model_layout = w.handles.issue_hex();
     for (std::size_t k = 0; k < plan.objects.paper_layouts.size(); ++k) {
-        plan.objects.paper_layout_handles.push_back(w.h());
+        plan.objects.paper_layout_handles.push_back(w.handles.issue_hex());
     }
     plan.objects.drawing = &drawing;
     plan.objects.context = &c;

@@ -26,14 +26,14 @@ Style style_at(const std::vector<Style>& styles, const ctx::StylePairs& pairs, s
     return fallback;
 }
 
-void dictionary(W& w, std::string_view handle, std::string_view owner) {
+void dictionary(TagWriter& w, std::string_view handle, std::string_view owner) {
     objects::head(w, "DICTIONARY", handle, "", owner);
     w.s(100, "AcDbDictionary");
     w.i(281, 1);
 }
 
-void mleader_style(W& w, const doc::MLeaderStyle& st, std::string_view handle, std::string_view dict,
-                   const std::optional<std::string>& byblock, const ctx::Ctx& c) {
+void mleader_style(TagWriter& w, const doc::MLeaderStyle& st, std::string_view handle, std::string_view dict,
+                   const std::optional<std::string>& byblock, const ctx::WriteContext& c) {
     objects::head(w, "MLEADERSTYLE", handle, dict, dict);
     w.s(100, "AcDbMLeaderStyle");
     w.i(179, 2);
@@ -81,7 +81,7 @@ void mleader_style(W& w, const doc::MLeaderStyle& st, std::string_view handle, s
     w.i(273, 9);
 }
 
-void table_style(W& w, const doc::Drawing& drawing, const doc::TableStyle& st, std::string_view handle,
+void table_style(TagWriter& w, const doc::Drawing& drawing, const doc::TableStyle& st, std::string_view handle,
                  std::string_view dict) {
     objects::head(w, "TABLESTYLE", handle, dict, dict);
     w.s(100, "AcDbTableStyle");
@@ -106,8 +106,8 @@ void table_style(W& w, const doc::Drawing& drawing, const doc::TableStyle& st, s
 
 }  // namespace
 
-void write_mleader_styles(W& w, const ObjectsPlan& plan, std::string_view dict) {
-    const ctx::Ctx& c = *plan.context;
+void write_mleader_styles(TagWriter& w, const ObjectsPlan& plan, std::string_view dict) {
+    const ctx::WriteContext& c = *plan.context;
     const ctx::StylePairs& pairs = c.mleader_styles;
     std::vector<doc::MLeaderStyle> written;
     written.reserve(pairs.size());
@@ -123,7 +123,7 @@ void write_mleader_styles(W& w, const ObjectsPlan& plan, std::string_view dict) 
     for (std::size_t i = 0; i < pairs.size(); ++i) mleader_style(w, written[i], pairs[i].second, dict, byblock, c);
 }
 
-void write_table_styles(W& w, const ObjectsPlan& plan) {
+void write_table_styles(TagWriter& w, const ObjectsPlan& plan) {
     const ctx::StylePairs& pairs = plan.context->table_styles;
     dictionary(w, plan.table_style_dict, plan.root);
     for (const auto& [name, handle] : pairs) {

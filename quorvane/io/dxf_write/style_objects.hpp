@@ -17,7 +17,7 @@
 namespace quorvane::io::dxf_write::sections::styles {
 
 // The dictionary (owned by the root) under `dict`, then the styles.
-void write_mleader_styles(W& w, const ObjectsPlan& plan, std::string_view dict);
-void write_table_styles(W& w, const ObjectsPlan& plan);
+void write_mleader_styles(TagWriter& w, const ObjectsPlan& plan, std::string_view dict);
+void write_table_styles(TagWriter& w, const ObjectsPlan& plan);
 
 }  // namespace quorvane::io::dxf_write::sections::styles

@@ -13,8 +13,8 @@ namespace quorvane::io::dxf_write {
 
 namespace layout {
 
-std::string table_head_x(W& w, std::string_view name, std::size_t count, const std::optional<std::string>& xdict) {
-    std::string handle = w.h();
+std::string table_head_x(TagWriter& w, std::string_view name, std::size_t count, const std::optional<std::string>& xdict) {
+    std::string handle = w.handles.issue_hex();
     w.s(0, "TABLE");
     w.s(2, name);
     w.s(5, handle);
@@ -28,8 +28,8 @@ std::string table_head_x(W& w, std::string_view name, std::size_t count, const s
     return handle;
 }
 
-std::string record_head(W& w, std::string_view record, std::string_view owner, std::string_view subclass) {
-    std::string handle = w.h();
+std::string record_head(TagWriter& w, std::string_view record, std::string_view owner, std::string_view subclass) {
+    std::string handle = w.handles.issue_hex();
     w.s(0, record);
     w.s(record == "DIMSTYLE" ? 105 : 5, handle);
     w.s(330, owner);
@@ -42,7 +42,7 @@ std::string record_head(W& w, std::string_view record, std::string_view owner, s
 
 namespace common {
 
-void annotative_xdata(W& w) {
+void annotative_xdata(TagWriter& w) {
     w.s(1001, "AcadAnnotative");
     w.s(1000, "AnnotativeData");
     w.s(1002, "{");
@@ -74,7 +74,7 @@ geom::Vec2 turned_center(geom::Vec2 c, double t) {
     return std::isfinite(turned.x) && std::isfinite(turned.y) ? turned : c;
 }
 
-void view_record(W& w, std::string_view table, const doc::NamedView& v) {
+void view_record(TagWriter& w, std::string_view table, const doc::NamedView& v) {
     layout::record_head(w, "VIEW", table, "AcDbViewTableRecord");
     const double t = reduce_angle(v.twist);
     const geom::Vec2 centre = turned_center(v.center, t);
@@ -107,13 +107,13 @@ void view_record(W& w, std::string_view table, const doc::NamedView& v) {
 
 }  // namespace
 
-void view_table(W& w, const doc::Drawing& d) {
+void view_table(TagWriter& w, const doc::Drawing& d) {
     const std::string table = layout::table_head_x(w, "VIEW", d.views.size(), std::nullopt);
     for (const doc::NamedView& v : d.views) view_record(w, table, v);
     w.s(0, "ENDTAB");
 }
 
-void ucs_table(W& w, const doc::Drawing& d) {
+void ucs_table(TagWriter& w, const doc::Drawing& d) {
     const std::string table = layout::table_head_x(w, "UCS", d.ucs.size(), std::nullopt);
     for (const doc::Ucs& u : d.ucs) {
         const std::string handle = layout::record_head(w, "UCS", table, "AcDbUCSTableRecord");
@@ -135,7 +135,7 @@ void ucs_table(W& w, const doc::Drawing& d) {
     }
 }
 
-void appid_table(W& w) {
+void appid_table(TagWriter& w) {
     static constexpr std::string_view kApps[] = {"ACAD", "QUORVANE", "AcadAnnotative", "AcCmTransparency",
                                                  "AcAecLayerStandard"};
     const std::string table = layout::table_head_x(w, "APPID", std::size(kApps), std::nullopt);
@@ -151,7 +151,7 @@ void appid_table(W& w) {
 
 namespace sections {
 
-NameHandles write_tables(W& w, const doc::Drawing& drawing, ctx::Ctx& c, const geom::Bounds2& extents,
+NameHandles write_tables(TagWriter& w, const doc::Drawing& drawing, ctx::WriteContext& c, const geom::Bounds2& extents,
                          Version header_release) {
     using namespace tables_detail;
     w.s(0, "SECTION");

@@ -27,18 +27,18 @@ namespace layout {
 
 // A table head under a new handle, with the extension dictionary when one is
 // given; returns the table's handle, which its records name as owner.
-std::string table_head_x(W& w, std::string_view name, std::size_t count, const std::optional<std::string>& xdict);
+std::string table_head_x(TagWriter& w, std::string_view name, std::size_t count, const std::optional<std::string>& xdict);
 
 // The head of one table record under a new handle (group 105 instead of 5 for
 // "DIMSTYLE"); returns the record's handle.
-std::string record_head(W& w, std::string_view record, std::string_view owner, std::string_view subclass);
+std::string record_head(TagWriter& w, std::string_view record, std::string_view owner, std::string_view subclass);
 
 }  // namespace layout
 
 namespace common {
 
 // The extended data that marks a style as annotative.
-void annotative_xdata(W& w);
+void annotative_xdata(TagWriter& w);
 
 }  // namespace common
 
@@ -47,7 +47,7 @@ namespace sections {
 // Opens the section and writes every table but BLOCK_RECORD. The extents are
 // model space's, for the view of the active viewport. Returns the linetype
 // handles by upper-case name (the first record of a name wins).
-NameHandles write_tables(W& w, const doc::Drawing& drawing, ctx::Ctx& c, const geom::Bounds2& extents,
+NameHandles write_tables(TagWriter& w, const doc::Drawing& drawing, ctx::WriteContext& c, const geom::Bounds2& extents,
                          Version header_release);
 
 }  // namespace sections

@@ -18,7 +18,7 @@ namespace {
 
 bool has_bar(std::string_view name) { return name.find('|') != std::string_view::npos; }
 
-void dash(W& w, const doc::DashElement& e, std::vector<StyleFixup>& fixups) {
+void dash(TagWriter& w, const doc::DashElement& e, std::vector<StyleFixup>& fixups) {
     const std::int64_t absolute = (e.flags & doc::library::kDashAbsoluteRotation) != 0 ? 1 : 0;
     w.r(49, e.length);
     if (e.text) {
@@ -42,7 +42,7 @@ void dash(W& w, const doc::DashElement& e, std::vector<StyleFixup>& fixups) {
 
 }  // namespace
 
-NameHandles ltype_table(W& w, const doc::Drawing& d, ctx::Ctx& c, std::vector<StyleFixup>& fixups) {
+NameHandles ltype_table(TagWriter& w, const doc::Drawing& d, ctx::WriteContext& c, std::vector<StyleFixup>& fixups) {
     NameHandles map;
     const std::string table = layout::table_head_x(w, "LTYPE", d.linetypes.size(), std::nullopt);
     for (const doc::Linetype& lt : d.linetypes) {
@@ -74,14 +74,14 @@ std::int64_t color_number(const color::Color& col) {
     return std::clamp<std::int64_t>(n, 1, 255);
 }
 
-std::optional<std::string> plot_style_handle(const W& w, std::string_view name) {
+std::optional<std::string> plot_style_handle(const TagWriter& w, std::string_view name) {
     auto it = w.plot_styles.find(ostrel::base::to_ascii_upper(ostrel::base::trim_unicode(name)));
     if (it == w.plot_styles.end()) it = w.plot_styles.find("NORMAL");
     if (it == w.plot_styles.end()) return std::nullopt;
     return it->second;
 }
 
-void layer_record(W& w, std::string_view table, const doc::Layer& l) {
+void layer_record(TagWriter& w, std::string_view table, const doc::Layer& l) {
     const std::string handle = layout::record_head(w, "LAYER", table, "AcDbLayerTableRecord");
     w.layers[ostrel::base::to_ascii_upper(l.name)] = handle;
     std::int64_t flags = (l.frozen ? 1 : 0) + (l.vp_freeze_new ? 2 : 0) + (l.locked ? 4 : 0);
@@ -109,7 +109,7 @@ void layer_record(W& w, std::string_view table, const doc::Layer& l) {
 
 }  // namespace
 
-void layer_table(W& w, const doc::Drawing& d, ctx::Ctx& c) {
+void layer_table(TagWriter& w, const doc::Drawing& d, ctx::WriteContext& c) {
     std::optional<std::string> xdict;
     if (!c.layer_states.entries.empty()) xdict = c.layer_states.ext_dict;
     const std::string table = layout::table_head_x(w, "LAYER", d.layers.size(), xdict);
@@ -134,7 +134,7 @@ std::vector<std::string> shape_files(const doc::Drawing& d, const std::vector<St
 
 namespace {
 
-void style_record(W& w, std::string_view table, ctx::Ctx& c, const doc::TextStyle& s) {
+void style_record(TagWriter& w, std::string_view table, ctx::WriteContext& c, const doc::TextStyle& s) {
     const std::string handle = layout::record_head(w, "STYLE", table, "AcDbTextStyleTableRecord");
     c.text_styles.try_emplace(ostrel::base::to_ascii_upper(s.name), handle);
     const bool stroke = s.font == doc::STROKE_FONT;
@@ -157,7 +157,7 @@ void style_record(W& w, std::string_view table, ctx::Ctx& c, const doc::TextStyl
 
 }  // namespace
 
-NameHandles style_table(W& w, const doc::Drawing& d, ctx::Ctx& c, const std::vector<std::string>& shapes) {
+NameHandles style_table(TagWriter& w, const doc::Drawing& d, ctx::WriteContext& c, const std::vector<std::string>& shapes) {
     NameHandles shape_styles;
     const std::string table = layout::table_head_x(w, "STYLE", d.text_styles.size() + shapes.size(), std::nullopt);
     for (const doc::TextStyle& s : d.text_styles) style_record(w, table, c, s);
@@ -177,7 +177,7 @@ NameHandles style_table(W& w, const doc::Drawing& d, ctx::Ctx& c, const std::vec
     return shape_styles;
 }
 
-void fix_styles(W& w, const doc::Drawing& d, const ctx::Ctx& c, const std::vector<StyleFixup>& fixups,
+void fix_styles(TagWriter& w, const doc::Drawing& d, const ctx::WriteContext& c, const std::vector<StyleFixup>& fixups,
                 const NameHandles& shape_styles) {
     if (fixups.empty()) return;
     std::string fallback = "0";

@@ -5,7 +5,7 @@
 
 #include "ostrel/base/ascii.hpp"
 #include "quorvane/fonts/text_font.hpp"
-#include "quorvane/io/dxf_read/mtext_dxf.hpp"
+#include "quorvane/io/dxf_shared/mtext_groups.hpp"
 #include "quorvane/io/dxf_write/common_groups.hpp"
 
 namespace quorvane::io::dxf_write::common {
@@ -83,7 +83,7 @@ void push_point(TagList& tags, std::int32_t code, const geom::Vec3& p) {
     push_real(tags, code + 20, p.z);
 }
 
-void attrib_groups(W& w, const doc::Text& text, const doc::Attrib& a, std::uint8_t release,
+void attrib_groups(TagWriter& w, const doc::Text& text, const doc::Attrib& a, std::uint8_t release,
                    std::optional<std::string_view> prompt) {
     w.s(100, prompt ? "AcDbAttributeDefinition" : "AcDbAttribute");
     if (release >= 3) w.i(280, 0);
@@ -126,7 +126,7 @@ geom::Vec3 written_insert(std::span<const doc::TextStyle> styles, const doc::Tex
     return text_insert(styles, shown);
 }
 
-void text_tags(W& w, const doc::Drawing& drawing, const doc::Text& text, const doc::Attrib* attrib,
+void text_tags(TagWriter& w, const doc::Drawing& drawing, const doc::Text& text, const doc::Attrib* attrib,
                std::uint8_t kind, std::optional<std::string_view> prompt) {
     w.p(10, written_insert(drawing.text_styles, text, attrib, prompt.has_value()));
     w.r(40, text.height);
@@ -158,7 +158,7 @@ void multiline_tags(TagList& tags, const doc::Attrib& attrib, bool definition) {
     push_real(tags, 46, 0.0);
     push_int(tags, 71, m->attach);
     push_int(tags, 72, 5);
-    const std::vector<std::string> pieces = text_pieces(dxf_read::mtext_dxf::encode_contents(m->contents), 250);
+    const std::vector<std::string> pieces = text_pieces(dxf_shared::mtext_groups::encode_contents(m->contents), 250);
     for (std::size_t k = 0; k + 1 < pieces.size(); ++k) tags.push_str(3, pieces[k]);
     tags.push_str(1, pieces.empty() ? std::string_view{} : std::string_view{pieces.back()});
     tags.push_str(7, m->style);

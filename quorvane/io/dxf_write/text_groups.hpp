@@ -31,7 +31,7 @@ std::uint8_t release_number(Version v);
 // The groups of a TEXT, ATTRIB or ATTDEF record after the common run: the
 // placement and text groups, then the TEXT ending or the attribute groups.
 // `attrib` is absent for TEXT; `prompt` is given only for ATTDEF.
-void text_tags(W& w, const doc::Drawing& drawing, const doc::Text& text, const doc::Attrib* attrib,
+void text_tags(TagWriter& w, const doc::Drawing& drawing, const doc::Text& text, const doc::Attrib* attrib,
                std::uint8_t kind, std::optional<std::string_view> prompt = std::nullopt);
 
 // The point to write as group 10: the stored first point, or the baseline

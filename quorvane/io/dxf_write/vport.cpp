@@ -123,7 +123,7 @@ std::optional<geom::Vec2> header_pair(const doc::Drawing& d, std::string_view na
     return geom::Vec2{p->x, p->y};
 }
 
-void header_groups(W& w, const doc::Drawing& d) {
+void header_groups(TagWriter& w, const doc::Drawing& d) {
     const geom::Vec2 base = header_pair(d, "SNAPBASE").value_or(geom::Vec2{0.0, 0.0});
     auto snap = header_pair(d, "SNAPUNIT");
     if (snap && !(snap->x > 0.0 && snap->y > 0.0)) snap.reset();
@@ -143,7 +143,7 @@ double snap_angle(const doc::Drawing& d) {
     return a && std::isfinite(*a) ? *a : 0.0;
 }
 
-void active_groups(W& w, const doc::Drawing& d) {
+void active_groups(TagWriter& w, const doc::Drawing& d) {
     w.i(74, std::clamp<std::int64_t>(d.header.integer("UCSICON").value_or(3), 0, 3));
     w.i(65, 1);
     const header::ModelUcs ucs = header::model_ucs(d);
@@ -158,7 +158,7 @@ void active_groups(W& w, const doc::Drawing& d) {
     w.r(146, 0.0);
 }
 
-void vport_record(W& w, const doc::Drawing& d, std::string_view table, const std::string& name, const Tile& tile) {
+void vport_record(TagWriter& w, const doc::Drawing& d, std::string_view table, const std::string& name, const Tile& tile) {
     record_head(w, "VPORT", table, "AcDbViewportTableRecord");
     const double t = tables_detail::reduce_angle(tile.twist);
     const geom::Vec2 ll = finite2(tile.lower_left) ? tile.lower_left : geom::Vec2{0.0, 0.0};
@@ -186,7 +186,7 @@ void vport_record(W& w, const doc::Drawing& d, std::string_view table, const std
 
 }  // namespace
 
-void vport_table(W& w, const doc::Drawing& drawing, const geom::Bounds2& extents) {
+void vport_table(TagWriter& w, const doc::Drawing& drawing, const geom::Bounds2& extents) {
     const auto list = records(drawing, extents);
     const std::string table = table_head_x(w, "VPORT", list.size(), std::nullopt);
     for (const auto& [name, tile] : list) vport_record(w, drawing, table, name, tile);
@@ -221,8 +221,8 @@ std::optional<geom::Vec2> sheet_size(const doc::Drawing& drawing, const doc::Pag
 
 }  // namespace
 
-void paper_view(W& w, const doc::Drawing& drawing, const doc::Entity& viewport, std::string_view owner,
-                const ctx::Ctx& c) {
+void paper_view(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& viewport, std::string_view owner,
+                const ctx::WriteContext& c) {
     const auto it = c.paper_views.find(viewport.handle);
     if (it == c.paper_views.end() || it->second >= drawing.layouts.size()) return;
     const doc::PageSetup& setup = drawing.layouts[it->second].page_setup;
@@ -231,7 +231,7 @@ void paper_view(W& w, const doc::Drawing& drawing, const doc::Entity& viewport, 
     const double scale = std::isfinite(s) && !setup.scale_to_fit && s >= 1e-6 && s <= 1e6 ? s : 1.0;
     const double width = sheet.x / scale;
     const double height = sheet.y / scale;
-    const std::string handle = w.h();
+    const std::string handle = w.handles.issue_hex();
     w.s(0, "VIEWPORT");
     w.s(5, handle);
     w.s(330, owner);

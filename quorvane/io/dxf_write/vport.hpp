@@ -22,8 +22,8 @@
 namespace quorvane::io::dxf_write::layout {
 
 // The whole VPORT table, from its head to "ENDTAB". A named model UCS leaves
-// a 345 placeholder in `W::pending_ucs` for the UCS table to fill.
-void vport_table(W& w, const doc::Drawing& drawing, const geom::Bounds2& extents);
+// a 345 placeholder in `TagWriter::pending_ucs` for the UCS table to fill.
+void vport_table(TagWriter& w, const doc::Drawing& drawing, const geom::Bounds2& extents);
 
 // Viewport handle -> index into the drawing's layouts, for every layout whose
 // paper space has viewports but none numbered 1: the first of them.
@@ -32,7 +32,7 @@ std::unordered_map<doc::Handle, std::size_t> paper_views(const doc::Drawing& dra
 // Called before each paper-space viewport is written: appends the generated
 // overall viewport when `viewport` is the one `paper_views` picked for its
 // layout, else nothing. `owner` is the block record of the paper space.
-void paper_view(W& w, const doc::Drawing& drawing, const doc::Entity& viewport, std::string_view owner,
-                const ctx::Ctx& c);
+void paper_view(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& viewport, std::string_view owner,
+                const ctx::WriteContext& c);
 
 }  // namespace quorvane::io::dxf_write::layout

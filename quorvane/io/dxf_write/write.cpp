@@ -32,8 +32,8 @@ namespace sections {
 Saved save_tags(const doc::Drawing& drawing, Version header_release, Version record_release, bool frozen_341) {
     Chosen chosen{drawing.committed(), std::nullopt, std::nullopt};
     chosen.clipped = dxf_clip::prepare(*chosen.committed);
-    W w;
-    ctx::Ctx c;
+    TagWriter w;
+    ctx::WriteContext c;
     plan::WritePlan plan = plan::start(w, chosen.before_xrefs());
     chosen.saved = dxf_xref::saved_view(chosen.before_xrefs());
     const doc::Drawing& d = chosen.current();
@@ -50,12 +50,12 @@ Saved save_tags(const doc::Drawing& drawing, Version header_release, Version rec
     links::write_objects(w, plan.objects);
     w.s(0, "EOF");
     // Read, not taken: the next candidate is above every handle issued so far.
-    w.set_s(seed_at, 5, doc::Handle(w.next).hex());
+    w.set_s(seed_at, 5, doc::Handle(w.handles.next()).hex());
 
     TagList tags = std::move(w.tags);
     const bool modern_header = header_release >= Version::R2013;
     const bool modern_records = record_release >= Version::R2013;
-    dxf_raw::finish(tags, d, w.reactors, modern_header);
+    dxf_raw::finish(tags, d, w.reactors, modern_header, w.handles);
     dxf_raw::data_store(tags, d, modern_records);
     links::add_class_instance_counts(tags, record_release);
     mark_xrefs(tags, d);

@@ -2,7 +2,8 @@
 
 #include "quorvane/io/dxf_ext/ext.hpp"
 
-#include "quorvane/io/dxf_write/arrow_blocks.hpp"
+#include "quorvane/io/dxf_shared/arrow_blocks.hpp"
+#include "quorvane/io/dxf_write/table_blocks.hpp"
 #include "quorvane/io/dxf_write/assoc_refs.hpp"
 #include "quorvane/io/dxf_write/classes.hpp"
 #include "quorvane/io/dxf_write/dim_blocks.hpp"
@@ -17,8 +18,8 @@ namespace quorvane::io::dxf_write::links {
 
 ReactorLists hatch_reactors(const doc::Drawing& drawing) { return entity::hatch_reactors(drawing); }
 
-void entity(W& w, const doc::Drawing& drawing, const doc::Entity& e, std::string_view owner, bool paper,
-            const ctx::Ctx& c) {
+void entity(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& e, std::string_view owner, bool paper,
+            const ctx::WriteContext& c) {
     entity::entity(w, drawing, e, owner, paper, c);
 }
 
@@ -36,7 +37,7 @@ std::vector<doc::Entity> dim_block_entities(const doc::Drawing& drawing, const d
     return blocks::dim_block_entities(drawing, *dim, dimension.common.layer);
 }
 
-std::vector<doc::Entity> arrow_block_entities(std::uint8_t kind) { return blocks::arrow_block_entities(kind); }
+std::vector<doc::Entity> arrow_block_entities(std::uint8_t kind) { return dxf_shared::arrow_blocks::arrow_block_entities(kind); }
 
 std::vector<doc::Entity> table_block_entities(const doc::Drawing& drawing, const doc::Entity& table) {
     const auto* t = doc::kind_if<doc::Table>(table.kind);
@@ -63,23 +64,23 @@ std::optional<std::vector<std::string>> constraint_chunks(const doc::Drawing& dr
 
 std::string code_page(const doc::Drawing& drawing, Version release) { return header::code_page(drawing, release); }
 
-void header_vars(W& w, const doc::Drawing& drawing) { header::header_vars(w, drawing); }
+void header_vars(TagWriter& w, const doc::Drawing& drawing) { header::header_vars(w, drawing); }
 
-void write_classes(W& w, const doc::Drawing& drawing, const ctx::Ctx& c) { classes::write_classes(w, drawing, c); }
+void write_classes(TagWriter& w, const doc::Drawing& drawing, const ctx::WriteContext& c) { classes::write_classes(w, drawing, c); }
 
 void add_class_instance_counts(TagList& tags, Version record_release) {
     sections::add_class_instance_counts(tags, record_release);
 }
 
-NameHandles write_tables(W& w, const doc::Drawing& drawing, ctx::Ctx& c, const geom::Bounds2& extents,
+NameHandles write_tables(TagWriter& w, const doc::Drawing& drawing, ctx::WriteContext& c, const geom::Bounds2& extents,
                          Version header_release) {
     return sections::write_tables(w, drawing, c, extents, header_release);
 }
 
-std::string table_head_x(W& w, std::string_view name, std::size_t count, const std::optional<std::string>& xdict) {
+std::string table_head_x(TagWriter& w, std::string_view name, std::size_t count, const std::optional<std::string>& xdict) {
     return layout::table_head_x(w, name, count, xdict);
 }
 
-void write_objects(W& w, const sections::ObjectsPlan& plan) { sections::write_objects(w, plan); }
+void write_objects(TagWriter& w, const sections::ObjectsPlan& plan) { sections::write_objects(w, plan); }
 
 }  // namespace quorvane::io::dxf_write::links

@@ -2,7 +2,7 @@
 // their own files, gathered in one place so that the driver and the write plan
 // read as the order of work and nothing else. Each function here forwards to
 // the writer that owns the job; the few whose owner is not part of the build
-// yet keep a documented neutral fallback (nothing written, nothing planned).
+// yet write nothing and plan nothing.
 #pragma once
 
 #include <cstddef>
@@ -38,8 +38,8 @@ struct AssocRefs {
 };
 
 ReactorLists hatch_reactors(const doc::Drawing& drawing);
-void entity(W& w, const doc::Drawing& drawing, const doc::Entity& e, std::string_view owner, bool paper,
-            const ctx::Ctx& c);
+void entity(TagWriter& w, const doc::Drawing& drawing, const doc::Entity& e, std::string_view owner, bool paper,
+            const ctx::WriteContext& c);
 
 DimBlocks dim_block_plan(const doc::Drawing& drawing);
 std::vector<doc::Entity> dim_block_entities(const doc::Drawing& drawing, const doc::Entity& dimension);
@@ -52,13 +52,13 @@ std::string model_ucs_name(const doc::Drawing& drawing);
 std::optional<std::vector<std::string>> constraint_chunks(const doc::Drawing& drawing);
 
 std::string code_page(const doc::Drawing& drawing, Version release);
-void header_vars(W& w, const doc::Drawing& drawing);
-void write_classes(W& w, const doc::Drawing& drawing, const ctx::Ctx& c);
+void header_vars(TagWriter& w, const doc::Drawing& drawing);
+void write_classes(TagWriter& w, const doc::Drawing& drawing, const ctx::WriteContext& c);
 void add_class_instance_counts(TagList& tags, Version record_release);
 // The linetype map (upper-case name -> LTYPE handle).
-NameHandles write_tables(W& w, const doc::Drawing& drawing, ctx::Ctx& c, const geom::Bounds2& extents,
+NameHandles write_tables(TagWriter& w, const doc::Drawing& drawing, ctx::WriteContext& c, const geom::Bounds2& extents,
                          Version header_release);
-std::string table_head_x(W& w, std::string_view name, std::size_t count, const std::optional<std::string>& xdict);
-void write_objects(W& w, const sections::ObjectsPlan& plan);
+std::string table_head_x(TagWriter& w, std::string_view name, std::size_t count, const std::optional<std::string>& xdict);
+void write_objects(TagWriter& w, const sections::ObjectsPlan& plan);
 
 }  // namespace quorvane::io::dxf_write::links

@@ -21,9 +21,9 @@ struct BlockHead {
     bool paper = false;
 };
 
-void block_begin(W& w, const BlockHead& b) {
+void block_begin(TagWriter& w, const BlockHead& b) {
     w.s(0, "BLOCK");
-    w.s(5, w.h());
+    w.s(5, w.handles.issue_hex());
     w.s(330, b.record);
     w.s(100, "AcDbEntity");
     if (b.paper) w.i(67, 1);
@@ -37,9 +37,9 @@ void block_begin(W& w, const BlockHead& b) {
     if (!b.description.empty()) w.s(4, b.description);
 }
 
-void block_end(W& w, const BlockHead& b) {
+void block_end(TagWriter& w, const BlockHead& b) {
     w.s(0, "ENDBLK");
-    w.s(5, w.h());
+    w.s(5, w.handles.issue_hex());
     w.s(330, b.record);
     w.s(100, "AcDbEntity");
     if (b.paper) w.i(67, 1);
@@ -47,7 +47,7 @@ void block_end(W& w, const BlockHead& b) {
     w.s(100, "AcDbBlockEnd");
 }
 
-void record(W& w, std::string_view handle, std::string_view table, std::string_view name, std::string_view layout) {
+void record(TagWriter& w, std::string_view handle, std::string_view table, std::string_view name, std::string_view layout) {
     w.s(0, "BLOCK_RECORD");
     w.s(5, handle);
     w.s(330, table);
@@ -57,18 +57,18 @@ void record(W& w, std::string_view handle, std::string_view table, std::string_v
     w.s(340, layout);
 }
 
-void write_all(W& w, const doc::Drawing& drawing, std::span<const doc::Entity* const> entities,
-               std::string_view owner, bool paper, const ctx::Ctx& c) {
+void write_all(TagWriter& w, const doc::Drawing& drawing, std::span<const doc::Entity* const> entities,
+               std::string_view owner, bool paper, const ctx::WriteContext& c) {
     for (const doc::Entity* e : entities) links::entity(w, drawing, *e, owner, paper, c);
 }
 
-void write_store(W& w, const doc::Drawing& drawing, const doc::EntityStore& store, std::string_view owner,
-                 const ctx::Ctx& c) {
+void write_store(TagWriter& w, const doc::Drawing& drawing, const doc::EntityStore& store, std::string_view owner,
+                 const ctx::WriteContext& c) {
     for (const doc::Entity& e : store) links::entity(w, drawing, e, owner, false, c);
 }
 
-void generated(W& w, const doc::Drawing& drawing, const std::vector<plan::GenBlock>& blocks, std::int64_t flags,
-               const ctx::Ctx& c) {
+void generated(TagWriter& w, const doc::Drawing& drawing, const std::vector<plan::GenBlock>& blocks, std::int64_t flags,
+               const ctx::WriteContext& c) {
     for (const plan::GenBlock& b : blocks) {
         const BlockHead head{b.name, b.record, flags, {}, {}, false};
         block_begin(w, head);
@@ -96,7 +96,7 @@ bool usable_extents(const geom::Bounds2& b) {
 
 }  // namespace
 
-std::size_t header_section(W& w, const doc::Drawing& drawing, const geom::Bounds2& extents, Version release) {
+std::size_t header_section(TagWriter& w, const doc::Drawing& drawing, const geom::Bounds2& extents, Version release) {
     w.s(0, "SECTION");
     w.s(2, "HEADER");
     w.s(9, "$ACADVER");
@@ -117,7 +117,7 @@ std::size_t header_section(W& w, const doc::Drawing& drawing, const geom::Bounds
     return at;
 }
 
-void block_record_table(W& w, const plan::WritePlan& plan) {
+void block_record_table(TagWriter& w, const plan::WritePlan& plan) {
     const sections::ObjectsPlan& o = plan.objects;
     const std::size_t count = 1 + o.paper_layouts.size() + plan.user_blocks.size() + plan.dim_blocks.size() +
                               plan.arrow_blocks.size() + plan.table_blocks.size();
@@ -143,17 +143,17 @@ void block_record_table(W& w, const plan::WritePlan& plan) {
     w.s(0, "ENDSEC");
 }
 
-void number_generated(W& w, plan::WritePlan& plan) {
+void number_generated(TagWriter& w, plan::WritePlan& plan) {
     for (auto* list : {&plan.dim_blocks, &plan.arrow_blocks, &plan.table_blocks}) {
         for (plan::GenBlock& b : *list) {
             for (doc::Entity& e : b.entities) {
-                if (e.handle.value == 0) e.handle = doc::Handle(w.h_value());
+                if (e.handle.value == 0) e.handle = doc::Handle(w.handles.issue());
             }
         }
     }
 }
 
-void blocks_section(W& w, const doc::Drawing& drawing, plan::WritePlan& plan, const ctx::Ctx& c) {
+void blocks_section(TagWriter& w, const doc::Drawing& drawing, plan::WritePlan& plan, const ctx::WriteContext& c) {
     const sections::ObjectsPlan& o = plan.objects;
     w.s(0, "SECTION");
     w.s(2, "BLOCKS");
@@ -181,7 +181,7 @@ void blocks_section(W& w, const doc::Drawing& drawing, plan::WritePlan& plan, co
     w.s(0, "ENDSEC");
 }
 
-void entities_section(W& w, const doc::Drawing& drawing, const plan::WritePlan& plan, const ctx::Ctx& c) {
+void entities_section(TagWriter& w, const doc::Drawing& drawing, const plan::WritePlan& plan, const ctx::WriteContext& c) {
     const sections::ObjectsPlan& o = plan.objects;
     w.s(0, "SECTION");
     w.s(2, "ENTITIES");

@@ -14,14 +14,14 @@
 namespace quorvane::io::dxf_write::sections {
 
 // The HEADER section; returns the position of the "$HANDSEED" value tag.
-std::size_t header_section(W& w, const doc::Drawing& drawing, const geom::Bounds2& extents, Version release);
+std::size_t header_section(TagWriter& w, const doc::Drawing& drawing, const geom::Bounds2& extents, Version release);
 // The BLOCK_RECORD table, closed with ENDTAB and the end of TABLES.
-void block_record_table(W& w, const plan::WritePlan& plan);
+void block_record_table(TagWriter& w, const plan::WritePlan& plan);
 // Gives generated entities without a handle one, in list order.
-void number_generated(W& w, plan::WritePlan& plan);
+void number_generated(TagWriter& w, plan::WritePlan& plan);
 // The generated entities get their handles once the user blocks are written.
-void blocks_section(W& w, const doc::Drawing& drawing, plan::WritePlan& plan, const ctx::Ctx& c);
-void entities_section(W& w, const doc::Drawing& drawing, const plan::WritePlan& plan, const ctx::Ctx& c);
+void blocks_section(TagWriter& w, const doc::Drawing& drawing, plan::WritePlan& plan, const ctx::WriteContext& c);
+void entities_section(TagWriter& w, const doc::Drawing& drawing, const plan::WritePlan& plan, const ctx::WriteContext& c);
 
 // Copies every tag into a new list, letting `edit` replace it: `edit` gets the
 // tag and either appends what stands for it to the output and returns true,

@@ -25,42 +25,27 @@ std::optional<std::string> find(const NameHandles& map, const std::string& key) 
 
 }  // namespace
 
-double degrees(double radians) {
-    constexpr double TO_DEGREES = 57.29577951308232;
-    constexpr double TO_RADIANS = 0.017453292519943295;  // what the reader multiplies by
-    const double d = radians * TO_DEGREES;
-    if (!std::isfinite(d) || d * TO_RADIANS == radians) return d;
-    double up = d, down = d;
-    for (int step = 0; step < 4; ++step) {
-        up = std::nextafter(up, std::numeric_limits<double>::infinity());
-        if (up * TO_RADIANS == radians) return up;
-        down = std::nextafter(down, -std::numeric_limits<double>::infinity());
-        if (down * TO_RADIANS == radians) return down;
-    }
-    return d;
-}
+void TagWriter::s(std::int32_t code, std::string_view text) { tags.push_str(code, text); }
 
-void W::s(std::int32_t code, std::string_view text) { tags.push_str(code, text); }
+void TagWriter::i(std::int32_t code, std::int64_t value) { tags.push(Tag{code, ostrel::dxf::Value::integer(value)}); }
 
-void W::i(std::int32_t code, std::int64_t value) { tags.push(Tag{code, ostrel::dxf::Value::integer(value)}); }
-
-void W::r(std::int32_t code, double value) {
+void TagWriter::r(std::int32_t code, double value) {
     tags.push(Tag{code, ostrel::dxf::Value::real(finite_or_zero(value))});
 }
 
-void W::p(std::int32_t code, const geom::Vec3& point) {
+void TagWriter::p(std::int32_t code, const geom::Vec3& point) {
     r(code, point.x);
     r(code + 10, point.y);
     r(code + 20, point.z);
 }
 
-void W::group(std::string_view name, std::int32_t code, std::span<const std::string> items) {
+void TagWriter::group(std::string_view name, std::int32_t code, std::span<const std::string> items) {
     s(102, fmt::format("{{{}", name));
     for (const std::string& item : items) s(code, item);
     s(102, "}");
 }
 
-void W::dimval(std::int32_t code, dxf_ext::DimValue value, bool xdata) {
+void TagWriter::dimval(std::int32_t code, dxf_ext::DimValue value, bool xdata) {
     using Kind = dxf_ext::DimValue::Kind;
     switch (value.kind) {
         case Kind::Real: r(xdata ? 1040 : code, value.real); break;
@@ -82,22 +67,7 @@ void W::dimval(std::int32_t code, dxf_ext::DimValue value, bool xdata) {
     }
 }
 
-std::uint64_t W::h_value() {
-    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-    // Bounded so that a set holding nearly every value cannot spin forever;
-    // past the bound the candidate is taken unchecked.
-    std::uint64_t tries = used.size() == kMax ? kMax : used.size() + 1;
-    while (true) {
-        const std::uint64_t c = next;
-        next = c == kMax ? 0xFFFFFFFF00000000ULL : c + 1;
-        if (used.insert(c)) return c;
-        if (--tries == 0) return next;
-    }
-}
-
-std::string W::h() { return fmt::format("{:X}", h_value()); }
-
-void W::set_s(std::size_t pos, std::int32_t code, std::string_view text) {
+void TagWriter::set_s(std::size_t pos, std::int32_t code, std::string_view text) {
     QV_CHECK(pos < tags.size(), "placeholder position outside the tag list");
     const std::string_view stored = tags.store(text);
     // The list only hands out const views; its elements themselves are not const.
@@ -106,9 +76,9 @@ void W::set_s(std::size_t pos, std::int32_t code, std::string_view text) {
 
 namespace ctx {
 
-std::optional<std::string> Ctx::style(std::string_view name) const { return find(text_styles, ostrel::base::to_ascii_upper(name)); }
+std::optional<std::string> WriteContext::style(std::string_view name) const { return find(text_styles, ostrel::base::to_ascii_upper(name)); }
 
-std::string Ctx::named(std::span<const std::pair<std::string, std::string>> pairs, std::string_view name) {
+std::string WriteContext::named(std::span<const std::pair<std::string, std::string>> pairs, std::string_view name) {
     if (pairs.empty()) return "0";
     for (const auto& [n, handle] : pairs) {
         if (ostrel::base::equals_ascii_nocase(n, name)) return handle;
@@ -116,15 +86,15 @@ std::string Ctx::named(std::span<const std::pair<std::string, std::string>> pair
     return pairs.front().second;
 }
 
-std::optional<std::string> Ctx::arrow_block(std::string_view name) const {
+std::optional<std::string> WriteContext::arrow_block(std::string_view name) const {
     return find(arrow_blocks, ostrel::base::to_ascii_upper(ostrel::base::trim_unicode(name)));
 }
 
-std::optional<std::string> Ctx::linetype(std::string_view name) const {
+std::optional<std::string> WriteContext::linetype(std::string_view name) const {
     return find(linetypes, ostrel::base::to_ascii_upper(ostrel::base::trim_unicode(name)));
 }
 
-dxf_ext::DimLookups Ctx::lookups() const {
+dxf_ext::DimLookups WriteContext::lookups() const {
     return dxf_ext::DimLookups{
         [this](std::string_view n) { return style(n); },
         [this](std::string_view n) { return arrow_block(n); },
@@ -132,7 +102,7 @@ dxf_ext::DimLookups Ctx::lookups() const {
     };
 }
 
-std::optional<dxf_ext::DimValue> Ctx::encode(dxf_ext::DimVarKind kind, const nlohmann::json& value) const {
+std::optional<dxf_ext::DimValue> WriteContext::encode(dxf_ext::DimVarKind kind, const nlohmann::json& value) const {
     return dxf_ext::encode(kind, value, lookups());
 }
 

@@ -1,9 +1,9 @@
-// The two pieces every part of the DXF writer shares during one write: the tag
-// writer `W`, which owns the growing tag list, hands out handles that do not
-// collide with any already used in the file and keeps a few per-write maps,
-// and the writer context `ctx::Ctx`, which holds what the write plan decided
-// (handles of tables, styles, blocks and generated objects, keyed by name or
-// entity handle), the release being written and two mode flags.
+// The two pieces every part of the DXF writer shares during one write: the
+// `TagWriter`, which owns the growing tag list and the write's handle issuer
+// (handles that never collide with any already used in the file) and keeps a
+// few per-write maps, and the `ctx::WriteContext`, which holds what the write
+// plan decided (handles of tables, styles, blocks and generated objects, keyed
+// by name or entity handle), the release being written and two mode flags.
 //
 // The group builders only append typed tags: numbers are turned into text
 // when the finished list is written out. Every name key of these maps is in
@@ -34,6 +34,8 @@
 #include "quorvane/io/dxf_ext/dimvars.hpp"
 #include "quorvane/io/dxf_cplx/image.hpp"
 #include "quorvane/io/dxf_layer_states.hpp"
+#include "quorvane/io/dxf_shared/angles.hpp"
+#include "quorvane/io/handle_issuer.hpp"
 #include "quorvane/io/dxf_cplx/mline.hpp"
 
 namespace quorvane::io::dxf_write {
@@ -47,20 +49,15 @@ using NameHandles = std::unordered_map<std::string, std::string>;
 // Entity handle -> reactor handle texts, in the order they are written.
 using ReactorLists = std::unordered_map<doc::Handle, std::vector<std::string>>;
 
-// An angle in degrees for a file: the radians times 180/pi, nudged by a few
-// units in the last place where that makes the reader's conversion back give
-// exactly the same radians, so angles survive any number of saves.
-double degrees(double radians);
+using dxf_shared::degrees;
 
-
-class W {
+class TagWriter {
 public:
     // The file's tags in output order; every builder appends at its end.
     TagList tags;
-    // Handles already taken in this write.
-    doc::HandleSet used;
-    // Where the next handle search starts.
-    std::uint64_t next = 1;
+    // The write's one source of handles: every record of the file, the kept
+    // records merged in at the end included, draws from it.
+    HandleIssuer handles;
 
     // Filled by the write plan: reactors to add to entity records, and the
     // plot-style placeholder handles by upper-case plot-style name.
@@ -88,14 +85,17 @@ public:
     // codes 1040, 1070, 1000 and 1005 when `xdata` is set.
     void dimval(std::int32_t code, dxf_ext::DimValue value, bool xdata);
 
-    // A handle not used before in this write, recorded as used.
-    std::uint64_t h_value();
-    // The same, as upper-case hexadecimal text.
-    std::string h();
     // Replaces the tag at `pos` (which must be inside the list) by a text tag,
     // for placeholders whose value is known only after later records.
     void set_s(std::size_t pos, std::int32_t code, std::string_view text);
+
+    // `handles.issue_hex()` under the short name the dimension-block planning
+    // (plan_dim.cpp) still calls.
+    std::string h() { return handles.issue_hex(); }
 };
+
+// The short name the dimension-block planning (plan_dim.cpp) still spells.
+using W = TagWriter;
 
 namespace ctx {
 
@@ -128,7 +128,7 @@ struct TableBlock {
 // (style name, handle text) in the drawing's style order.
 using StylePairs = std::vector<std::pair<std::string, std::string>>;
 
-struct Ctx {
+struct WriteContext {
     dxf_mline::Plan mline;
     StylePairs table_styles;
     StylePairs mleader_styles;
@@ -163,10 +163,13 @@ struct Ctx {
     // The three name lookups of dimension-style values, in the order text
     // style, arrowhead block, linetype. They refer to this context.
     dxf_ext::DimLookups lookups() const;
-    // A dimension-style field value in the form `W::dimval` writes; none when
+    // A dimension-style field value in the form `TagWriter::dimval` writes; none when
     // it cannot be encoded.
     std::optional<dxf_ext::DimValue> encode(dxf_ext::DimVarKind kind, const nlohmann::json& value) const;
 };
+
+// The short name the dimension-block planning (plan_dim.cpp) still spells.
+using Ctx = WriteContext;
 
 }  // namespace ctx
 

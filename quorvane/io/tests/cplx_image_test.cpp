@@ -31,7 +31,8 @@ Entity image_entity(std::uint64_t handle, std::string name, std::string path) {
 img::Plan plan_of(const std::vector<Entity>& es, std::uint64_t first_handle) {
     std::vector<const Entity*> ptrs;
     for (const auto& e : es) ptrs.push_back(&e);
-    return img::plan(ptrs, Counter{first_handle});
+    quorvane::io::HandleIssuer handles{first_handle};
+    return img::plan(ptrs, handles);
 }
 
 TEST(CplxImagePlan, HandlesAreIssuedPerDefinitionThenReactorThenDictionary) {

@@ -126,7 +126,8 @@ TEST(CplxMLineWrite, LongStyleNameIsCutInTheEntityOnly) {
     d.mline_styles.clear();
     Entity e{Handle{0x40}, {}, m};
     const std::vector<const Entity*> es{&e};
-    const auto p = ml::plan(d, es, Counter{20});
+    quorvane::io::HandleIssuer handles{20};
+    const auto p = ml::plan(d, es, handles);
     EXPECT_EQ(first_value(ml::entity_tags(m, p.handle(m.style)), 2), name.substr(0, 32));
     EXPECT_EQ(values(ml::objects(p, "C"), 2), (std::vector<std::string>{"STANDARD", name}));
 }
@@ -136,7 +137,8 @@ TEST(CplxMLinePlan, StandardStyleAndHandles) {
     MLineStyle custom = MLineStyle::default_style();
     custom.name = "Walls";
     d.mline_styles = {custom};
-    auto p = ml::plan(d, {}, Counter{20});
+    quorvane::io::HandleIssuer handles2{20};
+    auto p = ml::plan(d, {}, handles2);
     EXPECT_EQ(p.dictionary, "14");
     ASSERT_EQ(p.styles.size(), 2u);
     EXPECT_EQ(p.styles[0].first.name, "STANDARD");
@@ -148,7 +150,8 @@ TEST(CplxMLinePlan, StandardStyleAndHandles) {
 
     custom.name = "standard";
     d.mline_styles = {custom};
-    p = ml::plan(d, {}, Counter{1});
+    quorvane::io::HandleIssuer handles3{1};
+    p = ml::plan(d, {}, handles3);
     ASSERT_EQ(p.styles.size(), 1u);
     EXPECT_EQ(p.styles[0].first.name, "standard");
 
@@ -158,7 +161,8 @@ TEST(CplxMLinePlan, StandardStyleAndHandles) {
     m.def.elements = {{0.25, Color::index(3), "Dashed"}};
     const Entity e{Handle{0x40}, {}, m};
     const std::vector<const Entity*> es{&e, &e};
-    p = ml::plan(d, es, Counter{1});
+    quorvane::io::HandleIssuer handles4{1};
+    p = ml::plan(d, es, handles4);
     ASSERT_EQ(p.styles.size(), 2u);
     EXPECT_EQ(p.styles[1].first.name, "Duct");
     EXPECT_EQ(p.styles[1].first.elements, m.def.elements);
@@ -289,7 +293,8 @@ TEST(CplxMLineRoundTrip, MultilineAndStyleComeBack) {
     d.mline_styles = {style};
     const Entity e{Handle{0x40}, {}, m};
     const std::vector<const Entity*> es{&e};
-    const auto p = ml::plan(d, es, Counter{0x100});
+    quorvane::io::HandleIssuer handles5{0x100};
+    const auto p = ml::plan(d, es, handles5);
 
     TagList file;
     file.push_str(0, "SECTION");

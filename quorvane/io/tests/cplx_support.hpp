@@ -72,10 +72,4 @@ inline std::string first_value(std::span<const Tag> tags, int code) {
     return "<none>";
 }
 
-// Counts up from `start` on every call.
-struct Counter {
-    std::uint64_t next;
-    std::uint64_t operator()() { return next++; }
-};
-
 }  // namespace cplx_test

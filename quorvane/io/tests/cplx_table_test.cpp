@@ -10,6 +10,7 @@
 #include "ostrel/base/utf8.hpp"
 #include "ostrel/dxf/slices.hpp"
 #include "quorvane/io/dxf_cplx/table.hpp"
+#include "quorvane/io/dxf_shared/lineweight.hpp"
 #include "quorvane/io/tests/cplx_support.hpp"
 
 namespace {
@@ -73,8 +74,10 @@ TEST(CplxTableNumbers, LineweightsAndColours) {
         {-3, Lineweight::Default}, {-2, Lineweight::ByBlock},   {-1, Lineweight::ByLayer},
         {50, Lineweight::mm100(50)}, {0, Lineweight::mm100(0)}, {211, Lineweight::mm100(211)},
         {212, Lineweight::ByLayer}, {300, Lineweight::ByLayer}, {-4, Lineweight::ByLayer},
-        {40000, Lineweight::ByBlock}, {-40000, Lineweight::ByBlock}};
-    for (auto [n, lw] : reads) EXPECT_EQ(tb::lineweight_from_number(n), lw) << n;
+        // Taken as the signed 16-bit numbers files store.
+        {40000, Lineweight::ByLayer}, {-40000, Lineweight::ByLayer}, {65534, Lineweight::ByBlock},
+        {65536 + 25, Lineweight::mm100(25)}};
+    for (auto [n, lw] : reads) EXPECT_EQ(quorvane::io::dxf_shared::lineweight_of_group(n), lw) << n;
     EXPECT_EQ(Lineweight::mm100(300).group_value(), 211);
     EXPECT_EQ(Lineweight::Default.group_value(), -3);
     EXPECT_EQ(Lineweight::ByBlock.group_value(), -2);
@@ -161,7 +164,7 @@ TEST(CplxTableStyleRead, HeadAndGroups) {
              const CellStyle d = s.cell_style("Data");
              EXPECT_EQ(d.borders.top.lineweight, Lineweight::Default);
              EXPECT_EQ(d.borders.inside_h.lineweight, Lineweight::mm100(50));
-             EXPECT_EQ(d.borders.right.lineweight, Lineweight::ByBlock);
+             EXPECT_EQ(d.borders.right.lineweight, Lineweight::ByLayer);  // 40000 is -25536 as stored
              EXPECT_FALSE(d.borders.right.visible);
              EXPECT_EQ(d.borders.top.color, Color::index(1));
              EXPECT_EQ(d.margin_v, 0.1);

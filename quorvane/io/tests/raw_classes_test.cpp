@@ -66,7 +66,7 @@ TEST(RawClasses, WhichClassRecordsAreKept) {
         d = read_file(f, std::move(d));
         EXPECT_EQ(class_record_names(*d.foreign), c.classes) << c.what;
         EXPECT_EQ(d.foreign->class_names, c.class_names) << c.what;
-        EXPECT_EQ(d.foreign->flag, c.keep_order) << c.what;
+        EXPECT_EQ(d.foreign->classes_in_source_order, c.keep_order) << c.what;
     }
 }
 

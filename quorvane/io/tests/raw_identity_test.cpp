@@ -5,6 +5,7 @@
 
 #include "quorvane/io/dxf_raw/identity.hpp"
 #include "quorvane/io/dxf_raw/records.hpp"
+#include "quorvane/io/handle_issuer.hpp"
 #include "raw_fixture.hpp"
 
 namespace {
@@ -90,30 +91,31 @@ TEST(RawSeed, FindsTheGroupFiveAfterHandseed) {
     EXPECT_EQ(seed_index(parse("9 $handseed\n5 400\n").tags()), std::nullopt);
 }
 
-TEST(RawFresh, IssuesAboveUsedHandlesAndTheSeed) {
+// Records merged into the written stream bring handles of their own: the
+// write's issuer moves above the largest of them (the header's seed tag is a
+// group 5 too) and never gives one of them out.
+TEST(RawHandles, IssuerTakesTheHandlesOfWrittenTags) {
     struct Case {
         std::string groups;
+        std::uint64_t first;
         std::vector<std::uint64_t> issued;
     };
     const std::vector<Case> cases{
-        {"0 SECTION\n9 $HANDSEED\n5 400\n0 LINE\n5 2F0\n", {0x401, 0x402}},  // the seed's own tag is used
-        {"0 SECTION\n9 $HANDSEED\n5 100\n0 LINE\n5 2F0\n", {0x2F1}},
-        {"9 $HANDSEED\n5 zz\n0 LINE\n105 1A\n5 nope\n", {0x1B}},
-        {"", {1, 2}},
-        {"5 FFFFFFFFFFFFFFFF\n", {0xFFFFFFFF00000000ULL, 0xFFFFFFFF00000001ULL}},
+        {"0 SECTION\n9 $HANDSEED\n5 400\n0 LINE\n5 2F0\n", 1, {0x401, 0x402}},
+        {"0 SECTION\n9 $HANDSEED\n5 100\n0 LINE\n5 2F0\n", 1, {0x2F1}},
+        {"0 LINE\n5 2F0\n", 0x500, {0x500, 0x501}},
+        {"9 $HANDSEED\n5 zz\n0 LINE\n105 1A\n5 nope\n", 1, {0x1B}},
+        {"", 1, {1, 2}},
+        {"5 FFFFFFFFFFFFFFFF\n", 1, {0xFFFFFFFF00000000ULL, 0xFFFFFFFF00000001ULL}},
+        {"5 FFFFFFFFFFFFFFFF\n5 FFFFFFFF00000000\n5 FFFFFFFF00000002\n", 1,
+         {0xFFFFFFFF00000003ULL, 0xFFFFFFFF00000004ULL}},
     };
     for (const auto& c : cases) {
         const auto s = parse(c.groups);
-        Fresh fresh(s.tags());
-        for (std::uint64_t want : c.issued) EXPECT_EQ(fresh.issue(), want) << c.groups;
+        quorvane::io::HandleIssuer handles{c.first};
+        handles.take_written(s.tags());
+        for (std::uint64_t want : c.issued) EXPECT_EQ(handles.issue(), want) << c.groups;
     }
-}
-
-TEST(RawFresh, NeverIssuesAValueTwiceOrOneInUse) {
-    const auto s = parse("5 FFFFFFFFFFFFFFFF\n5 FFFFFFFF00000000\n5 FFFFFFFF00000002\n");
-    Fresh fresh(s.tags());
-    EXPECT_EQ(fresh.issue(), 0xFFFFFFFF00000001ULL);
-    EXPECT_EQ(fresh.issue(), 0xFFFFFFFF00000003ULL);
 }
 
 TEST(RawSplit, CutsAtGroupZero) {

@@ -14,7 +14,8 @@ namespace dr = io::dxf_raw;
 
 std::string merged(const std::string& text, const doc::Drawing& d) {
     raw_test::Stream s = raw_test::parse(text);
-    dr::finish(s.list, d, {}, false);
+    io::HandleIssuer handles;
+    dr::finish(s.list, d, {}, false, handles);
     return dump(s.list.tags());
 }
 
@@ -49,7 +50,7 @@ TEST(RawWAssemble, KeptClassesAndProxyNumbers) {
         SCOPED_TRACE(c.name);
         doc::Drawing d = bare();
         doc::Foreign& f = with_root_entry(d);
-        f.flag = c.keep_order;
+        f.classes_in_source_order = c.keep_order;
         f.classes = {raw("1 SHARED\n2 src\n"), raw("1 KEPT_ONLY\n")};
         f.class_names = {"SHARED", "KEPT_ONLY"};
         f.objects.push_back({"ACAD_PROXY_OBJECT", raw("5 80\n330 A\n91 501\n"), doc::Handle{0x80}});

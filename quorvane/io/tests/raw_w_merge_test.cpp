@@ -15,7 +15,8 @@ using io::dxf_raw::finish;
 
 std::string merged(const std::string& text, const doc::Drawing& d, const io::dxf_raw::AddedReactors& added = {}) {
     raw_test::Stream s = raw_test::parse(text);
-    finish(s.list, d, added, false);
+    io::HandleIssuer handles;
+    finish(s.list, d, added, false, handles);
     return dump(s.list.tags());
 }
 
@@ -46,7 +47,8 @@ TEST(RawWMerge, NothingKeptLeavesTheStreamTagForTag) {
         c.fill(store_of(d));
         raw_test::Stream s = raw_test::parse(text);
         const std::vector<ostrel::dxf::Tag> before(s.list.begin(), s.list.end());
-        finish(s.list, d, {}, true);
+        io::HandleIssuer handles;
+        finish(s.list, d, {}, true, handles);
         ASSERT_EQ(s.list.size(), before.size());
         for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(s.list[i], before[i]) << "tag " << i;
     }

@@ -48,7 +48,8 @@ TEST(RawWSteps, ApplicationsOfExtendedDataGetAppidRecords) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         raw_test::Stream s = raw_test::parse(c.stream);
-        dr::add_appids(s.list);
+        io::HandleIssuer handles;
+        dr::add_appids(s.list, handles);
         const std::string out = dump(s.list.tags());
         EXPECT_EQ(between(out, "0 APPID\n5 12\n", "0 ENDTAB"),
                   std::string("0 APPID\n5 12\n330 9\n2 ACAD\n70 0\n") + c.expect_added);
@@ -61,7 +62,8 @@ TEST(RawWSteps, AppidsNeedATableAndItsEnd) {
                              "0 SECTION\n2 TABLES\n0 TABLE\n2 APPID\n5 9\n70 0\n0 ENDSEC\n1001 X\n"}) {
         raw_test::Stream s = raw_test::parse(text);
         const std::string before = dump(s.list.tags());
-        dr::add_appids(s.list);
+        io::HandleIssuer handles;
+        dr::add_appids(s.list, handles);
         EXPECT_EQ(dump(s.list.tags()), before);
     }
 }
@@ -199,7 +201,7 @@ TEST(RawWSteps, ProxyClassNumbersTranslateToTheWrittenClasses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc::Foreign f;
-        f.flag = c.keep_order;
+        f.classes_in_source_order = c.keep_order;
         f.classes.resize(c.kept_classes);
         f.class_names = {"A", "B", "C", "D"};
         const dr::ClassNumbers numbers{{"A", 500}, {"D", 507}};

@@ -39,7 +39,7 @@ TEST(ReadCommon, CommonPartEndsWhereTheEntitySubclassBegins) {
     };
     for (const Case& c : cases) {
         const auto r = parse(c.pairs);
-        const doc::Common got = common(T(r.tags()));
+        const doc::Common got = common(RecordView(r.tags()));
         EXPECT_EQ(got.layer, c.layer) << c.what;
         EXPECT_EQ(got.color, c.color) << c.what;
     }
@@ -72,7 +72,7 @@ TEST(ReadCommon, GroupValuesAndTheirFallbacks) {
     };
     for (std::size_t k = 0; k < cases.size(); ++k) {
         const auto r = parse(Pairs{{0, "LINE"}} + cases[k].pairs);
-        const doc::Common got = common(T(r.tags()));
+        const doc::Common got = common(RecordView(r.tags()));
         EXPECT_EQ(got.color, cases[k].color) << k;
         EXPECT_EQ(got.lineweight, cases[k].lw) << k;
         EXPECT_EQ(got.ltscale, cases[k].ltscale) << k;
@@ -83,7 +83,7 @@ TEST(ReadCommon, GroupValuesAndTheirFallbacks) {
 
 TEST(ReadCommon, ExtrusionAndThicknessComeFromTheWholeRecord) {
     const auto r = parse({{0, "CIRCLE"}, {100, "AcDbEntity"}, {100, "AcDbCircle"}, {39, "2"}, {210, "0.5"}, {220, "0.25"}});
-    const doc::Common c = common(T(r.tags()));
+    const doc::Common c = common(RecordView(r.tags()));
     EXPECT_EQ(c.extrusion, (geom::Vec3{0.5, 0.25, 1.0}));
     EXPECT_EQ(c.thickness, 2.0);
     EXPECT_EQ(c.plot_style, "ByLayer");
@@ -97,7 +97,7 @@ TEST(ReadCommon, NumberAndPointReaders) {
     l.push(Tag{10, ostrel::dxf::Value::real(3)});
     l.push(Tag{20, ostrel::dxf::Value::real(5)});
     l.push(Tag{20, ostrel::dxf::Value::real(6)});
-    const T t(l.tags());
+    const RecordView t(l.tags());
     EXPECT_EQ(t.fd(1, 9.0), 0.0);  // present but empty: 0, not the default
     EXPECT_EQ(t.fd(40, 9.0), 9.0);
     EXPECT_FALSE(t.f(40));
@@ -107,7 +107,7 @@ TEST(ReadCommon, NumberAndPointReaders) {
 
 TEST(ReadCommon, ViewCentreTurnsWithTheTwist) {
     const auto r = parse({{0, "VPORT"}, {12, "1"}, {22, "0"}, {17, "10"}, {27, "20"}});
-    const geom::Vec2 c = T(r.tags()).view_center(12, 17, PI / 2);
+    const geom::Vec2 c = RecordView(r.tags()).view_center(12, 17, PI / 2);
     EXPECT_NEAR(c.x, 10.0, 1e-12);
     EXPECT_NEAR(c.y, 19.0, 1e-12);
 }

@@ -27,7 +27,7 @@ doc::Entity line(std::uint64_t h) { return doc::Entity{doc::Handle{h}, doc::Comm
 // 20 and 21 in model space.
 struct Fixture {
     doc::Drawing d = doc::Drawing::bare();
-    Rx rx;
+    ReadContext rx;
 
     Fixture() {
         d.layouts.clear();

@@ -51,7 +51,7 @@ TEST(ReadDocBlockFields, UnitsAndArrayParameters) {
     };
     for (const Case& c : cases) {
         doc::Drawing d = doc::Drawing::bare();
-        Rx rx;
+        ReadContext rx;
         if (c.settings) rx.block_settings["*U3"] = *c.settings;
         if (c.has_params) rx.array_params["*U3"] = two_in_a_row();
         const auto rec = parse(Pairs{{0, "BLOCK"}, {8, "0"}, {2, "*U3"}, {70, "1"}} + c.contents +

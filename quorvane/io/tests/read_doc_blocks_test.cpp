@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "quorvane/io/dxf_read/blocks.hpp"
-#include "quorvane/io/dxf_write/arrow_blocks.hpp"
+#include "quorvane/io/dxf_shared/arrow_blocks.hpp"
 #include "read_tags.hpp"
 
 namespace {
@@ -19,7 +19,7 @@ using read_test::Pairs;
 
 struct Read {
     doc::Drawing d = doc::Drawing::bare();
-    Rx rx;
+    ReadContext rx;
     std::uint64_t cells = 4'000'000;
     document::Skipped skipped;
     std::vector<BlockRecord> blocks;
@@ -81,7 +81,7 @@ TEST(ReadDocBlocks, BlockRecordHead) {
 
 struct Placed {
     doc::Drawing d = doc::Drawing::bare();
-    Rx rx;
+    ReadContext rx;
 };
 
 Placed place(const Pairs& section, const document::LayoutMap& layouts = {}) {
@@ -154,7 +154,7 @@ TEST(ReadDocBlocks, KeptDroppedAndReplacedBlocks) {
 }
 
 TEST(ReadDocBlocks, GeneratedArrowheadRecognisedOrKept) {
-    Rx rx;
+    ReadContext rx;
     rx.referenced_blocks.insert("_CLOSEDFILLED");
     std::uint64_t cells = 4'000'000;
     doc::Drawing d = doc::Drawing::bare();
@@ -196,7 +196,7 @@ TEST(ReadDocBlocks, GeneratedArrowheadRecognisedOrKept) {
 TEST(ReadDocBlocks, WritersArrowheadBlockDroppedOnPlacement) {
     const auto arrow = [](std::string name, bool extra_line) {
         BlockRecord b{std::move(name), {}, std::nullopt, 0, {}};
-        for (doc::Entity& e : io::dxf_write::blocks::arrow_block_entities(0))
+        for (doc::Entity& e : io::dxf_shared::arrow_blocks::arrow_block_entities(0))
             b.entities.push(std::make_shared<doc::Entity>(std::move(e)), std::nullopt, false);
         if (extra_line)
             b.entities.push(std::make_shared<doc::Entity>(doc::Handle{0x50}, doc::Common{}, doc::Line{}), std::nullopt,
@@ -215,7 +215,7 @@ TEST(ReadDocBlocks, WritersArrowheadBlockDroppedOnPlacement) {
     cases.push_back({"used by an INSERT", arrow("_closedfilled", false), true, true});
     for (Case& c : cases) {
         doc::Drawing d = doc::Drawing::bare();
-        Rx rx;
+        ReadContext rx;
         if (c.referenced) rx.referenced_blocks.insert("_CLOSEDFILLED");
         const std::string name = c.block.name;
         std::vector<BlockRecord> blocks;

@@ -121,7 +121,7 @@ TEST(ReadDocLayouts, SetupOrderMapActiveAndDefault) {
         SCOPED_TRACE(c.what);
         doc::Drawing d = empty_drawing();
         d.active_layout = "stale";
-        Rx rx;
+        ReadContext rx;
         rx.blocks = {{"B0", "*Model_Space"}, {"B1", "*Paper_Space0"}, {"B2", "*Paper_Space"}};
         const auto setup = document::setup_layouts(d, records_of(c.records), rx);
         EXPECT_EQ(layout_names(d), c.layouts);

@@ -21,7 +21,7 @@ struct Parsed {
     // The records' owners are views of their tags.
     read_test::Rec rec;
     doc::Drawing d = doc::Drawing::bare();
-    Rx rx;
+    ReadContext rx;
     std::uint64_t skipped = 0;
     std::uint64_t cells = 4'000'000;
     EntityRecords out;
@@ -123,7 +123,7 @@ TEST(ReadDocSections, PaperViewNotedNotKept) {
 }
 
 struct Placing {
-    Rx rx;
+    ReadContext rx;
     document::LayoutMap layouts{{"*PAPER_SPACE", "Sheet"}, {"*PAPER_SPACE0", "Second"}};
     Placing() {
         rx.blocks = {{"1A", "*Paper_Space0"}, {"1B", "*Model_Space"}, {"1C", "Door"}, {"1D", "*Paper_Space"}};

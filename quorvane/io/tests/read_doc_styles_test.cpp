@@ -22,7 +22,7 @@ using read_test::Pairs;
 
 struct Fixture {
     doc::Drawing d = doc::Drawing::bare();
-    Rx rx;
+    ReadContext rx;
 
     void apply(const Pairs& records) {
         const auto rec = parse(records);

@@ -173,7 +173,7 @@ TEST(ReadDocViews, PaperSpaceLayoutOfAView) {
     };
     for (const Case& c : cases) {
         const auto rec = parse(Pairs{{0, "VIEW"}, {2, "V"}, {40, "1"}, {41, "1"}} + c.groups);
-        const auto v = tables::read_view(T{rec.tags()});
+        const auto v = tables::read_view(RecordView{rec.tags()});
         ASSERT_TRUE(v) << c.what;
         EXPECT_EQ(v->layout, c.layout) << c.what;
     }

@@ -16,7 +16,7 @@ using read_test::operator+;
 
 std::optional<doc::Hatch> hatch_of(const Pairs& pairs, hatch::HatchBudget& budget) {
     const auto r = parse(Pairs{{0, "HATCH"}} + pairs);
-    return hatch::hatch(r.tags(), T(r.tags()), budget);
+    return hatch::hatch(r.tags(), RecordView(r.tags()), budget);
 }
 std::optional<doc::Hatch> hatch_of(const Pairs& pairs) {
     hatch::HatchBudget b;

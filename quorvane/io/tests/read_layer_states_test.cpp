@@ -109,19 +109,19 @@ TEST(ReadLayerStates, WhichStatesTakeTheStandardForm) {
     states[2].name = "*Tmp";
     states[3].name = "  ";
     states[4].name = "Other";
-    const auto flags = dxf_layer_states::in_acad(states);
+    const auto flags = dxf_layer_states::writable_as_standard_record(states);
     EXPECT_EQ(flags, (std::vector<bool>{true, false, false, false, true}));
     const auto own = dxf_layer_states::own(states, flags);
     ASSERT_EQ(own.size(), 3u);
     EXPECT_EQ(own[0].name, "plan");
 
-    std::uint64_t next = 0x40;
-    const auto plan = dxf_layer_states::Plan::make(flags, [&] { return next++; });
+    io::HandleIssuer handles{0x40};
+    const auto plan = dxf_layer_states::Plan::make(flags, handles);
     EXPECT_EQ(plan.ext_dict, "40");
     EXPECT_EQ(plan.states_dict, "41");
     EXPECT_EQ(plan.entries, (std::vector<std::pair<std::size_t, std::string>>{{0, "42"}, {4, "43"}}));
-    const auto empty = dxf_layer_states::Plan::make(dxf_layer_states::in_acad(std::vector<doc::LayerState>(1)),
-                                                    [&] { return next++; });
+    const auto empty = dxf_layer_states::Plan::make(dxf_layer_states::writable_as_standard_record(std::vector<doc::LayerState>(1)),
+                                                    handles);
     EXPECT_TRUE(empty.entries.empty());
     EXPECT_TRUE(empty.ext_dict.empty());
 }

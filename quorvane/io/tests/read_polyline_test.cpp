@@ -14,7 +14,7 @@ using read_test::operator+;
 
 doc::LwPolyline lw(const Pairs& pairs, doc::Common* common_out = nullptr) {
     const auto r = parse(Pairs{{0, "LWPOLYLINE"}} + pairs);
-    doc::Common c = common(T(r.tags()));
+    doc::Common c = common(RecordView(r.tags()));
     const auto k = entities::lwpolyline(r.tags(), c);
     if (common_out) *common_out = c;
     EXPECT_TRUE(k && std::holds_alternative<doc::LwPolyline>(*k));
@@ -77,7 +77,7 @@ std::unique_ptr<Old> old(const Pairs& pairs) {
     auto o = std::make_unique<Old>();
     o->rec = parse(pairs);
     o->records = o->rec.records();
-    o->got = entities::polyline_entity(o->records, o->next, T(o->records[0].tags));
+    o->got = entities::polyline_entity(o->records, o->next, RecordView(o->records[0].tags));
     return o;
 }
 

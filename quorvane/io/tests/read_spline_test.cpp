@@ -30,7 +30,7 @@ Pairs fit5() {
 
 geom::Spline spline_of(const Pairs& pairs) {
     const auto r = parse(Pairs{{0, "SPLINE"}} + pairs);
-    return entities::spline(T(r.tags()));
+    return entities::spline(RecordView(r.tags()));
 }
 
 TEST(ReadSpline, ConsistentDataIsKeptElseRepaired) {

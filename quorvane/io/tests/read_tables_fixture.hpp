@@ -8,7 +8,7 @@ namespace read_tables_test {
 
 struct Read {
     quorvane::doc::Drawing d = quorvane::doc::Drawing::bare();
-    quorvane::io::dxf_read::Rx rx;
+    quorvane::io::dxf_read::ReadContext rx;
 };
 
 // Reads the records as one TABLES section into `r`.

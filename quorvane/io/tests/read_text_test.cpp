@@ -14,7 +14,7 @@ using read_test::operator+;
 
 doc::Text text_of(const Pairs& pairs) {
     const auto r = parse(Pairs{{0, "TEXT"}} + pairs);
-    return text::text_from(T(r.tags()));
+    return text::text_from(RecordView(r.tags()));
 }
 
 TEST(ReadText, Alignments) {
@@ -72,7 +72,7 @@ TEST(ReadText, MirroredTextSwapsItsAlignment) {
     ostrel::dxf::TagList l;
     l.push(Tag{10, ostrel::dxf::Value::real(2)});
     l.push_str(230, "x");
-    EXPECT_EQ(text::text_from(T(l.tags())).insert.x, 2.0);
+    EXPECT_EQ(text::text_from(RecordView(l.tags())).insert.x, 2.0);
 }
 
 doc::MText mtext_of(const Pairs& pairs, double z = 1.0) {
@@ -112,7 +112,7 @@ TEST(ReadText, MTextSpacingAndTheEmbeddedPart) {
 
 doc::Attrib attdef_of(const Pairs& pairs) {
     const auto r = parse(Pairs{{0, "ATTDEF"}} + pairs);
-    return text::attdef(r.tags(), common(T(r.tags())));
+    return text::attdef(r.tags(), common(RecordView(r.tags())));
 }
 
 TEST(ReadText, AttributeDefinitions) {
@@ -137,13 +137,13 @@ TEST(ReadText, AttributeDefinitions) {
 
 TEST(ReadText, AttributeProperties) {
     const auto r = parse({{0, "ATTRIB"}, {8, "walls"}, {6, ""}, {62, "3"}});
-    const auto p = text::attrib_props(T(r.tags()), "WALLS");
+    const auto p = text::attrib_props(RecordView(r.tags()), "WALLS");
     EXPECT_FALSE(p.layer);
     EXPECT_FALSE(p.linetype);
     EXPECT_EQ(p.color, color::Color::index(3));
     EXPECT_FALSE(p.lineweight);
     const auto r2 = parse({{0, "ATTRIB"}, {8, "Doors"}, {6, "DASHED"}, {370, "25"}});
-    const auto p2 = text::attrib_props(T(r2.tags()), "WALLS");
+    const auto p2 = text::attrib_props(RecordView(r2.tags()), "WALLS");
     EXPECT_EQ(p2.layer, "Doors");
     EXPECT_EQ(p2.linetype, "DASHED");
     EXPECT_EQ(p2.lineweight, doc::Lineweight::mm100(25));

@@ -15,8 +15,8 @@ using namespace dxf_write::sections::assoc_objects;
 
 struct StateFixture {
     doc::Drawing d = bare();
-    ctx::Ctx c;
-    W w;
+    ctx::WriteContext c;
+    TagWriter w;
 
     StateFixture() {
         c.layer_states.owner = "2";
@@ -147,12 +147,12 @@ TEST(WriteLayerStates, PlotStyleModeXrefNamesAndMissingRecords) {
 }
 
 TEST(WriteDimAssoc, ObjectsInHandleOrderWithTheirReferences) {
-    ctx::Ctx c;
+    ctx::WriteContext c;
     ctx::OsnapRef plain{1, doc::Handle{0x2A}, 0, 0.5, {1, 2, 3}, std::nullopt};
     ctx::OsnapRef crossing{3, doc::Handle{0x2B}, 5, 0.0, {4, 5, 6}, doc::Handle{0x2C}};
     c.assoc[doc::Handle{0x300}] = {"B0", "B1", 2, {crossing}};
     c.assoc[doc::Handle{0x30}] = {"A0", "A1", 1, {plain}};
-    W w;
+    TagWriter w;
     write_dim_assoc(w, c);
     const auto r = records(pairs_of(w.tags));
     ASSERT_EQ(r.size(), 4U);

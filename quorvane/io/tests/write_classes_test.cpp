@@ -11,20 +11,20 @@
 namespace quorvane::io {
 namespace {
 
-using dxf_write::W;
+using dxf_write::TagWriter;
 using ext_test::make_tags;
 using ext_test::Pairs;
 using ext_test::pairs_of;
 using ostrel::dxf::version::Version;
 
-std::vector<std::string> record_names(const doc::Drawing& d, const dxf_write::ctx::Ctx& c) {
+std::vector<std::string> record_names(const doc::Drawing& d, const dxf_write::ctx::WriteContext& c) {
     std::vector<std::string> out;
     for (const auto& row : dxf_write::classes::class_rows(d, c)) out.emplace_back(row.record);
     return out;
 }
 
-dxf_write::ctx::Ctx at(Version release) {
-    dxf_write::ctx::Ctx c;
+dxf_write::ctx::WriteContext at(Version release) {
+    dxf_write::ctx::WriteContext c;
     c.release = release;
     return c;
 }
@@ -33,7 +33,7 @@ doc::Entity entity(std::uint64_t handle, doc::EntityKind kind) { return doc::Ent
 
 TEST(WriteClasses, EmptyDrawingGetsTheAlwaysPresentRowsWithCounts) {
     const doc::Drawing d;
-    W w;
+    TagWriter w;
     dxf_write::classes::write_classes(w, d, at(Version::R2018));
     dxf_write::sections::add_class_instance_counts(w.tags, Version::R2018);
     const Pairs out = pairs_of(w.tags);
@@ -69,7 +69,7 @@ TEST(WriteClasses, OptionalRowsFollowTheDrawingAndTheRelease) {
               (std::vector<std::string>{"TABLESTYLE", "MLEADERSTYLE", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER", "HELIX",
                                         "MULTILEADER", "WIPEOUT", "SCALE"}));
 
-    dxf_write::ctx::Ctx planned = at(Version::R2000);
+    dxf_write::ctx::WriteContext planned = at(Version::R2000);
     planned.table_blocks[doc::Handle{0x40}] = {"*T1", "41"};
     planned.assoc[doc::Handle{0x42}] = {};
     planned.images.defs.emplace_back();

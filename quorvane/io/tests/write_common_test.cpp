@@ -28,14 +28,14 @@ Pairs tail_from(const Pairs& all, int code) {
 }
 
 TEST(WriteCommonRun, PlainEntityStartsWithHandleOwnerAndEntityMarker) {
-    W w;
+    TagWriter w;
     common::common_x(w, line(0x2A), "1F", false, "AcDbLine");
     const Pairs want = {{5, "2A"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbLine"}};
     EXPECT_EQ(pairs_of(w.tags), want);
 }
 
 TEST(WriteCommonRun, ReactorsDictionaryOwnerAndPaperSpace) {
-    W w;
+    TagWriter w;
     w.reactors[doc::Handle{0x2A}] = {"C1"};
     ctx::AssocObj assoc{"D0", "D1", 0, {}};
     common::common_x(w, line(0x2A), "", true, "", &assoc);
@@ -44,7 +44,7 @@ TEST(WriteCommonRun, ReactorsDictionaryOwnerAndPaperSpace) {
                         {330, ""},     {100, "AcDbEntity"},        {67, "1"},            {8, "0"}};
     EXPECT_EQ(pairs_of(w.tags), want);
 
-    W stored_only;
+    TagWriter stored_only;
     stored_only.reactors[doc::Handle{0x2A}] = {"C1", "C2"};
     common::common_x(stored_only, line(0x2A), "1F", false, "AcDbLine");
     const Pairs want2 = {{5, "2A"},  {102, "{ACAD_REACTORS"}, {330, "C1"}, {330, "C2"}, {102, "}"},
@@ -88,7 +88,7 @@ TEST(WriteCommonRun, PropertyGroupsAfterTheLayer) {
         {"unknown plot style", [](doc::Common& c) { c.plot_style = "Coarse"; }, {}},
     };
     for (const Case& c : cases) {
-        W w;
+        TagWriter w;
         w.plot_styles = {{"BYBLOCK", "B0"}, {"FINE", "B1"}};
         doc::Entity e = line(0x2A);
         c.set(e.common);
@@ -182,8 +182,8 @@ TEST(WriteCommonAttrib, EffectivePropertiesAndBase) {
     }
 }
 
-ctx::Ctx arrows() {
-    ctx::Ctx c;
+ctx::WriteContext arrows() {
+    ctx::WriteContext c;
     c.arrow_blocks = {{"_OPEN30", "2F"}};
     return c;
 }
@@ -191,7 +191,7 @@ ctx::Ctx arrows() {
 TEST(WriteCommonDim, SeparateArrowheadOverrideClosesWithDimsah) {
     doc::Dimension d;
     d.overrides["DIMBLK1"] = "_Open30";
-    W w;
+    TagWriter w;
     common::dim_xdata(w, d, arrows());
     const Pairs want = {{1001, "ACAD"},  {1000, "DSTYLE"}, {1002, "{"},   {1070, "343"}, {1005, "2F"},
                         {1070, "173"},   {1070, "1"},      {1002, "}"}};
@@ -204,7 +204,7 @@ TEST(WriteCommonDim, OverridesInNameOrderSkippingUnusable) {
     d.overrides["DIMASZ"] = 0.25;
     d.overrides["NOTAVARIABLE"] = 1;
     d.overrides["DIMLTYPE"] = "Hidden";  // no LTYPE record for it
-    W w;
+    TagWriter w;
     common::dim_xdata(w, d, arrows());
     const Pairs want = {{1001, "ACAD"}, {1000, "DSTYLE"}, {1002, "{"},   {1070, "41"},
                         {1040, "0.25"}, {1070, "40"},     {1040, "2.0"}, {1002, "}"}};
@@ -213,16 +213,16 @@ TEST(WriteCommonDim, OverridesInNameOrderSkippingUnusable) {
 
 TEST(WriteCommonDim, OwnRecordsFollowTheStyleList) {
     doc::Dimension plain;
-    W none;
-    common::dim_xdata(none, plain, ctx::Ctx{});
+    TagWriter none;
+    common::dim_xdata(none, plain, ctx::WriteContext{});
     EXPECT_TRUE(none.tags.empty());
 
     doc::Dimension d;
     d.kind = doc::DimKind::plain(doc::DimKind::Kind::ArcLength);
     d.third_measured = {1.0, 2.0, 0.0};
     d.assoc.push_back(doc::DimAssoc{"p13", doc::Handle{0x2A}, doc::AssocSnap{}});
-    W w;
-    common::dim_xdata(w, d, ctx::Ctx{});
+    TagWriter w;
+    common::dim_xdata(w, d, ctx::WriteContext{});
     Pairs want = {{1001, "QUORVANE"}};
     for (const auto& p : pairs_of(dxf_ext::arclen_xdata(d.third_measured))) want.push_back(p);
     for (const auto& p : pairs_of(dxf_ext::assoc_xdata(d.assoc))) want.push_back(p);

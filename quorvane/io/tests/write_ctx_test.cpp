@@ -81,7 +81,7 @@ TEST(WriteCtxDegrees, AnglesReadBackToTheSameRadians) {
 }
 
 TEST(WriteCtxBuilders, TextsIntegersAndPoints) {
-    W w;
+    TagWriter w;
     {
         std::string owned = "owned";
         w.s(1, owned);
@@ -99,7 +99,7 @@ TEST(WriteCtxBuilders, TextsIntegersAndPoints) {
 }
 
 TEST(WriteCtxBuilders, GroupWritesBracesEvenWhenEmpty) {
-    W w;
+    TagWriter w;
     w.group("ACAD_REACTORS", 330, {});
     const std::vector<std::string> items = {"1F", "2A"};
     w.group("ACAD_XDICTIONARY", 360, items);
@@ -124,36 +124,35 @@ TEST(WriteCtxBuilders, DimvalInRecordsAndExtendedData) {
         {{Kind::Handle, 0, 0, "0"}, {}, {{1005, "0"}}},
     };
     for (const Case& c : cases) {
-        W rec;
+        TagWriter rec;
         rec.dimval(140, c.value, false);
         EXPECT_EQ(pairs_of(rec.tags), c.record) << c.value.text;
-        W xd;
+        TagWriter xd;
         xd.dimval(140, c.value, true);
         EXPECT_EQ(pairs_of(xd.tags), c.xdata) << c.value.text;
     }
 }
 
-TEST(WriteCtxHandles, SkipsUsedValuesAndRecordsWhatItIssues) {
-    W w;
-    w.next = 0x10;
-    w.used = {0x10, 0x11, 0x13};
-    EXPECT_EQ(w.h(), "12");
-    EXPECT_EQ(w.h(), "14");
-    EXPECT_TRUE(w.used.contains(0x12));
-    EXPECT_TRUE(w.used.contains(0x14));
-    EXPECT_EQ(w.next, 0x15u);
+TEST(HandleIssuer, SkipsTakenValuesAndRecordsWhatItIssues) {
+    HandleIssuer handles{0x10, {0x10, 0x11, 0x13}};
+    EXPECT_EQ(handles.issue_hex(), "12");
+    EXPECT_EQ(handles.issue_hex(), "14");
+    EXPECT_TRUE(handles.taken(0x12));
+    EXPECT_TRUE(handles.taken(0x14));
+    EXPECT_EQ(handles.next(), 0x15u);
+    handles.take(0x15);
+    EXPECT_EQ(handles.issue(), 0x16u);
+    EXPECT_EQ(HandleIssuer{0}.issue(), 1u);  // 0 is never a handle
 }
 
-TEST(WriteCtxHandles, WrapsFromTheLargestValueIntoTheReservedRange) {
-    W w;
-    w.next = std::numeric_limits<std::uint64_t>::max();
-    EXPECT_EQ(w.h(), "FFFFFFFFFFFFFFFF");
-    EXPECT_EQ(w.h(), "FFFFFFFF00000000");
-    // A used maximum is stepped over the same way.
-    W again;
-    again.next = std::numeric_limits<std::uint64_t>::max();
-    again.used = {std::numeric_limits<std::uint64_t>::max(), 0xFFFFFFFF00000000ULL};
-    EXPECT_EQ(again.h(), "FFFFFFFF00000001");
+TEST(HandleIssuer, WrapsFromTheLargestValueIntoTheReservedRange) {
+    HandleIssuer handles{std::numeric_limits<std::uint64_t>::max()};
+    EXPECT_EQ(handles.issue_hex(), "FFFFFFFFFFFFFFFF");
+    EXPECT_EQ(handles.issue_hex(), "FFFFFFFF00000000");
+    // A taken maximum is stepped over the same way.
+    HandleIssuer again{std::numeric_limits<std::uint64_t>::max(),
+                       {std::numeric_limits<std::uint64_t>::max(), 0xFFFFFFFF00000000ULL}};
+    EXPECT_EQ(again.issue_hex(), "FFFFFFFF00000001");
 }
 
 ctx::StylePairs styles() { return {{"Standard", "40"}, {"Wide", "41"}}; }
@@ -167,12 +166,12 @@ TEST(WriteCtxLookups, NamedFallsBackToTheFirstPairOrZero) {
         {"Wide", "41"}, {"wIDE", "41"}, {"Narrow", "40"}, {" Wide", "40"}, {"", "40"},
     };
     const auto pairs = styles();
-    for (const Case& c : cases) EXPECT_EQ(ctx::Ctx::named(pairs, c.name), c.want) << c.name;
-    EXPECT_EQ(ctx::Ctx::named({}, "Wide"), "0");
+    for (const Case& c : cases) EXPECT_EQ(ctx::WriteContext::named(pairs, c.name), c.want) << c.name;
+    EXPECT_EQ(ctx::WriteContext::named({}, "Wide"), "0");
 }
 
-ctx::Ctx filled() {
-    ctx::Ctx c;
+ctx::WriteContext filled() {
+    ctx::WriteContext c;
     c.text_styles = {{"ROMANS", "11"}, {"ÉTÉ", "12"}};
     c.arrow_blocks = {{"_OPEN30", "2F"}};
     c.linetypes = {{"DASHED", "16"}};
@@ -180,7 +179,7 @@ ctx::Ctx filled() {
 }
 
 TEST(WriteCtxLookups, StyleIgnoresAsciiCaseButDoesNotTrim) {
-    const ctx::Ctx c = filled();
+    const ctx::WriteContext c = filled();
     EXPECT_EQ(c.style("romans"), "11");
     EXPECT_EQ(c.style(" Romans"), std::nullopt);
     EXPECT_EQ(c.style("été"), std::nullopt);  // only ASCII letters fold
@@ -190,7 +189,7 @@ TEST(WriteCtxLookups, StyleIgnoresAsciiCaseButDoesNotTrim) {
 TEST(WriteCtxLookups, EncodeTrimsArrowAndLinetypeNames) {
     using nlohmann::json;
     using VK = dxf_ext::DimVarKind;
-    const ctx::Ctx c = filled();
+    const ctx::WriteContext c = filled();
     struct Case {
         VK kind;
         json value;
@@ -210,7 +209,7 @@ TEST(WriteCtxLookups, EncodeTrimsArrowAndLinetypeNames) {
 }
 
 TEST(WriteCtxLookups, DefaultContextIsRelease2018WithFlagsClear) {
-    const ctx::Ctx c;
+    const ctx::WriteContext c;
     EXPECT_EQ(c.release, Version::R2018);
     EXPECT_FALSE(c.frozen_341);
     EXPECT_FALSE(c.single_entity);

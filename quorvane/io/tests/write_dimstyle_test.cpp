@@ -13,7 +13,7 @@
 namespace quorvane::io {
 namespace {
 
-using dxf_write::W;
+using dxf_write::TagWriter;
 using ext_test::Pairs;
 using ext_test::pairs_of;
 using ostrel::dxf::version::Version;
@@ -23,15 +23,15 @@ constexpr Version ALL_RELEASES[] = {Version::R2000, Version::R2004, Version::R20
 
 // A context that knows one text style, one linetype and two arrowhead blocks,
 // and the reader's lookups of the same handles.
-dxf_write::ctx::Ctx context() {
-    dxf_write::ctx::Ctx c;
+dxf_write::ctx::WriteContext context() {
+    dxf_write::ctx::WriteContext c;
     c.text_styles = {{"ROMANS", "11"}, {"STANDARD", "12"}};
     c.linetypes = {{"DASHED", "16"}, {"CENTER", "17"}};
     c.arrow_blocks = {{"_OPEN30", "2F"}, {"_DOT", "30"}};
     return c;
 }
 
-void fill_lookups(dxf_read::Rx& rx) {
+void fill_lookups(dxf_read::ReadContext& rx) {
     rx.text_styles = {{"11", "Romans"}, {"12", "Standard"}};
     rx.linetypes = {{"16", "DASHED"}, {"17", "CENTER"}};
     rx.blocks = {{"2F", "_Open30"}, {"30", "_Dot"}};
@@ -117,13 +117,13 @@ doc::DimStyle everything_set() {
 Pairs table_of(const std::vector<doc::DimStyle>& styles, Version release) {
     doc::Drawing d;
     d.dim_styles = styles;
-    W w;
+    TagWriter w;
     dxf_write::dimstyle::write_dimstyle_table(w, context(), d, release);
     return pairs_of(w.tags);
 }
 
 Pairs record_of(const doc::DimStyle& style, Version release) {
-    W w;
+    TagWriter w;
     dxf_write::dimstyle::write_dimstyle_record(w, context(), style, "3", release);
     return pairs_of(w.tags);
 }
@@ -261,11 +261,11 @@ TEST(WriteDimstyle, EverySettingCrossesWriteAndReadUnchanged) {
         for (Version v : ALL_RELEASES) {
             doc::Drawing written;
             written.dim_styles = {style};
-            W w;
+            TagWriter w;
             dxf_write::dimstyle::write_dimstyle_table(w, context(), written, v);
 
             doc::Drawing read;
-            dxf_read::Rx rx;
+            dxf_read::ReadContext rx;
             fill_lookups(rx);
             dxf_read::tables::tables(w.tags.tags(), read, rx);
             ASSERT_EQ(read.dim_styles.size(), 1u);

@@ -11,7 +11,7 @@ namespace quorvane::io {
 namespace {
 
 using namespace kinds_test;
-using dxf_write::ctx::Ctx;
+using dxf_write::ctx::WriteContext;
 using K = doc::DimKind::Kind;
 constexpr double PI = std::numbers::pi;
 
@@ -178,7 +178,7 @@ TEST(WriteEntityDim, BlockNameOverrideTextAndStyle) {
     d.insertion_point = {1, 0, 0};
     d.text = "a^b\tc";
     d.style = "Missing style";
-    Ctx planned;
+    WriteContext planned;
     planned.dim_blocks[doc::Handle{0x40}] = "*D4";
     const Pairs p = written(dxf_write::entity::write_dimension, make(0x40, d), doc::Drawing::bare(), planned);
     EXPECT_EQ(values(p, 2), std::vector<std::string>{"*D4"});
@@ -198,7 +198,7 @@ TEST(WriteEntityDim, BlockNameOverrideTextAndStyle) {
 }
 
 TEST(WriteEntityDim, AssociativeDimensionCarriesItsObjects) {
-    Ctx c;
+    WriteContext c;
     c.assoc[doc::Handle{0x40}] = dxf_write::ctx::AssocObj{"A1", "A2", 1, {}};
     const Pairs p = written(dxf_write::entity::write_dimension, make(0x40, dim(doc::DimKind::linear(0))),
                             doc::Drawing::bare(), c);

@@ -25,7 +25,7 @@
 
 namespace quorvane::io::write_entity_test {
 
-using dxf_write::W;
+using dxf_write::TagWriter;
 using ext_test::Pairs;
 using ext_test::pairs_of;
 
@@ -35,14 +35,14 @@ inline doc::Entity make(std::uint64_t handle, doc::EntityKind kind, doc::Common 
 
 // The writer after one entity, its handles issued from 0x1000 on.
 struct Written {
-    W w;
+    TagWriter w;
     Pairs pairs() const { return pairs_of(w.tags); }
 };
 
-inline std::unique_ptr<Written> write(const doc::Entity& e, const dxf_write::ctx::Ctx& c = {}, bool paper = false,
+inline std::unique_ptr<Written> write(const doc::Entity& e, const dxf_write::ctx::WriteContext& c = {}, bool paper = false,
                                       const doc::Drawing& d = doc::Drawing::bare()) {
     auto out = std::make_unique<Written>();
-    out->w.next = 0x1000;
+    out->w.handles = HandleIssuer{0x1000};
     dxf_write::entity::entity(out->w, d, e, "1F", paper, c);
     return out;
 }
@@ -72,7 +72,7 @@ inline std::vector<std::string> record_names(const Pairs& all) { return values(a
 
 // The written entity read back as the whole-file reader would: the first
 // record with the records that belong to it.
-inline std::optional<doc::Entity> read_back(const doc::Entity& e, const dxf_write::ctx::Ctx& c = {},
+inline std::optional<doc::Entity> read_back(const doc::Entity& e, const dxf_write::ctx::WriteContext& c = {},
                                             const doc::Drawing& d = doc::Drawing::bare()) {
     const auto written = write(e, c, false, d);
     const read_test::Rec rec = read_test::parse(written->pairs());
@@ -81,9 +81,9 @@ inline std::optional<doc::Entity> read_back(const doc::Entity& e, const dxf_writ
     const auto& first = records.front();
     std::size_t next = 1;
     doc::Entity out;
-    out.handle = doc::Handle::parse_hex(dxf_read::T(first.tags).s(5).value_or("0")).value_or(doc::Handle{});
+    out.handle = doc::Handle::parse_hex(dxf_read::RecordView(first.tags).s(5).value_or("0")).value_or(doc::Handle{});
     if (first.name == "POLYLINE") {
-        auto p = dxf_read::entities::polyline_entity(records, next, dxf_read::T(first.tags));
+        auto p = dxf_read::entities::polyline_entity(records, next, dxf_read::RecordView(first.tags));
         if (!p) return std::nullopt;
         out.common = p->common;
         out.kind = p->kind;

@@ -136,7 +136,7 @@ TEST(WriteEntityHatch, ReactorsAndSourcesAgree) {
     ASSERT_EQ(reactors.size(), 1u);
     EXPECT_EQ(reactors.at(doc::Handle{0x10}), (std::vector<std::string>{"20", "21"}));
 
-    W w;
+    TagWriter w;
     w.reactors = reactors;
     const Pairs first = written(write_hatch, *d.model.get(doc::Handle{0x20}), d, {}, &w);
     EXPECT_EQ(values(first, 97), (std::vector<std::string>{"1", "0", "0"}));

@@ -12,7 +12,7 @@ namespace quorvane::io {
 namespace {
 
 using namespace kinds_test;
-using dxf_write::ctx::Ctx;
+using dxf_write::ctx::WriteContext;
 using namespace dxf_write::entity;
 
 std::vector<double> nums(const Pairs& p, int code) {
@@ -75,9 +75,9 @@ TEST(WriteEntityViewport, TwistFrozenLayersAndClip) {
     v.twist = -std::numbers::pi / 2;
     v.frozen_layers = {"walls", "Gone"};
     v.clip = doc::Handle{0x70};
-    W w;
+    TagWriter w;
     w.layers["WALLS"] = "A0";
-    Ctx c;
+    WriteContext c;
     c.frozen_341 = true;
     const Pairs p = written(write_viewport, make(0x60, doc::EntityKind{v}), d, c, &w);
     EXPECT_NEAR(nums(p, 51).at(0), 270.0, 1e-9);
@@ -127,8 +127,8 @@ doc::Table table(std::size_t rows, std::size_t cols) {
     return t;
 }
 
-Ctx table_plan(std::uint64_t handle) {
-    Ctx c;
+WriteContext table_plan(std::uint64_t handle) {
+    WriteContext c;
     c.table_blocks[doc::Handle{handle}] = dxf_write::ctx::TableBlock{"*T1", "B1"};
     c.table_styles = {{"Standard", "C1"}};
     return c;
@@ -185,7 +185,7 @@ namespace quorvane::io {
 namespace {
 
 using namespace kinds_test;
-using dxf_write::ctx::Ctx;
+using dxf_write::ctx::WriteContext;
 using dxf_write::entity::write_mleader;
 
 doc::MLeader mleader(std::size_t lines, bool with_text) {
@@ -207,10 +207,10 @@ doc::MLeader mleader(std::size_t lines, bool with_text) {
 TEST(WriteEntityMLeader, FallbackBeforeMultileadersExisted) {
     doc::Drawing d = doc::Drawing::bare();
     d.header.set_str("DIMSTYLE", "Arch");
-    Ctx c;
+    WriteContext c;
     c.release = ostrel::dxf::version::Version::R2004;
-    W w;
-    w.used.insert(0x80);
+    TagWriter w;
+    w.handles.take(0x80);
     doc::Entity e = make(0x80, doc::EntityKind{mleader(2, true)});
     e.common.layer = "Notes";
     const Pairs p = written(write_mleader, e, d, c, &w);
@@ -233,7 +233,7 @@ TEST(WriteEntityMLeader, FallbackBeforeMultileadersExisted) {
 
 TEST(WriteEntityMLeader, StyleHandlesFromThePlan) {
     const doc::Entity e = make(0x80, doc::EntityKind{mleader(1, true)});
-    Ctx c;
+    WriteContext c;
     c.release = ostrel::dxf::version::Version::R2013;
     const Pairs none = written(write_mleader, e, doc::Drawing::bare(), c);
     EXPECT_EQ(values(none, 0), std::vector<std::string>{"MULTILEADER"});

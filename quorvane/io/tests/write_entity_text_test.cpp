@@ -9,12 +9,12 @@ namespace quorvane::io {
 namespace {
 
 using namespace write_entity_test;
-using dxf_write::ctx::Ctx;
+using dxf_write::ctx::WriteContext;
 using K = doc::EntityKind;
 using Strings = std::vector<std::string>;
 
-Ctx release(dxf_write::Version v) {
-    Ctx c;
+WriteContext release(dxf_write::Version v) {
+    WriteContext c;
     c.release = v;
     return c;
 }
@@ -102,16 +102,16 @@ TEST(WriteEntityText, EveryKindReadsBackAsWritten) {
     grid.col_spacing = 10;
     grid.row_spacing = 5;
 
-    const std::vector<std::tuple<std::string, doc::Entity, Ctx>> cases{
-        {"text", make(0x60, t, thick), Ctx{}},
-        {"mtext", make(0x61, m), Ctx{}},
+    const std::vector<std::tuple<std::string, doc::Entity, WriteContext>> cases{
+        {"text", make(0x60, t, thick), WriteContext{}},
+        {"mtext", make(0x61, m), WriteContext{}},
         {"mtext columns, old form", make(0x62, cols), release(dxf_write::Version::R2013)},
-        {"mtext columns, embedded form", make(0x62, cols), Ctx{}},
-        {"attribute definition", make(0x63, K{std::in_place_index<K::AttDefKind>, def}), Ctx{}},
+        {"mtext columns, embedded form", make(0x62, cols), WriteContext{}},
+        {"attribute definition", make(0x63, K{std::in_place_index<K::AttDefKind>, def}), WriteContext{}},
         {"multiline attribute definition", make(0x64, K{std::in_place_index<K::AttDefKind>, multiline("ML")}),
-         Ctx{}},
-        {"block reference with attributes", make(0x65, reference({attribute("NUM", "7"), own})), Ctx{}},
-        {"block reference grid", make(0x66, grid), Ctx{}},
+         WriteContext{}},
+        {"block reference with attributes", make(0x65, reference({attribute("NUM", "7"), own})), WriteContext{}},
+        {"block reference grid", make(0x66, grid), WriteContext{}},
     };
     for (const auto& [what, e, c] : cases) expect_same(e, read_back(e, c), what);
 }
@@ -152,10 +152,10 @@ TEST(WriteEntityText, MTextGroupsAndColumnForms) {
     EXPECT_EQ(body, want);
 
     m.columns = doc::MTextColumns{doc::MTextColumnType::Static, 2, 1.5, 40, false, {}, false};
-    Ctx single;
+    WriteContext single;
     single.single_entity = true;
-    const std::vector<std::tuple<std::string, Ctx, bool>> forms{
-        {"2018", Ctx{}, true},
+    const std::vector<std::tuple<std::string, WriteContext, bool>> forms{
+        {"2018", WriteContext{}, true},
         {"2013", release(dxf_write::Version::R2013), false},
         {"2018, one entity on its own", single, false},
     };

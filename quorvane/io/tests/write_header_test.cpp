@@ -13,13 +13,13 @@ namespace quorvane::io {
 namespace {
 
 using doc::HVal;
-using dxf_write::W;
+using dxf_write::TagWriter;
 using ext_test::Pairs;
 using ext_test::pairs_of;
 using ostrel::dxf::version::Version;
 
 Pairs header_of(const doc::Drawing& d) {
-    W w;
+    TagWriter w;
     dxf_write::header::header_vars(w, d);
     return pairs_of(w.tags);
 }

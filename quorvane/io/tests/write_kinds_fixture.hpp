@@ -17,20 +17,20 @@
 
 namespace quorvane::io::kinds_test {
 
-using dxf_write::W;
+using dxf_write::TagWriter;
 using ext_test::Pairs;
 
-using Writer = void (*)(W&, const doc::Drawing&, const doc::Entity&, std::string_view, bool,
-                        const dxf_write::ctx::Ctx&);
+using Writer = void (*)(TagWriter&, const doc::Drawing&, const doc::Entity&, std::string_view, bool,
+                        const dxf_write::ctx::WriteContext&);
 
 inline doc::Entity make(std::uint64_t handle, doc::EntityKind kind) {
     return doc::Entity{doc::Handle{handle}, doc::Common{}, std::move(kind)};
 }
 
 inline Pairs written(Writer fn, const doc::Entity& e, const doc::Drawing& d = doc::Drawing::bare(),
-                     const dxf_write::ctx::Ctx& c = {}, W* writer = nullptr) {
-    W local;
-    W& w = writer != nullptr ? *writer : local;
+                     const dxf_write::ctx::WriteContext& c = {}, TagWriter* writer = nullptr) {
+    TagWriter local;
+    TagWriter& w = writer != nullptr ? *writer : local;
     const std::size_t from = w.tags.tags().size();
     fn(w, d, e, "1F", false, c);
     return ext_test::pairs_of(w.tags.tags().subspan(from));

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "quorvane/io/dxf_write/layout_objects.hpp"
-#include "quorvane/io/dxf_write/layout_objects_read.hpp"
+#include "quorvane/io/dxf_read/layouts_page.hpp"
+#include "quorvane/io/dxf_shared/plot_settings.hpp"
 #include "quorvane/io/tests/write_objects_fixture.hpp"
 
 namespace quorvane::io {
@@ -18,14 +19,14 @@ using namespace dxf_write::sections;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-Record write_one(const doc::Drawing& d, const LayoutEntry& e, dxf_write::W& w) {
+Record write_one(const doc::Drawing& d, const LayoutEntry& e, dxf_write::TagWriter& w) {
     layout_obj(w, d, "1A", e);
     const auto all = records(pairs_of(w.tags));
     return all.back();
 }
 
 Record write_one(const doc::PageSetup& ps, const doc::Drawing& d = doc::Drawing::bare()) {
-    dxf_write::W w;
+    dxf_write::TagWriter w;
     LayoutEntry e;
     e.handle = "2B";
     e.name = "L";
@@ -68,7 +69,7 @@ TEST(WriteLayoutObject, DeviceText) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"none", "none_device"}, {"NoNe", "none_device"}, {"   ", "none_device"}, {"", "none_device"},
         {"  DWG To PDF.pc3 ", "DWG To PDF.pc3"}};
-    for (const auto& [in, out] : cases) EXPECT_EQ(layout::device_text(in), out) << in;
+    for (const auto& [in, out] : cases) EXPECT_EQ(dxf_shared::plot_settings::device_text(in), out) << in;
 }
 
 TEST(WriteLayoutObject, PaperSizeAndRotation) {
@@ -99,7 +100,7 @@ TEST(WriteLayoutObject, PaperSizeAndRotation) {
         ps.width_mm = c.w;
         ps.height_mm = c.h;
         ps.landscape = c.landscape;
-        dxf_write::W w;
+        dxf_write::TagWriter w;
         LayoutEntry e;
         e.page_setup = &ps;
         e.stored_paper = c.stored;
@@ -115,7 +116,7 @@ TEST(WriteLayoutObject, MediaNameReading) {
         {"ISO_A4_(297.00_x_210.00_MM)", true}, {"(a (297 X 210)", true}, {"(210 x 297)", false},
         {"(297 x )", false},                    {"(1.2.3 x 1)", false},  {"297 x 210", false},
         {"(297 by 210)", false}};
-    for (const auto& [paper, want] : cases) EXPECT_EQ(layout::media_is_landscape(paper), want) << paper;
+    for (const auto& [paper, want] : cases) EXPECT_EQ(dxf_shared::plot_settings::media_is_landscape(paper), want) << paper;
 }
 
 TEST(WriteLayoutObject, ScaleFlagsAndPlotType) {
@@ -177,7 +178,7 @@ TEST(WriteLayoutObject, PaperUnitsAndPaperView) {
         if (c.metric) d.header.set("$MEASUREMENT", doc::HVal::integer(1));
         doc::PageSetup ps;
         ps.paper_mm = c.paper_mm;
-        dxf_write::W w;
+        dxf_write::TagWriter w;
         LayoutEntry e;
         e.page_setup = &ps;
         e.paper_view = c.view;
@@ -222,7 +223,7 @@ TEST(WriteLayoutObject, LimitsUcsAndNamedUcsHandle) {
         {"unusable axes", {}, flat, true, {{10, "0.0"}, {11, "12.0"}, {13, "0.0"}, {16, "1.0"}, {17, "0.0"}}},
     };
     for (const Case& c : cases) {
-        dxf_write::W w;
+        dxf_write::TagWriter w;
         if (c.in_map) w.ucs["FRONT"] = "9C";
         LayoutEntry e;
         e.page_setup = &ps;
@@ -257,14 +258,14 @@ TEST(WriteLayoutObject, TextsWrittenAsStored) {
 
 // Writes one LAYOUT and reads its page setup back as the reader does.
 doc::PageSetup round_trip(const doc::PageSetup& ps, const doc::Drawing& d) {
-    dxf_write::W w;
+    dxf_write::TagWriter w;
     LayoutEntry e;
     e.page_setup = &ps;
     layout_obj(w, d, "1A", e);
     const std::span<const ostrel::dxf::Tag> all = w.tags;
     std::size_t split = 0;
     while (split < all.size() && !(all[split].code == 100 && all[split].str() == "AcDbLayout")) ++split;
-    return dxf_read::objects::page_setup(all.subspan(0, split), all);
+    return dxf_read::document::layout_page_setup(all.subspan(0, split), all);
 }
 
 TEST(WriteLayoutObject, PageSetupsReadBackAsWritten) {
@@ -363,7 +364,7 @@ TEST(WriteLayoutObject, ReadingEdgeCases) {
         const ostrel::dxf::TagList tags = ext_test::make_tags(c.plot);
         doc::PageSetup want;
         c.want(want);
-        EXPECT_EQ(dxf_read::objects::page_setup(tags, tags), want) << c.what;
+        EXPECT_EQ(dxf_read::document::layout_page_setup(tags, tags), want) << c.what;
     }
 }
 

@@ -105,35 +105,35 @@ inline doc::Drawing bare() {
 // style names, the layouts.
 struct PlanFixture {
     doc::Drawing d = bare();
-    dxf_write::ctx::Ctx c;
-    dxf_write::W w;
+    dxf_write::ctx::WriteContext c;
+    dxf_write::TagWriter w;
     dxf_write::sections::ObjectsPlan plan;
 
     void make() {
-        w.next = 0x100;
+        w.handles = HandleIssuer{0x100};
         plan.drawing = &d;
         plan.context = &c;
         plan.table_styles = d.table_styles.empty() ? std::vector{doc::TableStyle{}} : d.table_styles;
-        for (const auto& s : plan.table_styles) c.table_styles.emplace_back(s.name, w.h());
+        for (const auto& s : plan.table_styles) c.table_styles.emplace_back(s.name, w.handles.issue_hex());
         plan.mleader_styles = d.mleader_styles.empty() ? std::vector{doc::MLeaderStyle{}} : d.mleader_styles;
-        for (const auto& s : plan.mleader_styles) c.mleader_styles.emplace_back(s.name, w.h());
-        plan.root = w.h();
-        plan.group_dict = w.h();
-        plan.layout_dict = w.h();
-        plan.table_style_dict = w.h();
-        plan.own_entries.push_back({w.h(), "QUORVANE_HANDSEED", {"100"}});
-        plan.scale_dict = w.h();
+        for (const auto& s : plan.mleader_styles) c.mleader_styles.emplace_back(s.name, w.handles.issue_hex());
+        plan.root = w.handles.issue_hex();
+        plan.group_dict = w.handles.issue_hex();
+        plan.layout_dict = w.handles.issue_hex();
+        plan.table_style_dict = w.handles.issue_hex();
+        plan.own_entries.push_back({w.handles.issue_hex(), "QUORVANE_HANDSEED", {"100"}});
+        plan.scale_dict = w.handles.issue_hex();
         for (const auto& s : d.anno_scales) {
-            if (s.valid()) plan.scales.emplace_back(s, w.h());
+            if (s.valid()) plan.scales.emplace_back(s, w.handles.issue_hex());
         }
-        plan.plot_style_dict = w.h();
-        plan.plot_style_names.emplace_back("Normal", w.h());
+        plan.plot_style_dict = w.handles.issue_hex();
+        plan.plot_style_names.emplace_back("Normal", w.handles.issue_hex());
         w.plot_styles["NORMAL"] = plan.plot_style_names.back().second;
-        plan.model_layout = w.h();
-        plan.model_block_record = w.h();
-        c.mline.dictionary = w.h();
-        for (const doc::Layout& l : d.layouts) plan.paper_layouts.push_back({"*Paper_Space", w.h(), &l});
-        for (std::size_t k = 0; k < d.layouts.size(); ++k) plan.paper_layout_handles.push_back(w.h());
+        plan.model_layout = w.handles.issue_hex();
+        plan.model_block_record = w.handles.issue_hex();
+        c.mline.dictionary = w.handles.issue_hex();
+        for (const doc::Layout& l : d.layouts) plan.paper_layouts.push_back({"*Paper_Space", w.handles.issue_hex(), &l});
+        for (std::size_t k = 0; k < d.layouts.size(); ++k) plan.paper_layout_handles.push_back(w.handles.issue_hex());
     }
 
     // Stands in for the sections before OBJECTS: one record per block record

@@ -31,7 +31,7 @@ TEST(WriteObjectsSection, RootOrderFramingAndEveryPointerResolves) {
     f.d.layouts.push_back(doc::Layout::make("Sheet", 1));
     f.d.groups.push_back(group("G", {0x50}));
     f.make();
-    f.plan.own_entries.push_back({f.w.h(), "QUORVANE_UCSNAME", {"Front"}});
+    f.plan.own_entries.push_back({f.w.handles.issue_hex(), "QUORVANE_UCSNAME", {"Front"}});
     f.prelude({"50"});
     write_objects(f.w, f.plan);
 
@@ -65,7 +65,7 @@ TEST(WriteObjectsSection, GroupsKeepOrderSkipBlankNamesAndUnwrittenMembers) {
     f.d.groups = {group("*A", {0x50, 0x51, 0x50}), group("", {0x50}), group("B*C", {0x52}, false)};
     f.make();
     f.prelude({"50", "52"});
-    const std::uint64_t first = f.w.next;
+    const std::uint64_t first = f.w.handles.next();
     write_objects(f.w, f.plan);
 
     const auto sec = f.section();
@@ -92,7 +92,7 @@ TEST(WriteObjectsSection, NoGroupsStillWritesTheDictionaryAndTakesOneHandle) {
     PlanFixture f;
     f.make();
     f.prelude();
-    const std::uint64_t first = f.w.next;
+    const std::uint64_t first = f.w.handles.next();
     write_objects(f.w, f.plan);
     const auto sec = f.section();
     EXPECT_TRUE(of_type(sec, "GROUP").empty());

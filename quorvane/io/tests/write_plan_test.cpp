@@ -37,8 +37,8 @@ void add_block(doc::Drawing& d, const std::string& name, std::vector<doc::Entity
 
 // One write plan with the writer and context it filled.
 struct Planned {
-    W w;
-    ctx::Ctx c;
+    TagWriter w;
+    ctx::WriteContext c;
     plan::WritePlan p;
 };
 
@@ -73,8 +73,8 @@ TEST(WritePlanHandles, FirstHandleLiesAboveSeedAndEntities) {
         for (std::uint64_t h : k.entities) d.model.push(make(h, doc::Line{}));
         auto r = planned(d);
         EXPECT_EQ(r->p.objects.model_block_record, k.first) << k.first;
-        for (std::uint64_t h : k.entities) EXPECT_TRUE(r->w.used.contains(h));
-        EXPECT_TRUE(r->w.used.contains(k.seed));
+        for (std::uint64_t h : k.entities) EXPECT_TRUE(r->w.handles.taken(h));
+        EXPECT_TRUE(r->w.handles.taken(k.seed));
     }
 }
 
@@ -141,9 +141,9 @@ TEST(WritePlanBlocks, StoredDimensionBlockIsCopiedOrRegenerated) {
     links::DimBlocks dims;
     dims.reuse[doc::Handle{0x20}] = d.blocks.at("*D7");
     dims.reuse[doc::Handle{0x21}] = d.blocks.at("*D8");
-    W w;
-    w.next = 0x500;
-    ctx::Ctx c;
+    TagWriter w;
+    w.handles = HandleIssuer{0x500};
+    ctx::WriteContext c;
     const auto blocks = sections::dimension_block_definitions(w, c, d, dims);
     ASSERT_EQ(blocks.size(), 3u);
     EXPECT_EQ(blocks[0].name, "*D7");

@@ -25,8 +25,8 @@ using Pairs = std::vector<std::pair<int, std::string>>;
 geom::Bounds2 box(double x0, double y0, double x1, double y1) { return geom::Bounds2{{x0, y0}, {x1, y1}}; }
 
 struct Written {
-    W w;
-    ctx::Ctx c;
+    TagWriter w;
+    ctx::WriteContext c;
     NameHandles linetypes;
     std::vector<Record> recs;
 };
@@ -435,7 +435,7 @@ TEST(WriteTables, RoundTripThroughTheReader) {
     ASSERT_EQ(sections.size(), 1u);
 
     doc::Drawing back = doc::Drawing::bare();
-    io::dxf_read::Rx rx;
+    io::dxf_read::ReadContext rx;
     io::dxf_read::tables::tables(sections[0].tags, back, rx);
 
     const doc::Layer* l = back.layer("Стены");

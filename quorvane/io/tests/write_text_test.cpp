@@ -42,7 +42,7 @@ TEST(WriteTextGroups, LeftBaselineTextWritesItsStoredPointOnly) {
     t.height = 2.5;
     t.value = "a^b\tc";
     t.width_factor = 1.0000000000001;
-    W w;
+    TagWriter w;
     common::text_tags(w, doc::Drawing::bare(), t, nullptr, common::TEXT_RECORD);
     const Pairs want = {{10, "1.0"}, {20, "2.0"}, {30, "3.0"}, {40, "2.5"},
                         {1, "a^ b^Ic"},  {7, "Standard"}, {100, "AcDbText"}};
@@ -55,7 +55,7 @@ TEST(WriteTextGroups, AnglesAlignmentAndSecondPoint) {
     t.rotation = M_PI / 2;
     t.oblique = -M_PI / 4;
     t.width_factor = 0.8;
-    W w;
+    TagWriter w;
     common::text_tags(w, doc::Drawing::bare(), t, nullptr, common::TEXT_RECORD);
     Pairs got = pairs_of(w.tags);
     got.erase(got.begin(), got.begin() + 3);  // the computed point
@@ -91,7 +91,7 @@ TEST(WriteTextInsert, CentredTextAtItsAlignmentPointGetsTheComputedStart) {
     EXPECT_DOUBLE_EQ(got.y, s.y);
     EXPECT_EQ(got.z, 7.0);  // the stored z
 
-    W w;
+    TagWriter w;
     common::text_tags(w, doc::Drawing::bare(), t, nullptr, common::TEXT_RECORD);
     const Pairs all = pairs_of(w.tags);
     EXPECT_EQ(all[0].second, ostrel::dxf::format_real(s.x));
@@ -148,7 +148,7 @@ doc::Attrib attribute() {
     return a;
 }
 
-Pairs after_marker(const W& w) {
+Pairs after_marker(const TagWriter& w) {
     const Pairs all = pairs_of(w.tags);
     for (std::size_t k = 0; k < all.size(); ++k) {
         if (all[k].first == 100) return Pairs(all.begin() + static_cast<std::ptrdiff_t>(k), all.end());
@@ -169,7 +169,7 @@ TEST(WriteTextAttrib, ReleaseDecidesThe280Groups) {
     };
     const doc::Attrib a = attribute();
     for (const Case& c : cases) {
-        W w;
+        TagWriter w;
         common::text_tags(w, doc::Drawing::bare(), a.text, &a, common::release_number(c.release));
         EXPECT_EQ(after_marker(w), c.want) << static_cast<int>(c.release);
     }
@@ -182,7 +182,7 @@ TEST(WriteTextAttrib, DefinitionFlagsPromptAndVerticalAlignment) {
     a.modes.lock_position = false;
     a.text.valign = doc::VAlign::Bottom;
     a.text.align_pt = a.text.insert;
-    W w;
+    TagWriter w;
     common::text_tags(w, doc::Drawing::bare(), a.text, &a, common::release_number(Version::R2007), "Door ^number");
     const Pairs want = {{100, "AcDbAttributeDefinition"}, {3, "Door ^ number"}, {2, "NUMBER"},
                         {70, "9"},                        {74, "1"},             {280, "0"}};
@@ -190,7 +190,7 @@ TEST(WriteTextAttrib, DefinitionFlagsPromptAndVerticalAlignment) {
 
     doc::Attrib all = attribute();
     all.invisible = all.constant = all.modes.verify = all.modes.preset = true;
-    W w2;
+    TagWriter w2;
     common::text_tags(w2, doc::Drawing::bare(), all.text, &all, 0, "");
     EXPECT_EQ(after_marker(w2)[3], (std::pair<int, std::string>{70, "15"}));
 }
@@ -209,12 +209,12 @@ TEST(WriteTextAttrib, EmptyDefaultIsPlacedByTheWidthOfItsTag) {
     const geom::Vec2 by_tag = stroke_start(shown);
     ASSERT_LT(by_tag.x, 19.0);
 
-    W def;
+    TagWriter def;
     common::text_tags(def, doc::Drawing::bare(), a.text, &a, 5, "Prompt");
     EXPECT_EQ(pairs_of(def.tags)[0].second, ostrel::dxf::format_real(by_tag.x));
 
     // An attribute (no prompt) keeps the placement of its own empty value.
-    W att;
+    TagWriter att;
     common::text_tags(att, doc::Drawing::bare(), a.text, &a, 5);
     EXPECT_EQ(pairs_of(att.tags)[0].second, "20.0");
 }

@@ -24,7 +24,7 @@ using Pairs = std::vector<std::pair<int, std::string>>;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::vector<Record> vports(const doc::Drawing& d, const geom::Bounds2& extents) {
-    W w;
+    TagWriter w;
     layout::vport_table(w, d, extents);
     return records(w.tags);
 }
@@ -192,8 +192,8 @@ TEST(WriteVport, NamedModelUcsIsFilledInAfterTheUcsTable) {
     d.header.set("UCSXDIR", doc::HVal::point({1, 0, 0}));
     d.header.set("UCSYDIR", doc::HVal::point({0, 0, 1}));
     d.header.set("UCSNAME", doc::HVal::str(" FRONT "));
-    W w;
-    ctx::Ctx c;
+    TagWriter w;
+    ctx::WriteContext c;
     sections::write_tables(w, d, c, {}, Version::R2018);
     const auto recs = records(w.tags);
     const Record vport = named(recs, "VPORT").front();
@@ -234,7 +234,7 @@ TEST(WriteVport, PaperViewRecord) {
     d.layouts = {sheet("A", {viewport(0x10, 2), viewport(0x11, 3)})};
     // No usable paper size: the standard 12 x 9 sheet stands in.
     d.layouts[0].page_setup.width_mm = kNaN;
-    ctx::Ctx c;
+    ctx::WriteContext c;
     c.paper_views = layout::paper_views(d);
     struct Case {
         double scale;
@@ -245,9 +245,8 @@ TEST(WriteVport, PaperViewRecord) {
                           Case{kNaN, false, 12.0, 9.0}, Case{2.0, false, 6.0, 4.5}}) {
         d.layouts[0].page_setup.scale = k.scale;
         d.layouts[0].page_setup.scale_to_fit = k.fit;
-        W w;
-        w.used.insert(0x50);
-        w.next = 0x50;
+        TagWriter w;
+        w.handles = io::HandleIssuer{0x50, {0x50}};
         layout::paper_view(w, d, *d.layouts[0].paper.get(doc::Handle{0x10}), "1F", c);
         const auto recs = records(w.tags);
         ASSERT_EQ(recs.size(), 1u);
@@ -264,7 +263,7 @@ TEST(WriteVport, PaperViewRecord) {
         EXPECT_TRUE(io::dxf_ext::is_paper_view(std::span(w.tags.tags()).subspan(1)));
     }
     // Other viewports, and a map entry whose layout is gone, write nothing.
-    W w;
+    TagWriter w;
     layout::paper_view(w, d, *d.layouts[0].paper.get(doc::Handle{0x11}), "1F", c);
     c.paper_views[doc::Handle{0x11}] = 5;
     layout::paper_view(w, d, *d.layouts[0].paper.get(doc::Handle{0x11}), "1F", c);

@@ -1,17 +1,19 @@
-#include "quorvane/io/dxf_write/single.hpp"
+#include "quorvane/io/dxf_entity_groups.hpp"
 
 #include <algorithm>
 #include <limits>
 #include <vector>
 
 #include "ostrel/base/ascii.hpp"
-#include "quorvane/io/dxf_read/common.hpp"
 #include "quorvane/io/dxf_read/hatch.hpp"
-#include "quorvane/io/dxf_read/mtext_dxf.hpp"
+#include "quorvane/io/dxf_shared/mtext_groups.hpp"
 #include "quorvane/io/dxf_write/entity.hpp"
 #include "quorvane/io/dxf_write/writer_context.hpp"
 
-namespace quorvane::io::dxf_write {
+namespace quorvane::io::dxf_groups {
+
+using ostrel::dxf::Tag;
+namespace mtext_groups = dxf_shared::mtext_groups;
 
 namespace {
 
@@ -34,11 +36,11 @@ bool in_paper_space(const doc::Drawing& drawing, const doc::Entity& e) {
 }  // namespace
 
 EntityGroups entity_groups(const doc::Drawing& drawing, const doc::Entity& e) {
-    W w;
-    w.next = first_free(drawing.handle_seed);
-    ctx::Ctx c;
+    dxf_write::TagWriter w;
+    w.handles = HandleIssuer{first_free(drawing.handle_seed)};
+    dxf_write::ctx::WriteContext c;
     c.single_entity = true;
-    entity::entity(w, drawing, e, "0", in_paper_space(drawing, e), c);
+    dxf_write::entity::entity(w, drawing, e, "0", in_paper_space(drawing, e), c);
 
     EntityGroups out;
     const std::span<const Tag> tags = w.tags.tags();
@@ -50,22 +52,18 @@ EntityGroups entity_groups(const doc::Drawing& drawing, const doc::Entity& e) {
         if (tags[k].code != 330) groups.push_back(tags[k]);
     }
     ostrel::base::TextArena store;
-    dxf_read::mtext_dxf::map_text_groups(out.type, groups, store, dxf_read::mtext_dxf::decode_line);
-    entity::append(out.groups, groups);
+    mtext_groups::map_text_groups(out.type, groups, store, mtext_groups::decode_line);
+    dxf_write::entity::append(out.groups, groups);
     return out;
 }
 
-}  // namespace quorvane::io::dxf_write
-
-namespace quorvane::io::dxf_read {
-
-std::optional<entities::EntityParts> entity_from_groups(std::string_view type, std::span<const ostrel::dxf::Tag> groups) {
+std::optional<dxf_read::entities::EntityParts> entity_from_groups(std::string_view type, std::span<const ostrel::dxf::Tag> groups) {
     std::vector<Tag> copy(groups.begin(), groups.end());
     ostrel::base::TextArena store;
-    mtext_dxf::map_text_groups(type, copy, store, mtext_dxf::encode_line);
+    mtext_groups::map_text_groups(type, copy, store, mtext_groups::encode_line);
     std::uint64_t table_budget = 4'000'000;
-    hatch::HatchBudget hatch_budget{16'000'000, 0};
-    return entities::entity_with_table_budget(ostrel::base::to_ascii_upper(type), copy, table_budget, hatch_budget);
+    dxf_read::hatch::HatchBudget hatch_budget{16'000'000, 0};
+    return dxf_read::entities::entity_with_table_budget(ostrel::base::to_ascii_upper(type), copy, table_budget, hatch_budget);
 }
 
-}  // namespace quorvane::io::dxf_read
+}  // namespace quorvane::io::dxf_groups

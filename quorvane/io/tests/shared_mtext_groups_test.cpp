@@ -1,26 +1,27 @@
 #include <gtest/gtest.h>
 
-#include "quorvane/io/dxf_read/mtext_dxf.hpp"
+#include "quorvane/io/dxf_shared/mtext_groups.hpp"
 #include "read_tags.hpp"
 
 namespace {
 
 using namespace quorvane;
-using namespace quorvane::io::dxf_read;
+using namespace quorvane::io::dxf_shared;
+using ostrel::dxf::Tag;
 using read_test::parse;
 using read_test::Pairs;
 using read_test::operator+;
 
 TEST(ReadMTextDxf, CaretEscapes) {
-    EXPECT_EQ(mtext_dxf::encode_contents("one\r\ntwo^\tx"), "one^Jtwo^ ^Ix");
-    EXPECT_EQ(mtext_dxf::encode_contents("a\x01" "b\xC2\x85" "c"), "abc");
-    EXPECT_EQ(mtext_dxf::encode_contents("plain é"), "plain é");
-    EXPECT_EQ(mtext_dxf::decode("a^Jb", false), "a^Jb");
-    EXPECT_EQ(mtext_dxf::decode("a^Jb", true), "a\nb");
-    EXPECT_EQ(mtext_dxf::decode("end^", true), "end^");
-    EXPECT_EQ(mtext_dxf::decode("^^ ^x^i^I", false), "^^^x^i\t");
+    EXPECT_EQ(mtext_groups::encode_contents("one\r\ntwo^\tx"), "one^Jtwo^ ^Ix");
+    EXPECT_EQ(mtext_groups::encode_contents("a\x01" "b\xC2\x85" "c"), "abc");
+    EXPECT_EQ(mtext_groups::encode_contents("plain é"), "plain é");
+    EXPECT_EQ(mtext_groups::decode("a^Jb", false), "a^Jb");
+    EXPECT_EQ(mtext_groups::decode("a^Jb", true), "a\nb");
+    EXPECT_EQ(mtext_groups::decode("end^", true), "end^");
+    EXPECT_EQ(mtext_groups::decode("^^ ^x^i^I", false), "^^^x^i\t");
     for (const char* s : {"^", "a^ b", "\t^I\n", "^^^J", "x^", "^ ^ "})
-        EXPECT_EQ(mtext_dxf::decode_line(mtext_dxf::encode_line(s)), s) << s;
+        EXPECT_EQ(mtext_groups::decode_line(mtext_groups::encode_line(s)), s) << s;
 }
 
 TEST(ReadMTextDxf, TextGroupsOfSingleLineKindsOnly) {
@@ -39,7 +40,7 @@ TEST(ReadMTextDxf, TextGroupsOfSingleLineKindsOnly) {
         src.push_str(1, "a^");
         std::vector<Tag> groups(src.begin(), src.end());
         ostrel::base::TextArena arena;
-        mtext_dxf::map_text_groups(c.type, groups, arena, &mtext_dxf::encode_line);
+        mtext_groups::map_text_groups(c.type, groups, arena, &mtext_groups::encode_line);
         EXPECT_EQ(groups[0].str(), c.want[0]) << c.type;
         EXPECT_EQ(groups[1].str(), c.want[1]) << c.type;
         EXPECT_EQ(groups[3].str(), c.want[3]) << c.type;
@@ -54,26 +55,26 @@ doc::MText two_columns() {
 }
 
 TEST(ReadMTextDxf, ColumnGroupsInBothForms) {
-    const auto older = mtext_dxf::column_tags(two_columns(), false);
+    const auto older = mtext_groups::column_tags(two_columns(), false);
     std::vector<std::pair<int, double>> got;
     for (const Tag& t : older) got.emplace_back(t.code, t.f64());
     EXPECT_EQ(got, (std::vector<std::pair<int, double>>{
                        {75, 1}, {76, 2}, {78, 0}, {79, 0}, {48, 100}, {49, 5}, {50, 2}, {50, 50}, {50, 50}}));
-    const auto embedded = mtext_dxf::column_tags(two_columns(), true);
+    const auto embedded = mtext_groups::column_tags(two_columns(), true);
     ASSERT_EQ(embedded.size(), 19u);
     EXPECT_EQ(embedded[11].code, 42);
     EXPECT_EQ(embedded[11].f64(), 205.0);
     EXPECT_EQ(embedded[14].code, 72);
     EXPECT_EQ(embedded[14].f64(), 2.0);
     EXPECT_EQ(embedded.back().code, 74);
-    EXPECT_TRUE(mtext_dxf::column_tags(doc::MText{}, false).empty());
+    EXPECT_TRUE(mtext_groups::column_tags(doc::MText{}, false).empty());
 }
 
 TEST(ReadMTextDxf, ColumnsReadBackFromBothForms) {
     for (bool embedded : {false, true}) {
         ostrel::dxf::TagList l;
-        for (const Tag& t : mtext_dxf::column_tags(two_columns(), embedded)) l.push(t);
-        const auto c = mtext_dxf::read_columns(l.tags());
+        for (const Tag& t : mtext_groups::column_tags(two_columns(), embedded)) l.push(t);
+        const auto c = mtext_groups::read_columns(l.tags());
         ASSERT_TRUE(c) << embedded;
         EXPECT_EQ(c->first, two_columns().columns) << embedded;
         EXPECT_EQ(c->second, 100.0) << embedded;
@@ -99,7 +100,7 @@ TEST(ReadMTextDxf, ReadingColumnCountsAndHeights) {
     };
     for (const Case& c : cases) {
         const auto r = parse(Pairs{{0, "MTEXT"}} + c.pairs);
-        const auto got = mtext_dxf::read_columns(r.tags());
+        const auto got = mtext_groups::read_columns(r.tags());
         ASSERT_EQ(got.has_value(), c.count.has_value()) << c.what;
         if (!got) continue;
         EXPECT_EQ(got->first.count, *c.count) << c.what;
@@ -111,7 +112,7 @@ TEST(ReadMTextDxf, HeightsAreCappedAtAThousand) {
     Pairs p{{0, "MTEXT"}, {75, "2"}, {79, "0"}};
     for (int k = 0; k < 1200; ++k) p.emplace_back(50, std::to_string(k + 1));
     const auto r = parse(p);
-    const auto got = mtext_dxf::read_columns(r.tags());
+    const auto got = mtext_groups::read_columns(r.tags());
     ASSERT_TRUE(got);
     EXPECT_EQ(got->first.heights.size(), 1000u);
     EXPECT_EQ(got->first.count, 1000u);

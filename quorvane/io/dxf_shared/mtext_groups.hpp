@@ -13,9 +13,11 @@
 #include "ostrel/dxf/tag.hpp"
 #include "ostrel/dxf/tag_list.hpp"
 #include "quorvane/doc/entities/mtext.hpp"
-#include "quorvane/io/dxf_read/common.hpp"
+#include "quorvane/io/dxf_shared/record_view.hpp"
 
-namespace quorvane::io::dxf_read::mtext_dxf {
+namespace quorvane::io::dxf_shared::mtext_groups {
+
+using ostrel::dxf::Tag;
 
 // MText contents escaped for a DXF text group (tabs, line feeds and carets
 // escaped; other control characters dropped).
@@ -40,4 +42,4 @@ std::optional<std::pair<doc::MTextColumns, double>> read_columns(Tags tags);
 // at most `max_count` of them.
 std::vector<double> read_embedded_columns(Tags tags, std::size_t max_count);
 
-}  // namespace quorvane::io::dxf_read::mtext_dxf
+}  // namespace quorvane::io::dxf_shared::mtext_groups

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "quorvane/io/dxf_write/arrow_blocks.hpp"
+#include "quorvane/io/dxf_shared/arrow_blocks.hpp"
+#include "quorvane/io/dxf_write/table_blocks.hpp"
 
 namespace {
 
 using namespace quorvane;
 using namespace quorvane::io::dxf_write::blocks;
+using namespace quorvane::io::dxf_shared::arrow_blocks;
 
 geom::Vec3 at(double x, double y) { return {x, y, 0.0}; }
 

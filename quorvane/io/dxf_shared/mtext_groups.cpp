@@ -1,4 +1,4 @@
-#include "quorvane/io/dxf_read/mtext_dxf.hpp"
+#include "quorvane/io/dxf_shared/mtext_groups.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "ostrel/dxf/tag.hpp"
 #include "quorvane/base/numeric.hpp"
 
-namespace quorvane::io::dxf_read::mtext_dxf {
+namespace quorvane::io::dxf_shared::mtext_groups {
 
 namespace {
 
@@ -85,7 +85,7 @@ std::optional<std::pair<doc::MTextColumns, double>> older_form(Tags tags, bool& 
         }
         if (!in_app) groups.push_back(t);
     }
-    const T whole(groups);
+    const RecordView whole(groups);
     const auto k75 = whole.i(75);
     if (!k75) return std::nullopt;
     tried = true;
@@ -94,7 +94,7 @@ std::optional<std::pair<doc::MTextColumns, double>> older_form(Tags tags, bool& 
     // The MText's own groups share codes with the column data (50 is its
     // rotation, 48 its linetype scale), so the column values are read from
     // the run of column groups that the first 75 opens.
-    const T g(column_run(groups));
+    const RecordView g(column_run(groups));
     doc::MTextColumns c;
     c.kind = *kind;
     std::vector<double> hs = g.all_f(50);
@@ -127,8 +127,8 @@ std::optional<std::pair<doc::MTextColumns, double>> embedded_form(Tags tags) {
             break;
         }
     if (at + 1 >= tags.size()) return std::nullopt;
-    const T before(tags.first(at));
-    const T e(tags.subspan(at + 1));
+    const RecordView before(tags.first(at));
+    const RecordView e(tags.subspan(at + 1));
     const auto kind = kind_of(e.id(71, 0));
     if (!e.has(71) || !kind) return std::nullopt;
     doc::MTextColumns c;
@@ -307,4 +307,4 @@ std::vector<double> read_embedded_columns(Tags tags, std::size_t max_count) {
     return out;
 }
 
-}  // namespace quorvane::io::dxf_read::mtext_dxf
+}  // namespace quorvane::io::dxf_shared::mtext_groups

@@ -1,4 +1,4 @@
-#include "quorvane/io/dxf_write/layout_objects_read.hpp"
+#include "quorvane/io/dxf_shared/plot_settings.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +6,11 @@
 #include <string>
 
 #include "ostrel/base/ascii.hpp"
+#include "ostrel/base/number_grammar.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "ostrel/dxf/tag.hpp"
-#include "quorvane/io/dxf_ext/ext.hpp"
-#include "quorvane/io/dxf_write/writer_context.hpp"
 
-namespace quorvane::io::dxf_read::objects {
+namespace quorvane::io::dxf_shared::plot_settings {
 
 namespace {
 
@@ -32,17 +31,18 @@ std::optional<std::int64_t> integer(Tags tags, std::int32_t code) {
     return t->value.as_i64();
 }
 
-bool in_paper_range(double v) { return v >= 0.0 && v <= 100000.0; }
-
-std::optional<bool> own_paper_units(Tags record, bool& found) {
-    found = false;
-    const Tags list = io::dxf_ext::xdata_list(io::dxf_ext::xdata(record, io::dxf_ext::APP), "PSUNITS");
-    const auto v = integer(list, 1070);
-    if (!v || *v < 0 || *v > 2) return std::nullopt;
-    found = true;
-    if (*v == 2) return std::nullopt;
-    return *v == 1;
+// Leading white space skipped, then the longest run of digits and points
+// parsed as a real; none when there is no run or it does not parse.
+std::optional<double> leading_number(std::string_view text) {
+    std::size_t k = 0;
+    while (k < text.size() && ostrel::base::is_ascii_space(text[k])) ++k;
+    std::size_t end = k;
+    while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) ++end;
+    if (end == k) return std::nullopt;
+    return ostrel::base::parse_real(text.substr(k, end - k));
 }
+
+bool in_paper_range(double v) { return v >= 0.0 && v <= 100000.0; }
 
 void paper_size_and_rotation(doc::PageSetup& ps, Tags plot) {
     const auto w = real(plot, 44);
@@ -131,14 +131,60 @@ void image_origin(doc::PageSetup& ps, Tags plot) {
 
 }  // namespace
 
-doc::PageSetup page_setup(Tags plot, Tags record) {
+std::string device_text(std::string_view device) {
+    const std::string_view t = ostrel::base::trim_unicode(device);
+    if (t.empty() || ostrel::base::to_ascii_upper(t) == "NONE") return "none_device";
+    return std::string(t);
+}
+
+
+bool media_is_landscape(std::string_view paper) {
+    std::string media(paper);
+    std::replace(media.begin(), media.end(), '_', ' ');
+    const std::size_t open = media.rfind('(');
+    if (open == std::string::npos) return false;
+    const std::string_view rest = std::string_view{media}.substr(open + 1);
+    // The first of "×" (two bytes in UTF-8), "x" or "X".
+    std::size_t sep = std::string_view::npos;
+    std::size_t sep_len = 0;
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+        if (rest[k] == 'x' || rest[k] == 'X') {
+            sep = k;
+            sep_len = 1;
+            break;
+        }
+        if (rest.substr(k).starts_with("\xC3\x97")) {
+            sep = k;
+            sep_len = 2;
+            break;
+        }
+    }
+    if (sep == std::string_view::npos) return false;
+    const auto first = leading_number(rest.substr(0, sep));
+    const auto second = leading_number(rest.substr(sep + sep_len));
+    return first && second && *first > *second;
+}
+
+std::int64_t plot_type(std::string_view area) {
+    if (area == "display") return 0;
+    if (area == "extents") return 1;
+    if (area == "limits") return 2;
+    if (area == "window") return 4;
+    return 5;
+}
+
+std::string media_text(std::string_view paper) {
+    std::string media(paper);
+    std::replace(media.begin(), media.end(), ' ', '_');
+    return media;
+}
+
+doc::PageSetup page_setup(Tags plot, std::optional<std::int64_t> paper_units) {
     doc::PageSetup ps;
     paper_size_and_rotation(ps, plot);
     margins(ps, plot);
-    bool own = false;
-    const std::optional<bool> units = own_paper_units(record, own);
-    if (own) {
-        ps.paper_mm = units;
+    if (paper_units && *paper_units >= 0 && *paper_units <= 2) {
+        if (*paper_units != 2) ps.paper_mm = *paper_units == 1;
     } else if (integer(plot, 72) == 1) {
         ps.paper_mm = true;
     }
@@ -152,4 +198,4 @@ doc::PageSetup page_setup(Tags plot, Tags record) {
     return ps;
 }
 
-}  // namespace quorvane::io::dxf_read::objects
+}  // namespace quorvane::io::dxf_shared::plot_settings

@@ -1,33 +1,17 @@
-#include "quorvane/io/dxf_write/arrow_blocks.hpp"
+#include "quorvane/io/dxf_write/table_blocks.hpp"
 
 #include <utility>
 
 #include "ostrel/base/ascii.hpp"
-
+#include "quorvane/io/dxf_shared/arrow_blocks.hpp"
 
 namespace quorvane::io::dxf_write::blocks {
 
 namespace {
 
-ArrowShape arrowhead(std::uint8_t kind, geom::Vec2 point, geom::Vec2 direction, double size) {
-    using render::dim::arrowheads::Arrowhead;
-    if (kind > static_cast<std::uint8_t>(Arrowhead::None)) return {};
-    return render::dim::arrowheads::arrowhead(static_cast<Arrowhead>(kind), point, direction, size);
-}
-
-geom::Vec3 at(geom::Vec2 p) { return {p.x, p.y, 0.0}; }
-
 doc::Entity make(doc::Common common, doc::EntityKind kind) {
     return doc::Entity{doc::Handle{}, std::move(common), std::move(kind)};
 }
-
-doc::EntityKind solid(geom::Vec2 a, geom::Vec2 b, geom::Vec2 c, geom::Vec2 d) {
-    doc::Solid s;
-    s.corners = {at(a), at(b), at(c), at(d)};
-    return doc::EntityKind{std::in_place_index<doc::EntityKind::SolidKind>, s};
-}
-
-doc::EntityKind line(geom::Vec2 a, geom::Vec2 b) { return doc::EntityKind{doc::Line{at(a), at(b)}}; }
 
 bool has_style(const doc::Drawing& d, std::string_view name) {
     const std::string key = ostrel::base::to_ascii_upper(name);
@@ -39,22 +23,6 @@ bool has_style(const doc::Drawing& d, std::string_view name) {
 
 }  // namespace
 
-std::vector<doc::Entity> arrow_entities(const ArrowShape& shape) {
-    doc::Common common;
-    common.color = color::Color::by_block();
-    std::vector<doc::Entity> out;
-    for (const auto& poly : shape.lines) {
-        for (std::size_t k = 1; k < poly.size(); ++k) out.push_back(make(common, line(poly[k - 1], poly[k])));
-    }
-    const auto& t = shape.fills;
-    for (std::size_t k = 0; k + 2 < t.size(); k += 3) out.push_back(make(common, solid(t[k], t[k + 1], t[k + 2], t[k + 2])));
-    return out;
-}
-
-std::vector<doc::Entity> arrow_block_entities(std::uint8_t kind) {
-    return arrow_entities(arrowhead(kind, {0.0, 0.0}, {1.0, 0.0}, 1.0));
-}
-
 std::vector<doc::Entity> table_entities(const doc::Drawing& drawing, const TableShape& shape, std::string_view layer) {
     doc::Common base;
     base.layer = std::string{layer};
@@ -64,20 +32,20 @@ std::vector<doc::Entity> table_entities(const doc::Drawing& drawing, const Table
         doc::Common common = base;
         common.color = f.color;
         const auto& c = f.corners;
-        out.push_back(make(std::move(common), solid(c[0], c[1], c[3], c[2])));
+        out.push_back(make(std::move(common), dxf_shared::arrow_blocks::solid_kind(c[0], c[1], c[3], c[2])));
     }
     for (const auto& l : shape.segments) {
         doc::Common common = base;
         common.color = l.color;
         common.lineweight = l.lineweight;
-        out.push_back(make(std::move(common), line(l.from, l.to)));
+        out.push_back(make(std::move(common), dxf_shared::arrow_blocks::line_kind(l.from, l.to)));
     }
     for (const auto& t : shape.texts) {
         if (t.text.empty()) continue;
         doc::MText m;
         m.style = has_style(drawing, t.style) ? t.style : std::string{doc::standard()};
         m.contents = t.text;
-        m.insert = at(t.position);
+        m.insert = {t.position.x, t.position.y, 0.0};
         m.height = t.height;
         m.width = 0.0;
         m.rotation = 0.0;

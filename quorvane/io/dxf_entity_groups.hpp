@@ -3,7 +3,8 @@
 //
 // Both directions reuse the whole-file machinery: the entity writer with a
 // writer and context of its own, and the entity record reader under the
-// reader's usual budgets. Nothing is kept between calls.
+// reader's usual budgets. It stands beside the DXF reader and writer, not in
+// either, because it needs both. Nothing is kept between calls.
 #pragma once
 
 #include <optional>
@@ -17,7 +18,7 @@
 #include "quorvane/doc/entities/entity.hpp"
 #include "quorvane/io/dxf_read/entities.hpp"
 
-namespace quorvane::io::dxf_write {
+namespace quorvane::io::dxf_groups {
 
 struct EntityGroups {
     // The record's type name ("LINE", "INSERT", ...); empty when the writer
@@ -33,12 +34,8 @@ struct EntityGroups {
 // invent lie well above the drawing's handle seed.
 EntityGroups entity_groups(const doc::Drawing& drawing, const doc::Entity& e);
 
-}  // namespace quorvane::io::dxf_write
-
-namespace quorvane::io::dxf_read {
-
 // The entity kind and common properties of a record given as its type name
 // (any letter case) and groups, or none; the caller gives it a handle.
-std::optional<entities::EntityParts> entity_from_groups(std::string_view type, std::span<const ostrel::dxf::Tag> groups);
+std::optional<dxf_read::entities::EntityParts> entity_from_groups(std::string_view type, std::span<const ostrel::dxf::Tag> groups);
 
-}  // namespace quorvane::io::dxf_read
+}  // namespace quorvane::io::dxf_groups
