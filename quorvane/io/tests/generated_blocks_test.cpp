@@ -72,11 +72,11 @@ TEST(WriteArrowBlocks, TableShapeBecomesSolidsLinesAndTexts) {
     d.text_styles.emplace_back().name = "NOTES";
     TableShape shape;
     shape.texts = {
-        {"notes", "A1", {1, 2}, 0.2, color::Color::index(3), 5},
-        {"Standard", "", {0, 0}, 0.2, color::Color::index(3), 1},
-        {"Missing", "B1", {4, 2}, 0.3, color::Color::by_layer(), 9},
+        {"notes", "A1", 0, 0, {1, 2}, 0.2, color::Color::index(3), 5},
+        {"Standard", "", 0, 1, {0, 0}, 0.2, color::Color::index(3), 1},
+        {"Missing", "B1", 1, 0, {4, 2}, 0.3, color::Color::by_layer(), 9},
     };
-    shape.lines = {{{0, 0}, {10, 0}, color::Color::index(2), doc::Lineweight::mm100(50)}};
+    shape.segments = {{{0, 0}, {10, 0}, color::Color::index(2), doc::Lineweight::mm100(50)}};
     shape.fills = {{{geom::Vec2{0, 0}, {1, 0}, {1, 1}, {0, 1}}, color::Color::index(4)}};
     const auto es = table_entities(d, shape, "Tables");
     ASSERT_EQ(kinds(es), "SLMM");
