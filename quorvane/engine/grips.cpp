@@ -147,8 +147,8 @@ Result stretch_viewport(const doc::Viewport& k, std::size_t grip, Vec2 to, const
 Result stretch_dimension(const doc::Dimension& k, std::size_t grip, Vec2 to) {
     doc::Dimension out = k;
     switch (grip) {
-        case 0: out.p13 = with_xy(k.p13, to); break;
-        case 1: out.p14 = with_xy(k.p14, to); break;
+        case 0: out.first_measured = with_xy(k.first_measured, to); break;
+        case 1: out.second_measured = with_xy(k.second_measured, to); break;
         case 2: {
             out.defpt = with_xy(k.defpt, to);
             const auto kind = k.kind.kind();
