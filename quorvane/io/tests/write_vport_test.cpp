@@ -232,7 +232,7 @@ TEST(WriteVport, PaperViewsPickTheFirstViewportOfLayoutsWithoutTheSheetView) {
 TEST(WriteVport, PaperViewRecord) {
     doc::Drawing d = doc::Drawing::bare();
     d.layouts = {sheet("A", {viewport(0x10, 2), viewport(0x11, 3)})};
-    // No usable paper size: the standard 12 x 9 sheet stands in.
+    // No usable paper width: the sheet falls back to letter paper, 11 x 8.5 inches across.
     d.layouts[0].page_setup.width_mm = kNaN;
     ctx::WriteContext c;
     c.paper_views = layout::paper_views(d);
@@ -241,8 +241,8 @@ TEST(WriteVport, PaperViewRecord) {
         bool fit;
         double w, h;
     };
-    for (const Case& k : {Case{0.5, false, 24.0, 18.0}, Case{0.5, true, 12.0, 9.0}, Case{1e-7, false, 12.0, 9.0},
-                          Case{kNaN, false, 12.0, 9.0}, Case{2.0, false, 6.0, 4.5}}) {
+    for (const Case& k : {Case{0.5, false, 22.0, 17.0}, Case{0.5, true, 11.0, 8.5}, Case{1e-7, false, 11.0, 8.5},
+                          Case{kNaN, false, 11.0, 8.5}, Case{2.0, false, 5.5, 4.25}}) {
         d.layouts[0].page_setup.scale = k.scale;
         d.layouts[0].page_setup.scale_to_fit = k.fit;
         TagWriter w;
