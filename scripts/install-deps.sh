@@ -24,11 +24,18 @@ packages=(
   xvfb xauth         # the application's own tests run it under xvfb-run
   libgl1-mesa-dri    # Mesa's software GL driver for the headless window
   libboost-dev       # Boost.Geometry's R-tree (header-only) for the engine's spatial index
+  libcairo2-dev      # the CPU rasteriser behind PNG output of display lists
+  libexpat1-dev      # the XML reader under SVG import
+  libjpeg-dev        # JPEG images of image references
+  libtiff-dev        # TIFF images of image references
+  libxml2-utils      # xmllint: well-formedness check of exported SVG
+  librsvg2-bin       # rsvg-convert: an independent renderer of exported SVG
+  adwaita-icon-theme # a large set of real SVG files for the import's robustness test
 )
 
 # The benchmarks compare the DXF reader with GDAL's ogrinfo; only `make bench` asks for it.
 if [ "${1:-}" = "--bench" ]; then
-  packages+=(gdal-bin)
+  packages+=(gdal-bin librecad)
 fi
 
 missing=()
