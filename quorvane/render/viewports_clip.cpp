@@ -102,6 +102,7 @@ void clip_prim(Builder& t, const DisplayList& src, const DPrim& p, const Content
             const std::vector<Vec2> tris = rect     ? clip::clip_triangles(pts, c.rect)
                                            : inside ? c.region->clip_triangles(pts)
                                                     : c.region->clip_triangles_outside(pts);
+            if (tris.size() > clip::MAX_CLIP_OUTPUT_POINTS) t.list.truncated = true;
             return push_raw(t, p, p.kind, false, 0, tris);
         }
         case PrimKind::Dot:
