@@ -7,6 +7,7 @@
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/render/dim_geometry.hpp"
 #include "quorvane/render/fill.hpp"
+#include "quorvane/render/hatch.hpp"
 #include "quorvane/render/plotstyle.hpp"
 #include "quorvane/render/props.hpp"
 #include "quorvane/render/table.hpp"
@@ -47,16 +48,6 @@ void quad(const Pen& p, const std::array<Vec2, 4>& o) {
     }
     const std::array<Vec2, 5> ring{o[0], o[1], o[2], o[3], o[0]};
     p.line(ring);
-}
-
-void hatch(const Pen& p, const doc::Hatch& h) {
-    if (!h.solid) return;
-    std::size_t budget = MAX_FLATTENED_POINTS;
-    std::vector<fill::Ring> rings;
-    for (const doc::HatchLoop& loop : h.loops) rings.push_back(loop.polyline().tessellate_within(budget, p.tol()));
-    const fill::Triangulation t = fill::triangulate_evenodd(rings);
-    if (t.truncated) p.b.list.truncated = true;
-    p.tris(t.triangles);
 }
 
 void dimension(const Pen& p, const doc::Dimension& d) {
@@ -103,7 +94,7 @@ void kind(const Pen& p, const doc::Entity& e) {
         const auto o = so.outline();
         quad(p, {o[0], o[1], o[2], o[3]});
     } else if (const auto* h = doc::kind_if<doc::Hatch>(k)) {
-        hatch(p, *h);
+        hatch::draw(p.b, p.ctx, e, *h, p.ink, p.width, p.tol());
     } else if (const auto* ins = doc::kind_if<doc::Insert>(k)) {
         blocks::insert(p.b, p.ctx, e.common, *ins);
     } else if (const auto* d = doc::kind_if<doc::Dimension>(k)) {

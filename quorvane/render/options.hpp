@@ -3,6 +3,9 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
+
+#include "quorvane/geom/bounds.hpp"
 
 namespace quorvane::render::pipeline {
 
@@ -20,6 +23,9 @@ struct Options {
     bool texts = true;
     // Entity transparency is stamped on primitives only when set.
     bool transparency = true;
+    // The visible rectangle in list coordinates, when the build is for one view:
+    // pattern work outside it is skipped.
+    std::optional<geom::Bounds2> window;
     // Once set, every further entity is passed over.
     std::shared_ptr<const std::atomic<bool>> cancel;
 };
