@@ -27,6 +27,10 @@ void append(DisplayList& dest, DisplayList&& src) {
     }
     dest.images.insert(dest.images.end(), std::make_move_iterator(src.images.begin()),
                        std::make_move_iterator(src.images.end()));
+    for (PlotText t : src.texts) {
+        if (t.prim < LOST_PRIM) t.prim = static_cast<std::uint64_t>(t.prim) + prims < LOST_PRIM ? t.prim + prims : LOST_PRIM;
+        dest.texts.push_back(std::move(t));
+    }
     dest.points.insert(dest.points.end(), src.points.begin(), src.points.end());
     dest.tri_points.insert(dest.tri_points.end(), src.tri_points.begin(), src.tri_points.end());
     dest.layers.insert(dest.layers.end(), src.layers.begin(), src.layers.end());

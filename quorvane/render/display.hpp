@@ -4,6 +4,8 @@
 // Lists built apart (parallel chunks, viewports) are joined with `append`.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -61,9 +63,30 @@ struct DImage {
     std::uint8_t fade = 0;  // percent, at most 100
 };
 
+// Index markers of `PlotText::prim`.
+inline constexpr std::uint32_t NO_PRIM = 0xFFFFFFFFu;
+inline constexpr std::uint32_t LOST_PRIM = 0xFFFFFFFEu;
+
+// One glyph of a plot build that a vector output can write as text in place of the
+// triangles of its mesh primitive. Every other output draws the triangles.
+struct PlotText {
+    std::array<double, 4> bounds{};  // min x, min y, max x, max y of the mesh's finite vertices
+    std::shared_ptr<const std::vector<std::byte>> font;
+    std::uint32_t face = 0;
+    std::uint64_t outline = 0;  // index of the glyph's outline in its shaped run
+    geom::Vec2 position;
+    std::array<double, 4> matrix{};  // glyph matrix (1000 units per em) with the context's linear part
+    char32_t ch = 0;
+    std::uint16_t glyph = 0;  // 0: not to be written as text
+    std::uint32_t prim = NO_PRIM;
+    std::uint32_t mesh_points = 0;
+};
+
 struct DisplayList {
     std::vector<DPrim> prims;
     std::vector<DImage> images;
+    // Plot builds only.
+    std::vector<PlotText> texts;
     std::vector<geom::Vec2> points;
     std::vector<geom::Vec2> tri_points;
     // Per-primitive layer index, filled only for plotted output.

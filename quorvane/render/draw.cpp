@@ -11,6 +11,7 @@
 #include "quorvane/render/plotstyle.hpp"
 #include "quorvane/render/props.hpp"
 #include "quorvane/render/table.hpp"
+#include "quorvane/render/text_entity.hpp"
 
 namespace quorvane::render::draw {
 
@@ -95,6 +96,10 @@ void kind(const Pen& p, const doc::Entity& e) {
         quad(p, {o[0], o[1], o[2], o[3]});
     } else if (const auto* h = doc::kind_if<doc::Hatch>(k)) {
         hatch::draw(p.b, p.ctx, e, *h, p.ink, p.width, p.tol());
+    } else if (const auto* tx = doc::kind_if<doc::Text>(k)) {
+        text_entity::text(p.b, p.ctx, *tx, p.ink, p.width);
+    } else if (const auto* mt = doc::kind_if<doc::MText>(k)) {
+        text_entity::mtext(p.b, p.ctx, *mt, p.ink, p.width);
     } else if (const auto* ins = doc::kind_if<doc::Insert>(k)) {
         blocks::insert(p.b, p.ctx, e.common, *ins);
     } else if (const auto* d = doc::kind_if<doc::Dimension>(k)) {
