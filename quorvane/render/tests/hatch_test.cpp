@@ -7,6 +7,7 @@
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/entities/entity.hpp"
 #include "quorvane/render/hatch.hpp"
+#include "quorvane/render/tests/build_fixture.hpp"
 
 namespace quorvane::render::hatch {
 namespace {
@@ -29,13 +30,7 @@ doc::PatternLine family(double angle, Vec2 delta, std::vector<double> dashes = {
     return l;
 }
 
-struct Fixture {
-    doc::Drawing drawing = doc::Drawing::bare();
-    pipeline::Options options;
-    std::atomic<std::uint64_t> budget{0};
-    Builder b{options, budget};
-    Ctx ctx = Ctx::root(drawing, 0x2A);
-    Ink ink;
+struct Fixture : testing::BuildFixture {
     doc::Entity entity;
 
     const DisplayList& draw(const doc::Hatch& h) {

@@ -8,6 +8,7 @@
 #include "quorvane/fonts/ttf_database.hpp"
 #include "quorvane/render/text.hpp"
 #include "quorvane/render/text_entity.hpp"
+#include "quorvane/render/tests/build_fixture.hpp"
 
 namespace quorvane::render {
 namespace {
@@ -74,14 +75,7 @@ TEST(TextTriangulate, FillsOverlapsByTheNonZeroRuleWherePlaced) {
     EXPECT_TRUE(text::triangulate_placed({}).empty());
 }
 
-struct Fixture {
-    doc::Drawing drawing = doc::Drawing::bare();
-    pipeline::Options options;
-    std::atomic<std::uint64_t> budget{0};
-    Builder b{options, budget};
-    Ctx ctx = Ctx::root(drawing, 0x2A);
-    Ink ink;
-
+struct Fixture : testing::BuildFixture {
     explicit Fixture(std::string font) {
         doc::TextStyle s;
         s.name = "Script";
