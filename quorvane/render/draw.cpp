@@ -8,6 +8,7 @@
 #include "quorvane/render/dim_geometry.hpp"
 #include "quorvane/render/fill.hpp"
 #include "quorvane/render/hatch.hpp"
+#include "quorvane/render/linetype_shapes.hpp"
 #include "quorvane/render/plotstyle.hpp"
 #include "quorvane/render/props.hpp"
 #include "quorvane/render/table.hpp"
@@ -24,8 +25,13 @@ struct Pen {
     const Ctx& ctx;
     Ink ink;
     float width;
+    const props::ResolvedProps* props = nullptr;
 
-    void line(std::span<const Vec2> pts) const { b.polyline(ctx, ink, pts, width); }
+    void line(std::span<const Vec2> pts) const {
+        b.polyline(ctx, ink, pts, width);
+        if (props != nullptr && props->linetype && b.options->linetypes)
+            linetype_text::draw(b, ctx, ink, pts, *props->linetype, props->lt_scale, width);
+    }
     void tris(std::span<const Vec2> t) const { b.tris_at(ctx.handle, ink, t, ctx.xform); }
     double tol() const { return b.options->tolerance > 0.0 ? b.options->tolerance : 0.01; }
 };
@@ -133,7 +139,7 @@ void entity_parts(Builder& b, const Ctx& ctx, const doc::Entity& e) {
     if (!r.visible) return;
     if (b.options->transparency) b.transparency = transparency_of(ctx, e.common, r);
     const float width = b.options->lineweights ? r.lineweight : 0.0f;
-    kind(Pen{b, ctx, r.ink, width}, e);
+    kind(Pen{b, ctx, r.ink, width, &r}, e);
 }
 
 void entity(Builder& b, const Ctx& ctx, const doc::Entity& e) {

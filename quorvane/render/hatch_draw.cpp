@@ -8,6 +8,7 @@
 #include "quorvane/doc/entities/entity.hpp"
 #include "quorvane/render/fill.hpp"
 #include "quorvane/render/hatch.hpp"
+#include "quorvane/render/stretch.hpp"
 
 namespace quorvane::render::hatch {
 
@@ -15,16 +16,8 @@ namespace {
 
 using geom::Vec2;
 
-// The larger singular value of the transform's linear part.
-double stretch(const geom::Mat3& t) {
-    const double a = t.m[0], b = t.m[1], c = t.m[2], d = t.m[3];
-    const double s = a * a + b * b + c * c + d * d;
-    const double det = a * d - b * c;
-    return std::sqrt((s + std::sqrt(std::max(0.0, s * s - 4.0 * det * det))) / 2.0);
-}
-
 double half_pixel(const Builder& b, const Ctx& ctx) {
-    const double sigma = stretch(ctx.xform);
+    const double sigma = largest_stretch(ctx.xform);
     if (!std::isfinite(sigma) || !(sigma > 1e-12)) return 0.0;
     return b.options->pixel_size * 0.5 / sigma;
 }
