@@ -24,6 +24,7 @@ struct BlockEnd {
 };
 struct Seqend {
     EntityCommon common;
+    BoundingBox3D bounding_box() const { return {}; }
     bool operator==(const Seqend&) const = default;
 };
 struct UnknownEntity {

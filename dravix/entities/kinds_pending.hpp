@@ -10,26 +10,6 @@
 
 namespace dravix {
 
-struct Polyline {
-    EntityCommon common;
-    bool operator==(const Polyline&) const = default;
-};
-
-struct Polyline2D {
-    EntityCommon common;
-    bool operator==(const Polyline2D&) const = default;
-};
-
-struct Polyline3D {
-    EntityCommon common;
-    bool operator==(const Polyline3D&) const = default;
-};
-
-struct LwPolyline {
-    EntityCommon common;
-    bool operator==(const LwPolyline&) const = default;
-};
-
 struct Text {
     EntityCommon common;
     bool operator==(const Text&) const = default;

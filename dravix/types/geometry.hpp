@@ -8,6 +8,11 @@
 
 namespace dravix {
 
+struct Vector2 {
+    double x = 0, y = 0;
+    constexpr bool operator==(const Vector2&) const = default;
+};
+
 struct Vector3 {
     double x = 0, y = 0, z = 0;
 
