@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "quorvane/doc/store/raster.hpp"
 #include "quorvane/render/raster.hpp"
+#include "quorvane/render/raster_clip.hpp"
 
 namespace quorvane::render::raster {
 
@@ -44,11 +46,12 @@ struct Mapping {
           max_x(v.centre.x + v.width / 2.0 / v.scale),
           max_y(v.centre.y + v.height / 2.0 / v.scale) {}
 
+    // Kept in double precision: a long line seen closely must not bend by the rounding
+    // of its far ends.
     Vec2 px(Vec2 p) const {
-        const float x = static_cast<float>((p.x - view.centre.x) * view.scale + view.width / 2.0);
-        const float y = static_cast<float>(view.height / 2.0 - (p.y - view.centre.y) * view.scale);
-        return {x, y};
+        return {(p.x - view.centre.x) * view.scale + view.width / 2.0, view.height / 2.0 - (p.y - view.centre.y) * view.scale};
     }
+    Guard guard(double margin) const { return Guard::around(view.width, view.height, margin); }
     // Whether the points' box meets the visible rectangle.
     bool sees(std::span<const Vec2> pts) const {
         double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
@@ -65,13 +68,12 @@ struct Mapping {
 // The one-pixel strokes of consecutive primitives of one colour and width, stroked as one path.
 class Hairlines {
 public:
-    explicit Hairlines(cairo_t* cr) : cr_(cr) {}
+    Hairlines(cairo_t* cr, Guard guard) : cr_(cr), guard_(guard) {}
 
     void add(std::span<const Vec2> px, Rgba colour, double width, bool anti_alias) {
         if (active_ && (colour != colour_ || width != width_)) flush(anti_alias);
         if (!active_) cairo_new_path(cr_);
-        cairo_move_to(cr_, px[0].x, px[0].y);
-        for (std::size_t i = 1; i < px.size(); ++i) cairo_line_to(cr_, px[i].x, px[i].y);
+        add_polyline(cr_, px, guard_);
         active_ = true;
         colour_ = colour;
         width_ = width;
@@ -92,6 +94,7 @@ public:
 
 private:
     cairo_t* cr_;
+    Guard guard_;
     bool active_ = false;
     Rgba colour_;
     double width_ = 0.0;
@@ -100,7 +103,7 @@ private:
 class Painter {
 public:
     Painter(const DisplayList& list, const View& view, const RasterOptions& options, cairo_t* cr)
-        : list_(list), map_(view), options_(options), cr_(cr), hair_(cr) {
+        : list_(list), map_(view), options_(options), cr_(cr), hair_(cr, map_.guard(4.0)) {
         const auto& bg = options.background;
         const double luma = (0.2126 * bg[0] + 0.7152 * bg[1] + 0.0722 * bg[2]) / 255.0;
         contrast_ = luma < 0.5 ? 1.0 : 0.0;
@@ -165,7 +168,7 @@ private:
         if ((w == 0.0 || (w <= 1.0 && options_.anti_alias)) && tame)
             return hair_.add(px_, paint(p), w, options_.anti_alias);
         hair_.flush(options_.anti_alias);
-        if (!open_path()) return;
+        if (!open_path(w + 2.0)) return;
         set_paint(paint(p), options_.anti_alias);
         cairo_set_line_width(cr_, w);
         cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
@@ -174,35 +177,32 @@ private:
         cairo_stroke(cr_);
     }
 
-    // The pixel points in `px_` as one open path; false when they are fewer than two
-    // distinct finite points.
-    bool open_path() {
-        cairo_new_path(cr_);
-        std::size_t drawn = 0;
-        Vec2 last{NAN, NAN};
+    // The distinct finite pixel points of `px_`, in `path_`; false when they are fewer than two.
+    bool distinct_points() {
+        path_.clear();
         for (const Vec2 d : px_) {
             if (!std::isfinite(d.x) || !std::isfinite(d.y)) continue;
-            if (drawn == 0) cairo_move_to(cr_, d.x, d.y);
-            else if (d.x != last.x || d.y != last.y) cairo_line_to(cr_, d.x, d.y);
-            else continue;
-            last = d;
-            ++drawn;
+            if (!path_.empty() && d.x == path_.back().x && d.y == path_.back().y) continue;
+            path_.push_back(d);
         }
-        if (drawn < 2) cairo_new_path(cr_);
-        return drawn >= 2;
+        return path_.size() >= 2;
+    }
+
+    // The pixel points in `px_` as an open path cut to the frame of the pixmap grown by
+    // `margin`; false when they are fewer than two distinct finite points or nothing shows.
+    bool open_path(double margin) {
+        cairo_new_path(cr_);
+        return distinct_points() && add_polyline(cr_, path_, map_.guard(margin)) > 0;
     }
 
     void fill(const DPrim& p, Rgba colour) {
         const auto pts = points_of(p);
         if (pts.size() < 3) return;
         cairo_new_path(cr_);
+        const Guard guard = map_.guard(2.0);
         for (std::size_t i = 0; i + 2 < pts.size(); i += 3) {
-            const Vec2 a = map_.px(pts[i]), b = map_.px(pts[i + 1]), c = map_.px(pts[i + 2]);
-            if (!finite(a) || !finite(b) || !finite(c)) continue;
-            cairo_move_to(cr_, a.x, a.y);
-            cairo_line_to(cr_, b.x, b.y);
-            cairo_line_to(cr_, c.x, c.y);
-            cairo_close_path(cr_);
+            const std::array<Vec2, 3> t{map_.px(pts[i]), map_.px(pts[i + 1]), map_.px(pts[i + 2])};
+            add_polygon(cr_, t, guard);
         }
         set_paint(colour, options_.anti_alias);
         cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
@@ -210,12 +210,15 @@ private:
     }
 
     static bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+    void clip_image(const DImage& img, const cairo_matrix_t& m, cairo_surface_t* src, double opacity);
 
     void dot(const DPrim& p) {
         const auto pts = points_of(p);
         if (pts.empty()) return;
         const Vec2 d = map_.px(pts[0]);
         if (!finite(d) || !std::isfinite(d.x + 1.0) || !std::isfinite(d.y + 1.0)) return;
+        const Guard g = map_.guard(2.0);
+        if (d.x < g.x0 || d.x > g.x1 || d.y < g.y0 || d.y > g.y1) return;
         cairo_new_path(cr_);
         cairo_rectangle(cr_, d.x - 0.5, d.y - 0.5, 1.5, 1.5);
         set_paint(paint(p), options_.anti_alias);
@@ -232,7 +235,7 @@ private:
         const Vec2 from = p.ray ? o : Vec2{o.x - len * dir.x, o.y - len * dir.y};
         const Vec2 to{o.x + len * dir.x, o.y + len * dir.y};
         px_.assign({map_.px(from), map_.px(to)});
-        if (!open_path()) return;
+        if (!open_path(options_.line_px + 2.0)) return;
         set_paint(paint(p), options_.anti_alias);
         cairo_set_line_width(cr_, options_.line_px);
         cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
@@ -250,6 +253,7 @@ private:
     Hairlines hair_;
     double contrast_ = 0.0;
     std::vector<Vec2> px_;
+    std::vector<Vec2> path_;
 };
 
 // The raster's pixels as a Cairo surface (native premultiplied words); null when the
@@ -304,30 +308,49 @@ void Painter::picture(const DPrim& p) {
     double opacity = std::clamp(fade * alpha, 0.0, 1.0);
     if (!std::isfinite(opacity)) opacity = 0.0;
 
+    clip_image(img, m, src.get(), opacity);
+}
+
+// Clips to the image's own polygons (even-odd, each intersected with the last), then
+// fills the image's quadrilateral with its pixels.
+void Painter::clip_image(const DImage& img, const cairo_matrix_t& m, cairo_surface_t* src, double opacity) {
+    const Guard guard = map_.guard(2.0);
     cairo_save(cr_);
     cairo_set_antialias(cr_, options_.anti_alias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
     for (const auto& poly : img.clip) {
         px_.clear();
         for (const Vec2 q : poly) px_.push_back(map_.px(q));
-        if (!open_path()) {
+        cairo_new_path(cr_);
+        if (!distinct_points() || !add_polygon(cr_, path_, guard)) {
             cairo_restore(cr_);
             return;
         }
-        cairo_close_path(cr_);
-        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_clip(cr_);
     }
+    const double w = img.raster->width, h = img.raster->height;
+    std::array<Vec2, 4> quad;
+    const std::array<Vec2, 4> corners{Vec2{0, 0}, Vec2{w, 0}, Vec2{w, h}, Vec2{0, h}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        double x = corners[i].x, y = corners[i].y;
+        cairo_matrix_transform_point(&m, &x, &y);
+        quad[i] = {x, y};
+    }
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
-    cairo_transform(cr_, &m);
     cairo_new_path(cr_);
-    cairo_rectangle(cr_, 0, 0, img.raster->width, img.raster->height);
-    cairo_clip(cr_);
-    cairo_set_source_surface(cr_, src.get(), 0, 0);
-    cairo_pattern_t* pat = cairo_get_source(cr_);
-    cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
-    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
-    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
-    cairo_paint_with_alpha(cr_, opacity);
+    if (add_polygon(cr_, quad, guard)) {
+        cairo_clip(cr_);
+        cairo_pattern_t* pat = cairo_pattern_create_for_surface(src);
+        cairo_matrix_t inv = m;
+        cairo_matrix_invert(&inv);
+        cairo_pattern_set_matrix(pat, &inv);
+        cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+        cairo_set_source(cr_, pat);
+        cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+        cairo_paint_with_alpha(cr_, opacity);
+        cairo_pattern_destroy(pat);
+    }
     cairo_restore(cr_);
 }
 

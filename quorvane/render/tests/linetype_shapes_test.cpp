@@ -120,8 +120,11 @@ TEST(LinetypeTexts, AbsoluteRotationKeepsTextsLevelOnSlopes) {
         ASSERT_FALSE(placed.empty());
         const Extent x = extent_of(placed[0]);
         const double w = x.max.x - x.min.x, h = x.max.y - x.min.y;
-        if (absolute) EXPECT_GT(w, 4 * h) << "a level dash";
-        else EXPECT_NEAR(w, h, 0.05 * w) << "a dash along the slope";
+        if (absolute) {
+            EXPECT_GT(w, 4 * h) << "a level dash";
+        } else {
+            EXPECT_NEAR(w, h, 0.05 * w) << "a dash along the slope";
+        }
     }
 }
 

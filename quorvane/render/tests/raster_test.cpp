@@ -149,22 +149,48 @@ TEST(RasterRender, AConstructionLineFromFarAwayCrossesTheWholeView) {
     EXPECT_LT(at(*rp, 80, 49)[0], 128);
 }
 
+TEST(RasterRender, ShapesReachingFarOutsideTheViewStillDrawWhatIsInside) {
+    struct Case {
+        PrimKind kind;
+        std::vector<Vec2> pts;
+    };
+    const double far = 1e9;
+    const Case cases[] = {
+        {PrimKind::Stroke, {{-far, -far}, {far, far}}},
+        {PrimKind::Fill, {{-far, -far}, {far, far}, {far, -far}}},  // below the diagonal
+    };
+    for (const Case& c : cases) {
+        ListMaker m;
+        m.add(c.kind, c.pts).width = 1.0f;
+        RasterOptions o;
+        o.px_per_mm = 3.0f;
+        const auto pm = render(m.list, unit_view(), o);
+        ASSERT_TRUE(pm);
+        EXPECT_LT(at(*pm, 50, 50)[0], 128) << int(c.kind) << ": on the diagonal";
+        EXPECT_EQ(at(*pm, 10, 20)[0], 255) << int(c.kind) << ": above the diagonal";
+        if (c.kind == PrimKind::Fill) {
+            EXPECT_EQ(at(*pm, 80, 90)[0], 0) << "below the diagonal";
+        }
+    }
+}
+
 TEST(RasterRender, ImagesFollowTheirCornersAndClip) {
     auto raster = std::make_shared<doc::Raster>();
     raster->width = 2;
     raster->height = 2;
     raster->pixels.assign(16, 0);
     for (int i = 0; i < 4; ++i) raster->pixels[i * 4 + 3] = 255;  // opaque black
-    auto with_clip = [&](std::vector<std::vector<Vec2>> clip) {
+    auto with_clip = [&](std::vector<std::vector<Vec2>> clip, double x0 = 20, double y1 = 80, double step = 30) {
         ListMaker m;
         DImage img;
         img.raster = raster;
-        img.origin = {20, 80};
-        img.u = {30, 0};   // one raster column is 30 units wide
-        img.v = {0, -30};  // one raster row is 30 units high, downwards
+        img.origin = {x0, y1};
+        img.u = {step, 0};   // one raster column is `step` units wide
+        img.v = {0, -step};  // one raster row is `step` units high, downwards
         img.clip = std::move(clip);
         m.list.images.push_back(img);
-        m.add(PrimKind::Picture, {{20, 80}, {80, 80}, {80, 20}, {20, 20}}).image = 0;
+        const double x1 = x0 + 2 * step, y0 = y1 - 2 * step;
+        m.add(PrimKind::Picture, {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}}).image = 0;
         return *render(m.list, unit_view(), RasterOptions{});
     };
     const Pixmap whole = with_clip({});
@@ -175,6 +201,9 @@ TEST(RasterRender, ImagesFollowTheirCornersAndClip) {
     EXPECT_EQ(at(clipped, 70, 50)[0], 255);
     const Pixmap degenerate = with_clip({{{20, 20}, {20, 20}, {20, 20}}});
     EXPECT_EQ(at(degenerate, 30, 50)[0], 255) << "a clip that is not a path draws nothing";
+    const Pixmap huge = with_clip({}, -1e9, 1e9, 1e9);
+    EXPECT_EQ(at(huge, 50, 50)[0], 0) << "an image seen from very close covers the view";
+    EXPECT_EQ(at(huge, 1, 98)[0], 0);
 }
 
 TEST(RasterPng, EncodingUnpremultipliesAndRepeatsItsBytes) {
