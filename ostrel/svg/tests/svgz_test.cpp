@@ -2,28 +2,16 @@
 
 #include <string>
 
-#include <zlib.h>
 
 #include "ostrel/svg/svgz.hpp"
+#include "ostrel/svg/tests/gzip_fixture.hpp"
 
 namespace {
 
 using ostrel::svg::svgz::InflateError;
 using ostrel::svg::svgz::inflate;
 
-std::string gzip(const std::string& data) {
-    z_stream zs{};
-    deflateInit2(&zs, 6, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&zs, data.size()) + 32, '\0');
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    zs.avail_in = static_cast<uInt>(data.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = static_cast<uInt>(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
-}
+using svg_fixtures::gzip;
 
 std::span<const std::byte> bytes(const std::string& s) { return std::as_bytes(std::span(s)); }
 
