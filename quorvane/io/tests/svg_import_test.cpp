@@ -217,6 +217,8 @@ TEST(SvgImport, InflatedSizeLimit) {
 }
 
 // Every icon of an installed icon theme imports; what it leaves out is noted.
+// (The theme's few raster images sit in definitions and patterns, which are
+// passed over whole and so counted as nothing.)
 TEST(SvgImport, IconThemeImports) {
     const std::filesystem::path root = "/usr/share/icons/Adwaita";
     ASSERT_TRUE(std::filesystem::is_directory(root)) << "needs the adwaita-icon-theme package";
