@@ -64,8 +64,8 @@ std::expected<Header, CodecError> read_header(std::span<const std::byte> b) {
 std::uint8_t field(std::uint32_t px, std::uint32_t mask) {
     if (mask == 0) return 0;
     const int shift = std::countr_zero(mask);
-    const std::uint32_t max = mask >> shift;
-    return static_cast<std::uint8_t>(((px & mask) >> shift) * 255u / max);
+    const std::uint64_t max = mask >> shift;
+    return static_cast<std::uint8_t>(std::uint64_t{(px & mask) >> shift} * 255u / max);
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ std::expected<Handle, CodecError> open_page(Memory& m, std::uint16_t page) {
     TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(opts, on_error, &m);
     TIFFOpenOptionsSetWarningHandlerExtR(opts, on_warning, &m);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(opts, 64 << 20);
+    // A strip may be as large as a whole decoded page of a big file.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(opts, tmsize_t{512} << 20);
     Handle t(TIFFClientOpenExt("memory", "rm", &m, read_proc, write_proc, seek_proc, close_proc, size_proc, map_proc,
                                unmap_proc, opts));
     TIFFOpenOptionsFree(opts);
