@@ -21,15 +21,6 @@ bool text_fill_on(const doc::Drawing* d) {
     return !v || *v != 0;
 }
 
-std::array<double, 4> bounds_of(std::span<const Vec2> pts) {
-    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (const Vec2 p : pts) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1, y1};
-}
-
 }  // namespace
 
 void Builder::glyph_mesh(const Ctx& ctx, const Ink& ink, const fonts::TextGlyph& g) {
@@ -45,9 +36,9 @@ void Builder::glyph_mesh(const Ctx& ctx, const Ink& ink, const fonts::TextGlyph&
     tris_at(ctx.handle, ink, placed, ctx.xform);
     if (!plotting || list.prims.size() == before) return;
     const DPrim& prim = list.prims.back();
-    if (before >= LOST_PRIM) return;
+    if (before >= TEXT_LINK_LOST) return;
     PlotText t;
-    t.bounds = bounds_of(std::span<const Vec2>(list.tri_points).subspan(prim.start, prim.count));
+    t.bounds = geom::Bounds2::from_points(std::span<const Vec2>(list.tri_points).subspan(prim.start, prim.count));
     t.font = g.face.data;
     t.face = g.face.index;
     t.outline = g.outline;
