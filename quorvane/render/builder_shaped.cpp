@@ -21,6 +21,13 @@ bool text_fill_on(const doc::Drawing* d) {
     return !v || *v != 0;
 }
 
+geom::Bounds2 bounds_of(std::span<const Vec2> pts) {
+    geom::Bounds2 b;
+    for (const Vec2 p : pts)
+        if (std::isfinite(p.x) && std::isfinite(p.y)) b.extend(p);
+    return b;
+}
+
 }  // namespace
 
 void Builder::glyph_mesh(const Ctx& ctx, const Ink& ink, const fonts::TextGlyph& g) {
@@ -38,7 +45,7 @@ void Builder::glyph_mesh(const Ctx& ctx, const Ink& ink, const fonts::TextGlyph&
     const DPrim& prim = list.prims.back();
     if (before >= TEXT_LINK_LOST) return;
     PlotText t;
-    t.bounds = geom::Bounds2::from_points(std::span<const Vec2>(list.tri_points).subspan(prim.start, prim.count));
+    t.bounds = bounds_of(std::span<const Vec2>(list.tri_points).subspan(prim.start, prim.count));
     t.font = g.face.data;
     t.face = g.face.index;
     t.outline = g.outline;

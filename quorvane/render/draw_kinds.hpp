@@ -46,7 +46,7 @@ void image(const EntityPen& p, const doc::Image& img);
 void wipeout(const EntityPen& p, const doc::Wipeout& w);
 void unknown(const EntityPen& p, const doc::Unknown& u);
 
-// Hatches (the entity for its layer) and texts: draw_text.cpp.
+// Kinds drawn by the hatch, text and dimension renderers.
 void hatch(const EntityPen& p, const doc::Entity& e, const doc::Hatch& h);
 void text(const EntityPen& p, const doc::Text& t);
 void mtext(const EntityPen& p, const doc::MText& t);

@@ -1,4 +1,5 @@
-// Hatches and texts handed over by the entity dispatcher.
+// Hatches and texts handed from the entity dispatcher to their renderers;
+// tolerance frames wait for the dimension renderer.
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/render/draw.hpp"
 #include "quorvane/render/draw_kinds.hpp"
