@@ -124,6 +124,7 @@ double view_scale(const Ctx& ctx) {
 
 void EntityPen::stroke(std::span<const Vec2> pts) const {
     stroke_with(b, ctx, ink, linetype, pts, width, lt_scale);
+    if (linetype && b.options->linetypes && b.options->texts) linetype_texts(*this, pts);
 }
 
 void stroke_with(Builder& b, const Ctx& ctx, const Ink& ink, const std::optional<doc::Linetype>& linetype,

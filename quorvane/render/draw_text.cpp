@@ -1,6 +1,6 @@
-// The least drawing of hatches, texts and tolerance frames: solid hatches
-// are filled, the rest waits for the hatch and text renderers, which replace
-// these bodies.
+// The least drawing of hatches, texts, tolerance frames and linetype shapes:
+// solid hatches are filled, the rest waits for the hatch and text renderers,
+// which replace these bodies.
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/render/draw.hpp"
 #include "quorvane/render/draw_kinds.hpp"
@@ -22,5 +22,6 @@ void text(const EntityPen&, const doc::Text&) {}
 void mtext(const EntityPen&, const doc::MText&) {}
 void attdef(const EntityPen&, const doc::Attrib&) {}
 void tolerance(const EntityPen&, const doc::Tolerance&) {}
+void linetype_texts(const EntityPen&, std::span<const geom::Vec2>) {}
 
 }  // namespace quorvane::render::draw
