@@ -99,7 +99,7 @@ void kind(const EntityPen& p, const doc::Entity& e) {
             return mline::draw(p.b, p.ctx, e, *doc::kind_if<doc::MLine>(k), p.ink, p.width, p.tol);
         case K::LeaderKind: return leader(p, *doc::kind_if<doc::Leader>(k));
         case K::MLeaderKind: return mleader(p, e, *doc::kind_if<doc::MLeader>(k));
-        case K::HatchKind: return hatch(p, *doc::kind_if<doc::Hatch>(k));
+        case K::HatchKind: return hatch(p, e, *doc::kind_if<doc::Hatch>(k));
         case K::SolidKind:
         case K::TraceKind:
             return solid(p, doc::unboxed(k.index() == K::SolidKind ? std::get<K::SolidKind>(k) : std::get<K::TraceKind>(k)));
