@@ -7,7 +7,6 @@
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/entities/annotative.hpp"
 #include "quorvane/render/draw_kinds.hpp"
-#include "quorvane/render/linetype_shapes.hpp"
 #include "quorvane/render/mline.hpp"
 #include "quorvane/render/plotstyle.hpp"
 #include "quorvane/render/props.hpp"
@@ -125,12 +124,12 @@ double view_scale(const Ctx& ctx) {
 
 void EntityPen::stroke(std::span<const Vec2> pts) const {
     stroke_with(b, ctx, ink, linetype, pts, width, lt_scale);
+    if (linetype && b.options->linetypes && b.options->texts) linetype_texts(*this, pts);
 }
 
 void stroke_with(Builder& b, const Ctx& ctx, const Ink& ink, const std::optional<doc::Linetype>& linetype,
                  std::span<const Vec2> pts, float width, double lt_scale) {
     mline::stroke(b, ctx, ink, linetype, pts, width, lt_scale, b.options->pixel_size / view_scale(ctx));
-    if (linetype && b.options->linetypes) linetype_text::draw(b, ctx, ink, pts, *linetype, lt_scale, width);
 }
 
 void entity_parts(Builder& b, const Ctx& ctx, const doc::Entity& e) {

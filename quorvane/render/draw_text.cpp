@@ -1,9 +1,10 @@
-// Hatches and texts handed from the entity dispatcher to their renderers;
-// tolerance frames wait for the dimension renderer.
+// Hatches, texts and linetype shapes handed from the entity dispatcher to
+// their renderers; tolerance frames wait for the dimension renderer.
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/render/draw.hpp"
 #include "quorvane/render/draw_kinds.hpp"
 #include "quorvane/render/hatch.hpp"
+#include "quorvane/render/linetype_shapes.hpp"
 #include "quorvane/render/text_entity.hpp"
 
 namespace quorvane::render::draw {
@@ -22,5 +23,9 @@ void attdef(const EntityPen& p, const doc::Attrib& a) {
 }
 
 void tolerance(const EntityPen&, const doc::Tolerance&) {}
+
+void linetype_texts(const EntityPen& p, std::span<const geom::Vec2> pts) {
+    linetype_text::draw(p.b, p.ctx, p.ink, pts, *p.linetype, p.lt_scale, p.width);
+}
 
 }  // namespace quorvane::render::draw
