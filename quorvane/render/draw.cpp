@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/render/dim_geometry.hpp"
+#include "quorvane/render/dim_draw.hpp"
 #include "quorvane/render/fill.hpp"
 #include "quorvane/render/plotstyle.hpp"
 #include "quorvane/render/props.hpp"
@@ -59,10 +59,9 @@ void hatch(const Pen& p, const doc::Hatch& h) {
     p.tris(t.triangles);
 }
 
-void dimension(const Pen& p, const doc::Dimension& d) {
-    const dim::DimGeometry g = dim_draw::dimension_in(*p.ctx.drawing, d);
-    for (const auto& l : g.lines) p.line(l);
-    for (const auto& f : g.fills) p.tris(f);
+void dimension(const Pen& p, const doc::Entity& e, const doc::Dimension& d) {
+    const props::ResolvedProps r = props::resolve_common(p.ctx, e.common, p.b.plotting);
+    dim_draw::dimension(p.b, p.ctx, e, d, r.linetype, p.width, r.lt_scale);
 }
 
 void curve(const Pen& p, const auto& c) {
@@ -107,7 +106,7 @@ void kind(const Pen& p, const doc::Entity& e) {
     } else if (const auto* ins = doc::kind_if<doc::Insert>(k)) {
         blocks::insert(p.b, p.ctx, e.common, *ins);
     } else if (const auto* d = doc::kind_if<doc::Dimension>(k)) {
-        dimension(p, *d);
+        dimension(p, e, *d);
     } else if (const auto* img = doc::kind_if<doc::Image>(k)) {
         if (const auto* raster = p.ctx.drawing->rasters.get(img->path)) p.b.image(p.ctx, p.ink, *img, *raster);
     } else if (const auto* t = doc::kind_if<doc::Table>(k)) {
