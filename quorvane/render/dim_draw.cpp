@@ -25,13 +25,13 @@ struct Owner {
     Ink ink(const color::Color& c) const { return render::ink(c, layer_color, entity_color); }
 };
 
-Owner owner_of(const Ctx& ctx, const doc::Entity& e) {
+Owner owner_of(const Ctx& ctx, const doc::Common& common) {
     Owner o;
-    o.layer_name = e.common.layer == "0" && ctx.block_layer ? std::string_view(*ctx.block_layer)
-                                                           : std::string_view(e.common.layer);
+    o.layer_name = common.layer == "0" && ctx.block_layer ? std::string_view(*ctx.block_layer)
+                                                         : std::string_view(common.layer);
     o.layer = ctx.drawing->layer(o.layer_name);
     o.layer_color = ctx.layer_color(o.layer_name).value_or(color::Color::index(7));
-    const color::Color& own = e.common.color;
+    const color::Color& own = common.color;
     o.entity_color = own == color::Color::by_layer() ? o.layer_color : own == color::Color::by_block() ? ctx.block_color : own;
     return o;
 }
@@ -69,24 +69,24 @@ void stroke(Builder& b, const Ctx& ctx, const Ink& ink, const std::optional<doc:
     b.polyline(ctx, ink, pts, width);
 }
 
-// The shaped text: its strokes, and each outline glyph's contours as closed
-// lines, filled or not, until glyph meshes are drawn by the builder itself.
+bool listed(const std::vector<std::size_t>& v, std::size_t i) { return std::find(v.begin(), v.end(), i) != v.end(); }
+
+}  // namespace
+
+Ink style_ink(const Ctx& ctx, const doc::Common& common, const color::Color& c) { return owner_of(ctx, common).ink(c); }
+
 void text(Builder& b, const Ctx& ctx, const Ink& ink, const fonts::Shaped& s, float width) {
     for (const auto& line : s.lines) b.polyline(ctx, ink, line, width);
     for (const auto& glyph : s.outlines)
         for (const auto& contour : glyph) b.polyline(ctx, ink, contour, width);
 }
 
-bool listed(const std::vector<std::size_t>& v, std::size_t i) { return std::find(v.begin(), v.end(), i) != v.end(); }
-
-}  // namespace
-
 void dimension(Builder& b, const Ctx& ctx, const doc::Entity& e, const doc::Dimension& dim,
                const std::optional<doc::Linetype>& by_block_linetype, float by_block_lineweight, double lt_scale) {
     const doc::Drawing& d = *ctx.drawing;
     const doc::DimStyle style = dim::effective_style(d, dim);
     const dim::DimGeometry g = dimension_in(d, dim);
-    const Owner o = owner_of(ctx, e);
+    const Owner o = owner_of(ctx, e.common);
     const Ink dim_ink = o.ink(style.dim_line_color), ext_ink = o.ink(style.ext_line_color);
     const Ink text_ink = o.ink(style.text_color);
     const float fallback = props::default_lineweight(d);
@@ -113,7 +113,7 @@ void dimension(Builder& b, const Ctx& ctx, const doc::Entity& e, const doc::Dime
 void dim_text_fill(Builder& b, const Ctx& ctx, const doc::Entity& e, const doc::DimStyle& style,
                    std::span<const Vec2> c) {
     if (c.size() != 4 || !b.options->fills || style.text_fill == 0) return;
-    const Ink fill = owner_of(ctx, e).ink(style.text_fill_color);
+    const Ink fill = style_ink(ctx, e.common, style.text_fill_color);
     const std::size_t before = b.list.prims.size();
     const std::array<Vec2, 6> tris{c[0], c[1], c[2], c[0], c[2], c[3]};
     b.tris_at(ctx.handle, fill, tris, ctx.xform);

@@ -26,6 +26,16 @@ void dimension(Builder& b, const Ctx& ctx, const doc::Entity& entity, const doc:
 void dim_text_fill(Builder& b, const Ctx& ctx, const doc::Entity& entity, const doc::DimStyle& style,
                    std::span<const geom::Vec2> corners);
 
+// A style colour of an annotation drawn in `ctx` with the entity's common
+// properties: ByLayer takes the entity's layer (the reference's layer for
+// layer "0" inside a block), ByBlock the entity's own effective colour; what
+// stays unresolved is ACI 7.
+Ink style_ink(const Ctx& ctx, const doc::Common& common, const color::Color& c);
+
+// Laid-out text: its strokes, and each outline glyph's contours as closed
+// lines. Glyph meshes belong to the builder's text drawing.
+void text(Builder& b, const Ctx& ctx, const Ink& ink, const fonts::Shaped& shaped, float width);
+
 // Whether the text fill goes before this block entity: a text, or a line
 // along a text-mark polyline of the geometry.
 bool starts_text_marks(const doc::Entity& entity, const dim::DimGeometry& geometry);

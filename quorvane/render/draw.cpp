@@ -10,6 +10,7 @@
 #include "quorvane/render/plotstyle.hpp"
 #include "quorvane/render/props.hpp"
 #include "quorvane/render/table.hpp"
+#include "quorvane/render/tolerance_frame.hpp"
 
 namespace quorvane::render::draw {
 
@@ -111,6 +112,8 @@ void kind(const Pen& p, const doc::Entity& e) {
         if (const auto* raster = p.ctx.drawing->rasters.get(img->path)) p.b.image(p.ctx, p.ink, *img, *raster);
     } else if (const auto* t = doc::kind_if<doc::Table>(k)) {
         table::draw(p.ctx, p.b, *t, p.ink, p.width);
+    } else if (const auto* tol = doc::kind_if<doc::Tolerance>(k)) {
+        tolerance::draw(p.b, p.ctx, e.common, *tol, p.width, p.tol());
     }
 }
 
