@@ -160,3 +160,32 @@ TEST(DimDraw, BlockEntitiesThatStartTheTextMarks) {
 
 }  // namespace
 }  // namespace quorvane::render
+
+namespace quorvane::render {
+namespace {
+
+// The geometry of a dimension in a drawing takes its style's text style (by
+// name, ASCII case ignored): a fixed height replaces the style's text height.
+TEST(DimDraw, GeometryTakesTheTextStyleHeight) {
+    doc::Drawing d = doc::Drawing::bare();
+    doc::TextStyle ts;
+    ts.name = "Tall";
+    ts.height = 2.0;
+    d.text_styles.push_back(ts);
+    doc::DimStyle s;
+    s.name = "Uses";
+    s.text_style = "TALL";
+    d.dim_styles.push_back(s);
+    doc::Dimension dim;
+    dim.second_measured = {10, 0, 0};
+    dim.defpt = {0, 5, 0};
+    dim.style = "Uses";
+    const dim::DimGeometry g = dim_draw::dimension_in(d, dim);
+    EXPECT_DOUBLE_EQ(g.text_height, 2.0);
+    EXPECT_FALSE(g.shaped.lines.empty() && g.shaped.outlines.empty());
+    dim.style = "Missing";
+    EXPECT_DOUBLE_EQ(dim_draw::dimension_in(d, dim).text_height, doc::DimStyle{}.text_height);
+}
+
+}  // namespace
+}  // namespace quorvane::render
