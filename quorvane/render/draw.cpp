@@ -11,6 +11,7 @@
 #include "quorvane/render/plotstyle.hpp"
 #include "quorvane/render/props.hpp"
 #include "quorvane/render/table.hpp"
+#include "quorvane/render/tolerance_frame.hpp"
 
 namespace quorvane::render::draw {
 
@@ -106,7 +107,7 @@ void kind(const EntityPen& p, const doc::Entity& e) {
         case K::ImageKind: return image(p, *doc::kind_if<doc::Image>(k));
         case K::WipeoutKind: return wipeout(p, std::get<K::WipeoutKind>(k));
         case K::TableKind: return table::draw(p.ctx, p.b, *doc::kind_if<doc::Table>(k), p.ink, p.width);
-        case K::ToleranceKind: return tolerance(p, *doc::kind_if<doc::Tolerance>(k));
+        case K::ToleranceKind: return tolerance(p, e, *doc::kind_if<doc::Tolerance>(k));
         case K::UnknownKind:
             if (std::get<K::UnknownKind>(k).is_ole_frame()) return unknown(p, std::get<K::UnknownKind>(k));
             return generic(p, e);

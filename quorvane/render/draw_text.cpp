@@ -6,6 +6,7 @@
 #include "quorvane/render/hatch.hpp"
 #include "quorvane/render/linetype_shapes.hpp"
 #include "quorvane/render/text_entity.hpp"
+#include "quorvane/render/tolerance_frame.hpp"
 
 namespace quorvane::render::draw {
 
@@ -22,7 +23,9 @@ void attdef(const EntityPen& p, const doc::Attrib& a) {
     p.b.shaped(p.ctx, p.ink, text_entity::place_text_entity(*p.ctx.drawing, a.text, a.tag), p.width);
 }
 
-void tolerance(const EntityPen&, const doc::Tolerance&) {}
+void tolerance(const EntityPen& p, const doc::Entity& e, const doc::Tolerance& t) {
+    tolerance::draw(p.b, p.ctx, e.common, t, p.width, p.tol);
+}
 
 void linetype_texts(const EntityPen& p, std::span<const geom::Vec2> pts) {
     linetype_text::draw(p.b, p.ctx, p.ink, pts, *p.linetype, p.lt_scale, p.width);
