@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ostrel/base/saturating_add.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/store/handle.hpp"
 #include "quorvane/io/dxf_raw/identity.hpp"
@@ -67,11 +68,6 @@ std::optional<AppTable> find_table(std::span<const Rec> recs, std::span<const Ta
     return table;
 }
 
-std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
-    if (b > 0 && a > std::numeric_limits<std::int64_t>::max() - b) return std::numeric_limits<std::int64_t>::max();
-    return a + b;
-}
-
 void push_appid(TagList& out, std::uint64_t handle, const std::string& table, const std::string& name) {
     push_text(out, 0, "APPID");
     push_text(out, 5, doc::Handle{handle}.hex());
@@ -119,7 +115,7 @@ void add_appids(TagList& tags, HandleIssuer& handles) {
             for (const std::string* name : missing) push_appid(out, handles.issue(), table_handle, *name);
         if (i == count_at) {
             const auto added = static_cast<std::int64_t>(missing.size());
-            out.push(Tag{70, Value::integer(saturating_add(tags[i].value.as_i64(), added))});
+            out.push(Tag{70, Value::integer(ostrel::base::sat_add(tags[i].value.as_i64(), added))});
         } else {
             push_copy(out, tags[i]);
         }
