@@ -99,7 +99,8 @@ std::optional<Handle> Drawing::next_handle() const {
         if (!taken(candidate)) return Handle{candidate};
         if (!budget) {
             // No more values than this besides 0 can be taken.
-            budget = sat_add<std::uint64_t>(sat_add<std::uint64_t>(held_handle_count(), foreign->reserved_handles.size()), taken_handles.size());
+            const std::uint64_t held = sat_add<std::uint64_t>(held_handle_count(), foreign->reserved_handles.size());
+            budget = sat_add<std::uint64_t>(held, taken_handles.size());
         } else if (*budget == 0) {
             return std::nullopt;  // inconsistent stores or handle sets: nothing fresh to issue
         } else {
