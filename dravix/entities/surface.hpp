@@ -11,6 +11,7 @@
 #include "dravix/entities/kinds_basic.hpp"
 #include "dravix/entities/curve_kinds.hpp"
 #include "dravix/entities/kinds_pending.hpp"
+#include "dravix/entities/polyline_kinds.hpp"
 
 namespace dravix {
 
