@@ -82,18 +82,7 @@ void BM_DxfWriteForeign1M(benchmark::State& state) {
 // A minimal file of one million LINE entities in model space.
 const std::string& million_lines() { return dxf_sample::million_lines(); }
 
-void BM_Read1MLines(benchmark::State& state) {
-    const std::string& file = million_lines();
-    for (auto _ : state) {
-        auto read = dxf_read::read_budgeted(bytes_of(file));
-        if (!read) {
-            state.SkipWithError(read.error().message().c_str());
-            return;
-        }
-        benchmark::DoNotOptimize(read->drawing.model.len());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
-}
+void BM_Read1MLines(benchmark::State& state) { read_drawing(state, million_lines()); }
 
 // The million-line file on disk, for the whole-process readers; removed at exit.
 const std::filesystem::path& million_lines_path() {
