@@ -4,12 +4,12 @@
 // A second group reads a file of 1,000,000 LINE entities, here, with GDAL's
 // ogrinfo (Debian gdal-bin, installed for this comparison only) and with our
 // reader as a process of its own, timed as ogrinfo is: the aim is a read at
-// least five times faster than ogrinfo's.
+// least six times faster than ogrinfo's, within three times the file's size
+// (the "peak_per_file" counter). The read and write also run on a file
+// another program wrote, and dxf_foreign_bench.cpp times that file's reads
+// and saves as processes.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -17,7 +17,9 @@
 
 #include <fmt/format.h>
 
+#include "bench/dxf_foreign.hpp"
 #include "bench/dxf_sample.hpp"
+#include "bench/process_timing.hpp"
 #include "ostrel/dxf/version.hpp"
 #include "ostrel/dxf/writer.hpp"
 #include "quorvane/io/dxf_read/read.hpp"
@@ -31,8 +33,8 @@ namespace dxf_write = quorvane::io::dxf_write;
 
 std::span<const std::byte> bytes_of(const std::string& s) { return std::as_bytes(std::span(s.data(), s.size())); }
 
-void BM_DxfReadDrawing(benchmark::State& state) {
-    const std::string& file = dxf_sample::ascii_file();
+// Reads `file` into a drawing once per iteration.
+void read_drawing(benchmark::State& state, const std::string& file) {
     std::size_t entities = 0;
     for (auto _ : state) {
         auto read = dxf_read::read_budgeted(bytes_of(file));
@@ -47,8 +49,9 @@ void BM_DxfReadDrawing(benchmark::State& state) {
     state.counters["entities"] = static_cast<double>(entities);
 }
 
-void BM_DxfWriteDrawing(benchmark::State& state) {
-    const std::string& file = dxf_sample::ascii_file();
+// Saves the drawing of `file` as release-2018 ASCII text once per iteration,
+// the kept records merged back in.
+void write_drawing(benchmark::State& state, const std::string& file) {
     auto read = dxf_read::read_budgeted(bytes_of(file));
     if (!read) {
         state.SkipWithError(read.error().message().c_str());
@@ -64,21 +67,22 @@ void BM_DxfWriteDrawing(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * out_bytes));
 }
 
+void BM_DxfReadDrawing(benchmark::State& state) { read_drawing(state, dxf_sample::ascii_file()); }
+void BM_DxfWriteDrawing(benchmark::State& state) { write_drawing(state, dxf_sample::ascii_file()); }
+
+// The same for a drawing of another program (dxf_foreign.hpp): the aim is a
+// save no slower than the read.
+void BM_DxfReadForeign1M(benchmark::State& state) {
+    if (dxf_foreign::ready(state)) read_drawing(state, dxf_foreign::million_lines());
+}
+void BM_DxfWriteForeign1M(benchmark::State& state) {
+    if (dxf_foreign::ready(state)) write_drawing(state, dxf_foreign::million_lines());
+}
+
 // A minimal file of one million LINE entities in model space.
 const std::string& million_lines() { return dxf_sample::million_lines(); }
 
-void BM_Read1MLines(benchmark::State& state) {
-    const std::string& file = million_lines();
-    for (auto _ : state) {
-        auto read = dxf_read::read_budgeted(bytes_of(file));
-        if (!read) {
-            state.SkipWithError(read.error().message().c_str());
-            return;
-        }
-        benchmark::DoNotOptimize(read->drawing.model.len());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
-}
+void BM_Read1MLines(benchmark::State& state) { read_drawing(state, million_lines()); }
 
 // The million-line file on disk, for the whole-process readers; removed at exit.
 const std::filesystem::path& million_lines_path() {
@@ -94,32 +98,17 @@ const std::filesystem::path& million_lines_path() {
     return file.path;
 }
 
-// Runs a command once per iteration and times it as a whole process.
-void time_process(benchmark::State& state, const std::string& program, const std::string& args) {
-    if (!std::filesystem::exists(program)) {
-        state.SkipWithError((program + " is not installed").c_str());
-        return;
-    }
-    const std::string command = fmt::format("'{}' {} '{}' > /dev/null 2>&1", program, args, million_lines_path().string());
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const int status = std::system(command.c_str());
-        const auto stop = std::chrono::steady_clock::now();
-        if (status != 0) {
-            state.SkipWithError((program + " failed").c_str());
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * million_lines().size()));
-}
-
 // The same file through ogrinfo (Debian gdal-bin).
-void BM_Ogrinfo1MLines(benchmark::State& state) { time_process(state, "/usr/bin/ogrinfo", "-ro -al -so"); }
+void BM_Ogrinfo1MLines(benchmark::State& state) {
+    bench_process::time(state, {"/usr/bin/ogrinfo", "-ro", "-al", "-so", million_lines_path().string()},
+                        million_lines().size());
+}
 
 // And through our reader in a process of its own, as ogrinfo runs: no memory
 // left over from earlier benchmarks.
-void BM_ReadProcess1MLines(benchmark::State& state) { time_process(state, QV_READ_DXF_TOOL, ""); }
+void BM_ReadProcess1MLines(benchmark::State& state) {
+    bench_process::time(state, {QV_READ_DXF_TOOL, million_lines_path().string()}, million_lines().size());
+}
 
 // Each pass takes a second or more, so one run is one pass. Virtual machines
 // can make the first touch of memory freed a while ago many times slower
@@ -127,6 +116,8 @@ void BM_ReadProcess1MLines(benchmark::State& state) { time_process(state, QV_REA
 // its median.
 BENCHMARK(BM_DxfReadDrawing)->Unit(benchmark::kMillisecond)->Repetitions(3)->DisplayAggregatesOnly(true);
 BENCHMARK(BM_DxfWriteDrawing)->Unit(benchmark::kMillisecond)->Repetitions(3)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_DxfReadForeign1M)->Unit(benchmark::kMillisecond)->Repetitions(3)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_DxfWriteForeign1M)->Unit(benchmark::kMillisecond)->Repetitions(3)->DisplayAggregatesOnly(true);
 BENCHMARK(BM_Read1MLines)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 BENCHMARK(BM_Ogrinfo1MLines)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5)->DisplayAggregatesOnly(true);
 BENCHMARK(BM_ReadProcess1MLines)

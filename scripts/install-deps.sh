@@ -37,6 +37,8 @@ packages=(
 # The benchmarks compare the DXF reader with GDAL's ogrinfo; only `make bench` asks for it.
 if [ "${1:-}" = "--bench" ]; then
   packages+=(gdal-bin librecad)
+  # GNU time, for the peak memory of the readers the benchmarks run as processes.
+  packages+=(time)
 fi
 
 missing=()

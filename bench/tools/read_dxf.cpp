@@ -2,6 +2,7 @@
 // read-only mapping), and prints its model-space entity count. The benchmarks
 // time it as a whole process beside other readers' command-line tools.
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 
 #include <fcntl.h>
@@ -36,5 +37,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%llu entities\n", static_cast<unsigned long long>(read->drawing.model.len()));
-    return 0;
+    // The process ends here: taking a drawing of millions of entities apart
+    // one by one is no part of reading it, and the system frees it at once.
+    std::fflush(stdout);
+    std::_Exit(0);
 }

@@ -19,6 +19,8 @@
 
 namespace ostrel::dxf {
 
+struct TagSplice;
+
 class TagList {
 public:
     TagList() = default;
@@ -47,6 +49,13 @@ public:
     // them: a few changed records need no copy of a list of millions.
     void replace(std::size_t first, std::size_t last, TagList&& with);
 
+    // Makes every edit at once, each range read in the list as it is now; the
+    // new tags come from `source`, whose texts move in with them. The ranges
+    // must be in order and must not overlap (an empty range inserts). Each tag
+    // moves at most once, so thousands of changed records in a list of
+    // millions cost one pass over the tags behind the first of them.
+    void splice(std::span<const TagSplice> edits, TagList&& source);
+
     // Copies a text into the list's storage; the view lives as long as the list.
     std::string_view store(std::string_view text) { return arena_.copy(text); }
     std::string_view adopt(std::string&& buffer) { return arena_.adopt(std::move(buffer)); }
@@ -54,6 +63,15 @@ public:
 private:
     std::vector<Tag, base::BigPageAllocator<Tag>> tags_;
     base::TextArena arena_;
+};
+
+// One replacement of many for `TagList::splice`: tags [first, last) of the
+// list give way to tags [from, from + count) of the source list.
+struct TagSplice {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::size_t from = 0;
+    std::size_t count = 0;
 };
 
 }  // namespace ostrel::dxf

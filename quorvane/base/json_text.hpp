@@ -15,8 +15,9 @@ namespace quorvane::json {
 
 inline constexpr std::size_t DEFAULT_MAX_DEPTH = 128;
 
-// What a key given twice in one object does: records refuse it; a few data files
-// are documented to keep the last value.
+// What a key given twice in one object does: records refuse it, since two values
+// for one field mean a damaged or hand-mangled record; a few data files that
+// users edit by hand keep the last value, so a later override wins as they expect.
 enum class RepeatedKeys { Refuse, LastWins };
 
 // Parses one JSON text. Refuses malformed text ("... at line L column C"), a repeated key

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "ostrel/base/saturating_add.hpp"
 #include "quorvane/doc/store/extents.hpp"
 #include "quorvane/doc/names.hpp"
 
@@ -10,9 +11,9 @@ namespace quorvane::doc {
 
 namespace {
 
-constexpr std::uint64_t MAX_HANDLE = std::numeric_limits<std::uint64_t>::max();
+using ostrel::base::sat_add;
 
-std::uint64_t sat_add(std::uint64_t a, std::uint64_t b) { return a > MAX_HANDLE - b ? MAX_HANDLE : a + b; }
+constexpr std::uint64_t MAX_HANDLE = std::numeric_limits<std::uint64_t>::max();
 
 template <class T>
 T* find_named(std::vector<T>& list, std::string_view name) {
@@ -73,8 +74,8 @@ Drawing Drawing::new_metric() {
 
 std::uint64_t Drawing::held_handle_count() const {
     std::uint64_t n = model.len();
-    for (const Layout& l : layouts) n = sat_add(n, l.paper.len());
-    for (const auto& [name, block] : blocks) n = sat_add(n, block->entities.len());
+    for (const Layout& l : layouts) n = sat_add<std::uint64_t>(n, l.paper.len());
+    for (const auto& [name, block] : blocks) n = sat_add<std::uint64_t>(n, block->entities.len());
     return n;
 }
 
@@ -98,7 +99,8 @@ std::optional<Handle> Drawing::next_handle() const {
         if (!taken(candidate)) return Handle{candidate};
         if (!budget) {
             // No more values than this besides 0 can be taken.
-            budget = sat_add(sat_add(held_handle_count(), foreign->reserved_handles.size()), taken_handles.size());
+            const std::uint64_t held = sat_add<std::uint64_t>(held_handle_count(), foreign->reserved_handles.size());
+            budget = sat_add<std::uint64_t>(held, taken_handles.size());
         } else if (*budget == 0) {
             return std::nullopt;  // inconsistent stores or handle sets: nothing fresh to issue
         } else {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 
+#include "ostrel/base/saturating_add.hpp"
 #include "quorvane/base/numeric.hpp"
 #include "quorvane/geom/bounds.hpp"
 #include "quorvane/geom/region_faces.hpp"
@@ -17,9 +18,7 @@ namespace {
 constexpr std::size_t MAX_ISLANDS = 4096;
 constexpr std::uint64_t ISLAND_BUDGET = 100'000'000;
 
-std::size_t sat_add(std::size_t a, std::size_t b) {
-    return a > std::numeric_limits<std::size_t>::max() - b ? std::numeric_limits<std::size_t>::max() : a + b;
-}
+using ostrel::base::sat_add;
 
 void sort_unique(std::vector<std::size_t>& v) {
     std::sort(v.begin(), v.end());
@@ -58,7 +57,7 @@ std::map<std::size_t, IslandCandidate> island_candidates(const Graph& g, const G
         if (degree == 0 || touches_outer[comp[v]]) continue;
         auto [it, fresh] = cands.try_emplace(comp[v]);
         IslandCandidate& c = it->second;
-        c.degree_sum = sat_add(c.degree_sum, degree);
+        c.degree_sum = sat_add<std::size_t>(c.degree_sum, degree);
         if (fresh || more_left(pruned.vertices[v], pruned.vertices[c.rep])) c.rep = v;
     }
     for (const auto& [vertex, source] : g.starts) {
@@ -90,7 +89,7 @@ std::optional<std::vector<Island>> find_islands(const Graph& g, const std::vecto
         if (!box.contains(rep)) continue;
         if (!budget.charge(outer.size())) return std::nullopt;
         if (!contains(outer, rep)) continue;
-        std::optional<std::vector<Vec2>> b = outside(pruned, c.rep, sat_add(c.degree_sum, 4));
+        std::optional<std::vector<Vec2>> b = outside(pruned, c.rep, sat_add<std::size_t>(c.degree_sum, 4));
         if (!b || b->size() < 3) continue;
         const double area = signed_area(*b);
         if (!(area > 0.0 && std::isfinite(area)) || !box_holds(box, *b)) continue;
@@ -172,11 +171,11 @@ std::optional<std::vector<Vec2>> outline(std::span<const Polyline> polylines, do
     for (std::size_t v = 0; v < h.vertices.size(); ++v) {
         if (h.adjacency[v].empty()) continue;
         if (rep && comp[v] != comp[*rep]) return std::nullopt;
-        degree_sum = sat_add(degree_sum, h.adjacency[v].size());
+        degree_sum = sat_add<std::size_t>(degree_sum, h.adjacency[v].size());
         if (!rep || more_left(h.vertices[v], h.vertices[*rep])) rep = v;
     }
     if (!rep) return std::nullopt;
-    std::optional<std::vector<Vec2>> out = outside(h, *rep, sat_add(degree_sum, 4));
+    std::optional<std::vector<Vec2>> out = outside(h, *rep, sat_add<std::size_t>(degree_sum, 4));
     if (!out || out->size() < 3 || !(signed_area(*out) > 0.0)) return std::nullopt;
     return out;
 }

@@ -16,5 +16,14 @@ TEST(SaturatingAdd, StopsAtTheMaximum) {
     EXPECT_EQ(sat_add<std::uint64_t>(3, 4), 7u);
 }
 
+TEST(SaturatingAdd, SignedStopsAtEitherEnd) {
+    constexpr auto MAX = std::numeric_limits<std::int64_t>::max();
+    constexpr auto MIN = std::numeric_limits<std::int64_t>::min();
+    EXPECT_EQ(sat_add<std::int64_t>(MAX - 1, 5), MAX);
+    EXPECT_EQ(sat_add<std::int64_t>(MIN + 1, -5), MIN);
+    EXPECT_EQ(sat_add<std::int64_t>(-3, 4), 1);
+    EXPECT_EQ(sat_add<std::int8_t>(100, 100), 127);
+}
+
 }  // namespace
 }  // namespace ostrel::base

@@ -210,3 +210,40 @@ TEST(TagListReplace, GrowsShrinksAndKeepsTexts) {
         EXPECT_EQ(got, c.want) << c.name;
     }
 }
+
+// Many ranges replaced at once, some growing and some shrinking, land where
+// one replacement after another (from the back) would put them.
+TEST(TagListSplice, ManyEditsInOnePass) {
+    using ostrel::dxf::TagList;
+    using ostrel::dxf::TagSplice;
+    struct Edit {
+        std::size_t first, last;
+        std::vector<std::string> with;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Edit> edits;
+        std::string want;  // one letter per tag
+    };
+    const std::vector<Case> cases{
+        {"grow then shrink", {{1, 2, {"x", "y", "z"}}, {4, 7, {"w"}}}, "axyzcdwh"},
+        {"shrink then grow", {{0, 3, {}}, {5, 5, {"x", "y"}}}, "dexyfgh"},
+        {"insert at both ends", {{0, 0, {"x"}}, {8, 8, {"y"}}}, "xabcdefghy"},
+        {"alternating", {{1, 2, {"x", "x"}}, {3, 5, {}}, {6, 6, {"y", "y", "y"}}, {7, 8, {"z"}}}, "axxcfyyygz"},
+        {"no edits", {}, "abcdefgh"},
+    };
+    for (const Case& c : cases) {
+        TagList tags;
+        for (const char* t : {"a", "b", "c", "d", "e", "f", "g", "h"}) tags.push_str(1, std::string(t));
+        std::vector<TagSplice> edits;
+        TagList source;
+        for (const Edit& e : c.edits) {
+            edits.push_back(TagSplice{e.first, e.last, source.size(), e.with.size()});
+            for (const std::string& t : e.with) source.push_str(1, t);
+        }
+        tags.splice(edits, std::move(source));
+        std::string got;
+        for (const auto& t : tags) got += t.text();
+        EXPECT_EQ(got, c.want) << c.name;
+    }
+}

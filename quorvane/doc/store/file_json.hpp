@@ -1,8 +1,9 @@
 // JSON text of the program's own data files (plot-style tables, plotter
 // configurations), read as one document. Unlike the strict reader of
 // quorvane/base/json_text.hpp, a key given twice in one object counts with its
-// last value, as these files are documented to be read; nesting depth is
-// still capped so hostile files cannot exhaust the stack.
+// last value: users edit these files by hand and add an override further down
+// rather than hunt for the first entry, so the later one must win. Nesting
+// depth is still capped so hostile files cannot exhaust the stack.
 #pragma once
 
 #include <cstddef>

@@ -2,33 +2,16 @@
 
 #include <fmt/format.h>
 
+#include "ostrel/base/hex_number.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/base/record_json.hpp"
 
 namespace quorvane::doc {
 
-namespace {
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
-
 std::optional<Handle> Handle::parse_hex(std::string_view text) {
-    const std::string_view digits = ostrel::base::trim_unicode(text);
-    if (digits.empty()) return std::nullopt;
-    std::uint64_t value = 0;
-    for (char c : digits) {
-        const int d = hex_digit(c);
-        if (d < 0) return std::nullopt;
-        if (value > (UINT64_MAX >> 4)) return std::nullopt;  // a fifth nibble past 64 bits
-        value = (value << 4) | static_cast<std::uint64_t>(d);
-    }
-    return Handle{value};
+    const auto value = ostrel::base::parse_hex_u64(ostrel::base::trim_unicode(text));
+    if (!value) return std::nullopt;
+    return Handle{*value};
 }
 
 std::string Handle::debug() const { return fmt::format("Handle({})", value); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ostrel/base/saturating_add.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/store/handle.hpp"
 #include "quorvane/io/dxf_raw/identity.hpp"
@@ -53,6 +54,20 @@ struct AppTable {
     std::set<std::string> names;
 };
 
+// The records from the start of the stream to the ENDTAB that closes the
+// APPID table, which comes early in a file: no need to go further.
+std::vector<Rec> records_to_appid_end(std::span<const Tag> stream) {
+    std::vector<Rec> recs;
+    bool in_table = false;
+    visit_records(stream, [&](Rec&& r) {
+        if (r.section == "TABLES" && r.kind == "TABLE" && record_name(body(r, stream)) == "APPID") in_table = true;
+        const bool done = in_table && r.kind == "ENDTAB";
+        recs.push_back(std::move(r));
+        return !done;
+    });
+    return recs;
+}
+
 std::optional<AppTable> find_table(std::span<const Rec> recs, std::span<const Tag> stream) {
     const auto is_head = [&](const Rec& r) {
         return r.section == "TABLES" && r.kind == "TABLE" && record_name(body(r, stream)) == "APPID";
@@ -65,11 +80,6 @@ std::optional<AppTable> find_table(std::span<const Rec> recs, std::span<const Ta
     for (auto r = head + 1; r != recs.end() && r->kind == "APPID"; ++r)
         if (auto name = record_name(body(*r, stream))) table.names.insert(std::move(*name));
     return table;
-}
-
-std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
-    if (b > 0 && a > std::numeric_limits<std::int64_t>::max() - b) return std::numeric_limits<std::int64_t>::max();
-    return a + b;
 }
 
 void push_appid(TagList& out, std::uint64_t handle, const std::string& table, const std::string& name) {
@@ -86,7 +96,8 @@ std::uint64_t largest_handle(const TagList& tags) {
     std::uint64_t largest = 0;
     for (const Tag& t : tags) {
         if (t.code != 5 && t.code != 105) continue;
-        if (const auto h = doc::Handle::parse_hex(t.str())) largest = std::max(largest, h->value);
+        const auto h = t.value.is_text() ? doc::Handle::parse_hex(t.value.text()) : doc::Handle::parse_hex(t.str());
+        if (h) largest = std::max(largest, h->value);
     }
     return largest;
 }
@@ -96,7 +107,7 @@ std::uint64_t largest_handle(const TagList& tags) {
 void add_appids(TagList& tags, HandleIssuer& handles) {
     const auto used = used_applications(tags);
     if (used.empty()) return;
-    const std::vector<Rec> recs = written_records(tags);
+    const std::vector<Rec> recs = records_to_appid_end(tags);
     const auto table = find_table(recs, tags);
     if (!table) return;
 
@@ -112,19 +123,17 @@ void add_appids(TagList& tags, HandleIssuer& handles) {
         if (head_body[i].code == 70) count_at = table->head->start + 1 + i;
 
     handles.take_written(tags);
-    TagList out;
-    out.reserve(tags.size() + 7 * missing.size());
-    for (std::size_t i = 0; i < tags.size(); ++i) {
-        if (i == table->endtab->start)
-            for (const std::string* name : missing) push_appid(out, handles.issue(), table_handle, *name);
-        if (i == count_at) {
-            const auto added = static_cast<std::int64_t>(missing.size());
-            out.push(Tag{70, Value::integer(saturating_add(tags[i].value.as_i64(), added))});
-        } else {
-            push_copy(out, tags[i]);
-        }
+    TagList added;
+    std::vector<ostrel::dxf::TagSplice> edits;
+    if (count_at) {
+        const auto n = static_cast<std::int64_t>(missing.size());
+        added.push(Tag{70, Value::integer(ostrel::base::sat_add(tags[*count_at].value.as_i64(), n))});
+        edits.push_back({*count_at, *count_at + 1, 0, 1});
     }
-    tags = std::move(out);
+    const std::size_t from = added.size();
+    for (const std::string* name : missing) push_appid(added, handles.issue(), table_handle, *name);
+    edits.push_back({table->endtab->start, table->endtab->start, from, added.size() - from});
+    tags.splice(edits, std::move(added));
 }
 
 void raise_seed(TagList& tags) {
@@ -135,16 +144,9 @@ void raise_seed(TagList& tags) {
     const auto old = doc::Handle::parse_hex(tags[*at].str());
     if (old && old->value >= seed) return;
 
-    TagList out;
-    out.reserve(tags.size());
-    for (std::size_t i = 0; i < tags.size(); ++i) {
-        if (i == *at) {
-            push_text(out, 5, doc::Handle{seed}.hex());
-        } else {
-            push_copy(out, tags[i]);
-        }
-    }
-    tags = std::move(out);
+    TagList raised;
+    push_text(raised, 5, doc::Handle{seed}.hex());
+    tags.replace(*at, *at + 1, std::move(raised));
 }
 
 }  // namespace quorvane::io::dxf_raw

@@ -19,25 +19,47 @@ bool has_entry_named(std::span<const Tag> body, const std::string& name) {
 
 class Walk {
 public:
-    Walk(const Assembly& a, std::size_t capacity) : a_(a) { out_.reserve(capacity); }
+    explicit Walk(const Assembly& a) : a_(a) {}
 
-    TagList run() {
-        for (const Rec& rec : a_.recs) one(rec);
-        return std::move(out_);
+    Spliced run() {
+        // Entities are queued in front of written records that may not be
+        // among the labelled ones: those places are visited in step.
+        auto queue = a_.insertions.begin();
+        for (const Rec& rec : a_.recs) {
+            for (; queue != a_.insertions.end() && queue->first < rec.start; ++queue) in_front_only(queue->first);
+            if (queue != a_.insertions.end() && queue->first == rec.start) ++queue;
+            one(rec);
+        }
+        for (; queue != a_.insertions.end(); ++queue) in_front_only(queue->first);
+        return {std::move(edits_), std::move(out_)};
     }
 
 private:
+    // What goes in front of the record and, when the record itself changes,
+    // the record; a record left as written costs nothing.
     void one(const Rec& rec) {
         const std::span<const Tag> b = body(rec, a_.stream);
         if (rec.kind == "BLOCK") block_ = written_block_name(b);
+        const std::size_t from = out_.size();
         if (rec.section == "CLASSES") {
-            if (a_.store.classes_in_source_order && rec.kind == "CLASS") return;
+            if (a_.store.classes_in_source_order && rec.kind == "CLASS") {
+                edits_.push_back({rec.start, rec.end, from, 0});
+                return;
+            }
             if (rec.kind == "ENDSEC") kept_classes();
         }
         if (rec.section == "OBJECTS" && rec.kind == "ENDSEC") kept_objects();
         queued(rec.start);
-        if (rec.start < a_.stream.size()) push_copy(out_, a_.stream[rec.start]);
-        written(rec, b);
+        const Extra extra = extra_for(a_.store, a_.entity_xdata, rec, b, block_);
+        const doc::ForeignObject* target = join_target(b);
+        const bool root = a_.written_root && *a_.written_root == rec.start;
+        if (extra || target || root) {
+            if (rec.start < a_.stream.size()) push_copy(out_, a_.stream[rec.start]);
+            written(rec, b, extra, target, root);
+            edits_.push_back({rec.start, rec.end, from, out_.size() - from});
+        } else if (out_.size() > from) {
+            edits_.push_back({rec.start, rec.start, from, out_.size() - from});
+        }
     }
 
     // The kept classes go in once, even should the writer open a second CLASSES
@@ -113,14 +135,16 @@ private:
         }
     }
 
-    void written(const Rec& rec, std::span<const Tag> b) {
-        const Extra extra = extra_for(a_.store, a_.entity_xdata, rec, b, block_);
-        const doc::ForeignObject* target = join_target(b);
-        const bool root = a_.written_root && *a_.written_root == rec.start;
-        if (!extra && !target && !root) {
-            for (const Tag& t : b) push_copy(out_, t);
-            return;
-        }
+    // The entities queued in front of a record that is left as written.
+    void in_front_only(std::size_t start) {
+        const std::size_t from = out_.size();
+        queued(start);
+        if (out_.size() > from) edits_.push_back({start, start, from, out_.size() - from});
+    }
+
+    // The record's body with what is kept for it.
+    void written(const Rec& rec, std::span<const Tag> b, const Extra& extra, const doc::ForeignObject* target,
+                 bool root) {
         record(a_.map, rec, b, extra.get(), nullptr, root, out_);
         if (!target) return;
         joined_entries(*target, b);
@@ -169,6 +193,7 @@ private:
     }
 
     const Assembly& a_;
+    std::vector<ostrel::dxf::TagSplice> edits_;
     TagList out_;
     std::string block_;
     bool classes_done_ = false;
@@ -199,6 +224,6 @@ std::string written_block_name(std::span<const Tag> body) {
     return {};
 }
 
-TagList assemble(const Assembly& a, std::size_t capacity) { return Walk(a, capacity).run(); }
+Spliced assemble(const Assembly& a) { return Walk(a).run(); }
 
 }  // namespace quorvane::io::dxf_raw

@@ -1,4 +1,5 @@
-// The merged tag stream, built in one walk over the written records.
+// The changes to the written tag stream, found in one walk over the written
+// records the merge labelled (entities with nothing kept are left out of it).
 //
 // By the time of the walk every decision is made: which kept objects are
 // written and under which handles, which unknown entities go in front of which
@@ -6,7 +7,8 @@
 // writer made itself. The walk copies the written records in order and puts
 // in the kept classes, the queued entities, each record's kept extras, the kept
 // root-dictionary entries, the content of joined dictionaries and, at the end
-// of the OBJECTS section, the kept objects.
+// of the OBJECTS section, the kept objects. Records it leaves as written are
+// not copied: the stream is edited where it changes.
 #pragma once
 
 #include <cstddef>
@@ -60,6 +62,13 @@ std::optional<std::string> written_class_name(std::span<const ostrel::dxf::Tag> 
 // written "BLOCK" record; empty without one.
 std::string written_block_name(std::span<const ostrel::dxf::Tag> body);
 
-ostrel::dxf::TagList assemble(const Assembly& a, std::size_t capacity);
+// The changes the kept records make to the written stream: for each changed
+// record, what goes in front of it and, if it changes itself, its new tags.
+struct Spliced {
+    std::vector<ostrel::dxf::TagSplice> edits;
+    // The tags the edits take, with their texts.
+    ostrel::dxf::TagList tags;
+};
+Spliced assemble(const Assembly& a);
 
 }  // namespace quorvane::io::dxf_raw

@@ -82,10 +82,21 @@ std::unordered_map<std::string, std::string> rename_objects(const doc::Foreign& 
     return renames;
 }
 
-std::size_t merged_capacity(std::size_t written, const doc::Foreign& store) {
-    std::size_t n = written;
-    for (const doc::ForeignObject& o : store.objects) n += o.tags.size() + 1;
-    return n;
+// Whether a sorted list of handle values holds `value`.
+bool holds(const std::vector<std::uint64_t>& sorted, std::uint64_t value) {
+    return std::binary_search(sorted.begin(), sorted.end(), value);
+}
+
+// The handles of the drawing's entities that the written stream (with the
+// re-inserted entities) holds.
+doc::HandleSet written_entities(const doc::Drawing& drawing, const std::vector<std::uint64_t>& stream_handles,
+                                const std::vector<std::uint64_t>& inserted) {
+    doc::HandleSet written;
+    written.reserve(stream_handles.size());
+    for_each_entity(drawing, [&](const doc::Entity& e) {
+        if (holds(stream_handles, e.handle.value) || holds(inserted, e.handle.value)) written.insert(e.handle.value);
+    });
+    return written;
 }
 
 }  // namespace
@@ -101,30 +112,41 @@ void finish(TagList& tags, const doc::Drawing& drawing, const AddedReactors& add
     });
     if (keeps_nothing(store) && unknown_handles.empty() && entity_xdata.empty()) return;
 
+    // Only entities with something kept for them are looked at one by one;
+    // the rest of the stream stays as the writer wrote it.
     const std::span<const Tag> stream = tags.tags();
-    const std::vector<Rec> recs = written_records(stream);
+    WrittenIndex index = index_written(
+        stream,
+        [&](std::uint64_t h) { return store.extras.contains(doc::Handle{h}) || entity_xdata.contains(doc::Handle{h}); },
+        !unknown_handles.empty());
+    const std::vector<Rec>& recs = index.recs;
     const auto tables = section_records(recs, stream, "TABLES");
     const auto blocks = section_records(recs, stream, "BLOCKS");
     const auto objects = section_records(recs, stream, "OBJECTS");
     Names names = invert(identities(tables, blocks, objects), recs, stream);
 
-    TextSet written_handles;
     std::unordered_set<std::string> written_class_names;
-    for (const Rec& r : recs) {
-        const auto b = body(r, stream);
-        if (auto h = head(b).handle) written_handles.insert(std::move(*h));
+    for (const Rec& r : recs)
         if (r.kind == "CLASS")
-            if (auto name = written_class_name(b)) written_class_names.insert(std::move(*name));
-    }
+            if (auto name = written_class_name(body(r, stream))) written_class_names.insert(std::move(*name));
     const ClassNumbers class_numbers = number_classes(recs, stream, store, written_class_names);
 
-    const Placement plan = plan_unknown(recs, stream, names, drawing);
+    const Placement plan =
+        plan_unknown(recs, stream, names, drawing, EntityPositions(std::move(index.entity_positions)));
     const Insertions insertions =
         reinsert(plan, store.data_store_entities(), modeler_in_data_store, store, class_numbers);
+    std::vector<std::uint64_t> inserted;
     for (const auto& [position, list] : insertions)
         for (const Inserted& r : list)
-            if (auto h = head(std::span<const Tag>(r.tags).subspan(r.tags.empty() ? 0 : 1)).handle)
-                written_handles.insert(std::move(*h));
+            if (const auto h = inserted_handle(r)) inserted.push_back(h->value);
+    std::sort(inserted.begin(), inserted.end());
+
+    // The pass below asks only whether an entity of unknown kind is written.
+    TextSet written_unknowns;
+    for (const std::string& u : unknown_handles) {
+        const auto h = doc::Handle::parse_hex(u);
+        if (h && (holds(index.handles, h->value) || holds(inserted, h->value))) written_unknowns.insert(u);
+    }
 
     const WrittenRoot root = written_root(objects);
     const WrittenXdicts xdicts = written_xdicts(recs, stream, store, entity_xdata, insertions);
@@ -151,7 +173,7 @@ void finish(TagList& tags, const doc::Drawing& drawing, const AddedReactors& add
                              xdicts.to_attach,
                              xdicts.joined,
                              unknown_handles,
-                             written_handles};
+                             written_unknowns};
     const Decisions decisions = settle(keep_in);
 
     auto renames = rename_objects(store, decisions, stream, insertions, handles);
@@ -161,22 +183,18 @@ void finish(TagList& tags, const doc::Drawing& drawing, const AddedReactors& add
     for (const auto& [kept, written] : xdicts.joined)
         if (auto o = objects_by_handle.find(kept); o != objects_by_handle.end()) join_targets.emplace(written, o->second);
 
-    TextSet written_entities;
-    for_each_entity(drawing, [&](const doc::Entity& e) {
-        std::string h = e.handle.hex();
-        if (written_handles.contains(h)) written_entities.insert(std::move(h));
-    });
     TextSet kept;
     for (const auto& [h, o] : objects_by_handle) kept.insert(h);
 
-    const Map map{store, std::move(renames), std::move(kept), std::move(names), std::move(written_entities)};
+    const Map map{store, std::move(renames), std::move(kept), std::move(names),
+                  written_entities(drawing, index.handles, inserted)};
     const Assembly assembly{stream,        recs,        store,        written_class_names, insertions,
                             class_numbers, root.start,  xdicts.joined, join_targets,       entity_xdata,
                             added_reactors, map};
-    TagList merged = assemble(assembly, merged_capacity(tags.size(), store));
-    add_appids(merged, handles);
-    raise_seed(merged);
-    tags = std::move(merged);
+    Spliced spliced = assemble(assembly);
+    tags.splice(spliced.edits, std::move(spliced.tags));
+    add_appids(tags, handles);
+    raise_seed(tags);
 }
 
 }  // namespace quorvane::io::dxf_raw

@@ -1,5 +1,7 @@
 #include "quorvane/io/dxf_raw/placement.hpp"
 
+#include <algorithm>
+
 #include "quorvane/io/dxf_raw/tags.hpp"
 
 namespace quorvane::io::dxf_raw {
@@ -8,15 +10,16 @@ namespace {
 
 using ostrel::dxf::Tag;
 
-std::unordered_map<std::string, std::size_t> entity_positions(std::span<const Rec> recs,
-                                                              std::span<const Tag> stream) {
-    std::unordered_map<std::string, std::size_t> positions;
+EntityPositions entity_positions(std::span<const Rec> recs, std::span<const Tag> stream) {
+    std::vector<std::pair<std::uint64_t, std::size_t>> positions;
     for (const Rec& r : recs) {
         if (r.section != "BLOCKS" && r.section != "ENTITIES") continue;
         if (r.kind == "BLOCK" || r.kind == "ENDBLK") continue;
-        if (auto h = head(body(r, stream)).handle) positions.try_emplace(std::move(*h), r.start);
+        if (const auto h = record_handle(body(r, stream))) positions.emplace_back(*h, r.start);
     }
-    return positions;
+    std::stable_sort(positions.begin(), positions.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return EntityPositions(std::move(positions));
 }
 
 std::optional<std::size_t> entities_end(std::span<const Rec> recs) {
@@ -54,21 +57,30 @@ std::optional<std::size_t> end_of_block(std::span<const Rec> recs, std::span<con
     return std::nullopt;
 }
 
-std::optional<std::size_t> first_written(const doc::EntityStore& store,
-                                         const std::unordered_map<std::string, std::size_t>& positions) {
-    for (const doc::Entity& e : store) {
-        const auto found = positions.find(e.handle.hex());
-        if (found != positions.end()) return found->second;
-    }
+std::optional<std::size_t> first_written(const doc::EntityStore& store, const EntityPositions& positions) {
+    for (const doc::Entity& e : store)
+        if (const auto found = positions.find(e.handle)) return found;
     return std::nullopt;
 }
 
 }  // namespace
 
+std::optional<std::size_t> EntityPositions::find(doc::Handle handle) const {
+    const auto it = std::lower_bound(sorted_.begin(), sorted_.end(), handle.value,
+                                     [](const auto& p, std::uint64_t v) { return p.first < v; });
+    if (it == sorted_.end() || it->first != handle.value) return std::nullopt;
+    return it->second;
+}
+
 Placement plan_unknown(std::span<const Rec> recs, std::span<const Tag> stream, const Names& names,
                        const doc::Drawing& drawing) {
+    return plan_unknown(recs, stream, names, drawing, entity_positions(recs, stream));
+}
+
+Placement plan_unknown(std::span<const Rec> recs, std::span<const Tag> stream, const Names& names,
+                       const doc::Drawing& drawing, EntityPositions positions) {
     Placement plan;
-    plan.entity_positions = entity_positions(recs, stream);
+    plan.entity_positions = std::move(positions);
     const auto end = entities_end(recs);
     const std::vector<const doc::Layout*> layouts = drawing.paper_space_layouts();
 

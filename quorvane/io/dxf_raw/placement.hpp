@@ -11,10 +11,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ostrel/dxf/tag.hpp"
@@ -40,10 +42,23 @@ struct PlanEntry {
     std::string section;  // "ENTITIES" or "BLOCKS"
 };
 
+// Handle value of each written entity record (BLOCKS and ENTITIES, not
+// "BLOCK" or "ENDBLK") -> the index of its group-0 tag; the first one wins.
+// Sorted by handle, so a drawing of a million entities costs one flat list.
+class EntityPositions {
+public:
+    EntityPositions() = default;
+    // `sorted` as `WrittenIndex::entity_positions` holds them.
+    explicit EntityPositions(std::vector<std::pair<std::uint64_t, std::size_t>> sorted) : sorted_(std::move(sorted)) {}
+
+    std::optional<std::size_t> find(doc::Handle handle) const;
+
+private:
+    std::vector<std::pair<std::uint64_t, std::size_t>> sorted_;
+};
+
 struct Placement {
-    // Handle text of each written entity record (BLOCKS and ENTITIES, not
-    // "BLOCK" or "ENDBLK") -> the index of its group-0 tag; the first one wins.
-    std::unordered_map<std::string, std::size_t> entity_positions;
+    EntityPositions entity_positions;
     // Model space, the first paper-space layout, the further layouts, then the
     // block definitions in name order.
     std::vector<PlanEntry> entries;
@@ -51,5 +66,9 @@ struct Placement {
 
 Placement plan_unknown(std::span<const Rec> recs, std::span<const ostrel::dxf::Tag> stream, const Names& names,
                        const doc::Drawing& drawing);
+// The same with the entity positions already found, for `recs` that leave out
+// entity records.
+Placement plan_unknown(std::span<const Rec> recs, std::span<const ostrel::dxf::Tag> stream, const Names& names,
+                       const doc::Drawing& drawing, EntityPositions positions);
 
 }  // namespace quorvane::io::dxf_raw

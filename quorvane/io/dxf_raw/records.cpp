@@ -1,11 +1,37 @@
 #include "quorvane/io/dxf_raw/records.hpp"
 
+#include <algorithm>
+
+#include "ostrel/base/white_space.hpp"
+#include "quorvane/doc/store/handle.hpp"
 #include "quorvane/io/dxf_raw/identity.hpp"
 #include "quorvane/io/dxf_raw/tags.hpp"
 
 namespace quorvane::io::dxf_raw {
 
 using ostrel::dxf::Tag;
+
+namespace {
+
+bool is_entity_record(std::string_view section, std::string_view kind) {
+    return (section == "ENTITIES" || section == "BLOCKS") && kind != "BLOCK" && kind != "ENDBLK" &&
+           kind != "SECTION" && kind != "ENDSEC";
+}
+
+std::string_view text_of(const Tag& t, std::string& scratch) {
+    if (t.value.is_text()) return t.value.text();
+    scratch = t.str();
+    return scratch;
+}
+
+// The section a "SECTION" record opens: its first group 2.
+std::string section_name(std::span<const Tag> body) {
+    for (const Tag& t : body)
+        if (t.code == 2) return t.str();
+    return {};
+}
+
+}  // namespace
 
 std::vector<Split> split(std::span<const Tag> tags) {
     std::vector<Split> out;
@@ -38,21 +64,75 @@ std::vector<Split> split_where(std::span<const Tag> tags, bool (*wanted)(std::in
 
 std::vector<Rec> written_records(std::span<const Tag> stream) {
     std::vector<Rec> out;
+    visit_records(stream, [&](Rec&& r) {
+        out.push_back(std::move(r));
+        return true;
+    });
+    return out;
+}
+
+void visit_records(std::span<const Tag> stream, const std::function<bool(Rec&&)>& visit) {
     std::string section;
-    for (Split& s : split(stream)) {
-        if (s.kind == "SECTION") {
-            section.clear();
-            for (const Tag& t : s.body) {
-                if (t.code != 2) continue;
-                section = t.str();
-                break;
-            }
-        }
-        const std::size_t end = s.start + 1 + s.body.size();
-        const bool closes = s.kind == "ENDSEC";
-        out.push_back(Rec{section, std::move(s.kind), s.start, end});
+    std::size_t i = 0;
+    while (i < stream.size() && stream[i].code != 0) ++i;
+    while (i < stream.size()) {
+        std::size_t end = i + 1;
+        while (end < stream.size() && stream[end].code != 0) ++end;
+        std::string kind = stream[i].str();
+        if (kind == "SECTION") section = section_name(stream.subspan(i + 1, end - i - 1));
+        const bool closes = kind == "ENDSEC";
+        if (!visit(Rec{section, std::move(kind), i, end})) return;
         if (closes) section.clear();
+        i = end;
     }
+}
+
+
+std::optional<std::uint64_t> record_handle(std::span<const Tag> body) {
+    bool in_group = false;
+    std::string scratch;
+    for (const Tag& t : body) {
+        if (t.code >= 1000) break;
+        if (t.code == 102) {
+            in_group = ostrel::base::trim_unicode(text_of(t, scratch)).starts_with('{');
+        } else if (!in_group && (t.code == 5 || t.code == 105)) {
+            const auto h = doc::Handle::parse_hex(text_of(t, scratch));
+            if (!h) return std::nullopt;
+            return h->value;
+        }
+    }
+    return std::nullopt;
+}
+
+WrittenIndex index_written(std::span<const Tag> stream, const std::function<bool(std::uint64_t)>& labelled,
+                           bool positions) {
+    WrittenIndex out;
+    std::string section;
+    std::size_t i = 0;
+    while (i < stream.size() && stream[i].code != 0) ++i;
+    std::string scratch;
+    while (i < stream.size()) {
+        std::size_t end = i + 1;
+        while (end < stream.size() && stream[end].code != 0) ++end;
+        const std::string_view kind = text_of(stream[i], scratch);
+        const std::span<const Tag> b = stream.subspan(i + 1, end - i - 1);
+        const bool entity = is_entity_record(section, kind);
+        const auto handle = record_handle(b);
+        if (handle) {
+            out.handles.push_back(*handle);
+            if (entity && positions) out.entity_positions.emplace_back(*handle, i);
+        }
+        if (!entity || (handle && labelled(*handle))) {
+            if (kind == "SECTION") section = section_name(b);
+            out.recs.push_back(Rec{section, std::string(kind), i, end});
+            if (kind == "ENDSEC") section.clear();
+        }
+        i = end;
+    }
+    std::sort(out.handles.begin(), out.handles.end());
+    out.handles.erase(std::unique(out.handles.begin(), out.handles.end()), out.handles.end());
+    std::stable_sort(out.entity_positions.begin(), out.entity_positions.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
 }
 

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,6 +48,30 @@ std::vector<Split> split_where(std::span<const ostrel::dxf::Tag> tags, bool (*wa
 
 // The records of a whole stream, each labelled with its section.
 std::vector<Rec> written_records(std::span<const ostrel::dxf::Tag> stream);
+// The same records one at a time, in order, until `visit` returns false.
+void visit_records(std::span<const ostrel::dxf::Tag> stream, const std::function<bool(Rec&&)>& visit);
+
+// What the merge needs of a written stream, from one pass over it. A drawing
+// of a million plain entities must not cost a million labelled records, so
+// the records of entities (in BLOCKS or ENTITIES, other than "BLOCK" and
+// "ENDBLK") are labelled only when `labelled` picks their handle value.
+struct WrittenIndex {
+    // Every record but the entities left unlabelled, in order.
+    std::vector<Rec> recs;
+    // The handle value of every record (first group 5 or 105 of its head),
+    // sorted, duplicates removed.
+    std::vector<std::uint64_t> handles;
+    // (handle value, index of the group-0 tag) of every entity record, when
+    // asked for, sorted by handle; of equal handles the first written is first.
+    std::vector<std::pair<std::uint64_t, std::size_t>> entity_positions;
+};
+WrittenIndex index_written(std::span<const ostrel::dxf::Tag> stream,
+                           const std::function<bool(std::uint64_t)>& labelled, bool positions);
+
+// The handle value of a record: its first group 5 or 105 outside 102 groups
+// and before extended data, as `head` reads it; none when there is none or it
+// is no hexadecimal number.
+std::optional<std::uint64_t> record_handle(std::span<const ostrel::dxf::Tag> body);
 
 // The body of a written record; empty when its range does not fit the stream.
 std::span<const ostrel::dxf::Tag> body(const Rec& rec, std::span<const ostrel::dxf::Tag> stream);

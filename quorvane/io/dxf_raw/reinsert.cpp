@@ -102,8 +102,7 @@ void reinsert_space(const PlanEntry& entry, const Placement& plan, const std::se
             continue;
         }
         if (pending.empty()) continue;
-        const auto found = plan.entity_positions.find(e.handle.hex());
-        if (found != plan.entity_positions.end()) append(insertions, found->second, pending);
+        if (const auto found = plan.entity_positions.find(e.handle)) append(insertions, *found, pending);
     }
     append(insertions, *entry.position, pending);
 }

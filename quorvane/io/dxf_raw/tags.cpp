@@ -140,7 +140,7 @@ std::optional<std::string> Map::get(std::string_view handle) const {
         if (n == names.end()) return std::nullopt;
         return n->second;
     }
-    if (written.contains(c)) return c;
+    if (written.contains(h->value)) return c;
     return std::nullopt;
 }
 

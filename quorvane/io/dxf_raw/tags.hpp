@@ -26,6 +26,7 @@
 #include "ostrel/dxf/tag_list.hpp"
 #include "quorvane/doc/entities/common.hpp"
 #include "quorvane/doc/store/foreign.hpp"
+#include "quorvane/doc/store/handle_index.hpp"
 #include "quorvane/io/dxf_raw/identity.hpp"
 
 namespace quorvane::io::dxf_raw {
@@ -80,8 +81,8 @@ struct Map {
     std::unordered_set<std::string> kept;
     // Identity -> handle text of the written record that has it.
     std::unordered_map<Identity, std::string, IdentityHash> names;
-    // Handle texts of the drawing's entities that are in the written file.
-    std::unordered_set<std::string> written;
+    // Handles of the drawing's entities that are in the written file.
+    doc::HandleSet written;
 
     // The handle text to write for a kept handle: "0" for the null handle,
     // none when it names nothing that will be in the file.

@@ -46,9 +46,8 @@ void section_stage(Stages& s, const ostrel::dxf::SectionRef& section) {
     } else if (section.name == "OBJECTS") {
         read_objects(section.tags, s.objects, s.layouts);
     } else if (section.name == "ENTITIES") {
-        const auto records = ostrel::dxf::record_slices(section.tags);
         std::uint64_t count = 0;
-        s.entities.append(parse_entities(records, s.d, s.rx, count, s.table_budget));
+        s.entities.append(parse_entity_section(section.tags, s.d, s.rx, count, s.table_budget));
         count_skipped(s.skipped, "ENTITIES", count);
     }
 }
@@ -78,8 +77,7 @@ std::expected<DxfRead, IoError> read_whole(std::span<const std::byte> bytes) {
     doc::Drawing& d = out.drawing;
     ReadContext rx;
     rx.plot_styles = entities::plot_style_names(sections);
-    prescan_handles(sections, d);
-    count_skipped(out.skipped, "(no section)", outside_sections(*tags));
+    count_skipped(out.skipped, "(no section)", prescan(*tags, sections, d));
 
     Stages s{d, rx, out.skipped};
     for (const auto& section : sections) section_stage(s, section);

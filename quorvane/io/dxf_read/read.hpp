@@ -48,16 +48,17 @@ namespace quorvane::io::dxf_read::document {
 // Every budget starts from these for each file.
 inline constexpr std::uint64_t kTableCells = 4'000'000;
 
-// Records standing between sections (EOF aside).
-std::uint64_t outside_sections(std::span<const ostrel::dxf::Tag> tags);
-
 // The variables of a HEADER section into the header; a variable whose value
 // has an unusable shape is left as it was.
 void read_header(std::span<const ostrel::dxf::Tag> section, doc::Header& header);
 
 // Raises the seed past the file's handles before any stage issues one, and
-// notes the entity and block handles of the top range as reserved.
-void prescan_handles(std::span<const ostrel::dxf::SectionRef> sections, doc::Drawing& d);
+// notes the entity and block handles of the top range as reserved; in the
+// same walk over the file's tags, counts the records standing between
+// sections (EOF aside), which it returns. `sections` are the file's, as
+// `ostrel::dxf::section_slices` cuts `tags`.
+std::uint64_t prescan(std::span<const ostrel::dxf::Tag> tags, std::span<const ostrel::dxf::SectionRef> sections,
+                      doc::Drawing& d);
 
 // The seed the file itself stores: the program's own entry first, else
 // "$HANDSEED". It only ever raises the seed.

@@ -155,6 +155,32 @@ void unique_handles(EntityRecords& out, doc::Drawing& d) {
     }
 }
 
+// Records a window holds at least; its list of views is a few hundred KiB.
+constexpr std::size_t kWindowRecords = 8192;
+
+// Only these records are ever taken by the INSERT or POLYLINE before them.
+bool continues_record(const Tag& t) {
+    const std::string_view name = t.text();
+    return name == "SEQEND" || name == "VERTEX" || name == "ATTRIB";
+}
+
+// The window of records from `start` (a group-0 tag) into `out`, in one walk:
+// it ends at a record start past `kWindowRecords` records that no record
+// before it can take. Returns where the next window starts.
+std::size_t next_window(std::span<const Tag> body, std::size_t start, std::vector<ostrel::dxf::RecordRef>& out) {
+    out.clear();
+    std::size_t i = start;
+    while (i < body.size()) {
+        if (out.size() >= kWindowRecords && !continues_record(body[i])) break;
+        std::size_t end = i + 1;
+        while (end < body.size() && body[end].code != 0) ++end;
+        // A code-0 value that is not text names no record kind: its name is empty.
+        out.push_back({body[i].text(), body.subspan(i + 1, end - i - 1)});
+        i = end;
+    }
+    return i;
+}
+
 }  // namespace
 
 std::optional<doc::Handle> fresh_handle(doc::Drawing& d) {
@@ -169,6 +195,23 @@ EntityRecords parse_entities(std::span<const ostrel::dxf::RecordRef> records, do
     Walk w{records, d, rx, skipped, table_budget, {}};
     w.out.entities.reserve(records.size());
     while (w.i < records.size()) one_record(w);
+    unique_handles(w.out, d);
+    return std::move(w.out);
+}
+
+EntityRecords parse_entity_section(std::span<const Tag> body, doc::Drawing& d, ReadContext& rx,
+                                   std::uint64_t& skipped, std::uint64_t& table_budget) {
+    Walk w{{}, d, rx, skipped, table_budget, {}};
+    std::vector<ostrel::dxf::RecordRef> records;
+    records.reserve(kWindowRecords);
+    std::size_t start = 0;
+    while (start < body.size() && body[start].code != 0) ++start;
+    while (start < body.size()) {
+        start = next_window(body, start, records);
+        w.records = records;
+        w.i = 0;
+        while (w.i < records.size()) one_record(w);
+    }
     unique_handles(w.out, d);
     return std::move(w.out);
 }

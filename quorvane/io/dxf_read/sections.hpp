@@ -87,6 +87,12 @@ private:
 EntityRecords parse_entities(std::span<const ostrel::dxf::RecordRef> records, doc::Drawing& d, ReadContext& rx,
                              std::uint64_t& skipped, std::uint64_t& table_budget);
 
+// The entities of a whole section body, the same as `parse_entities` over its
+// records, but with the records cut a window at a time: a section of a
+// million entities needs no list of a million record views.
+EntityRecords parse_entity_section(std::span<const ostrel::dxf::Tag> body, doc::Drawing& d, ReadContext& rx,
+                                   std::uint64_t& skipped, std::uint64_t& table_budget);
+
 void place_entities(doc::Drawing& d, EntityRecords records, const ReadContext& rx, const LayoutMap& layouts,
                     std::string_view default_layout);
 

@@ -7,15 +7,14 @@
 #include <fmt/format.h>
 
 #include "ostrel/base/ascii.hpp"
+#include "ostrel/base/saturating_add.hpp"
 #include "ostrel/base/white_space.hpp"
 
 namespace quorvane::io::dxf_write {
 
 namespace {
 
-std::uint64_t sat_add(std::uint64_t a, std::uint64_t b) {
-    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
-}
+using ostrel::base::sat_add;
 
 void note_handles(const doc::EntityStore& store, HandleFloor& floor, std::uint64_t& highest) {
     for (const doc::Entity& e : store) {
@@ -68,7 +67,7 @@ HandleFloor entity_handles(const doc::Drawing& drawing) {
     }
     floor.used.insert(drawing.handle_seed);
     const std::uint64_t top = std::max(drawing.handle_seed, highest);
-    floor.first = sat_add(std::max<std::uint64_t>(sat_add(top, 1), 256), 4096);
+    floor.first = sat_add<std::uint64_t>(std::max<std::uint64_t>(sat_add<std::uint64_t>(top, 1), 256), 4096);
     return floor;
 }
 

@@ -28,7 +28,7 @@ std::vector<doc::Entity> copies(const doc::EntityStore& store) {
 
 }  // namespace
 
-std::vector<plan::GenBlock> dimension_block_definitions(W& w, ctx::Ctx& c, const doc::Drawing& drawing,
+std::vector<plan::GenBlock> dimension_block_definitions(TagWriter& w, ctx::WriteContext& c, const doc::Drawing& drawing,
                                                         const links::DimBlocks& dims) {
     std::vector<plan::GenBlock> out;
     std::uint64_t n = 1;
@@ -46,7 +46,7 @@ std::vector<plan::GenBlock> dimension_block_definitions(W& w, ctx::Ctx& c, const
                 block.entities = links::dim_block_entities(drawing, e);
                 block.name = free_dim_name(drawing, n);
             }
-            block.record = w.h();
+            block.record = w.handles.issue_hex();
             c.dim_blocks[e.handle] = block.name;
             out.push_back(std::move(block));
         }

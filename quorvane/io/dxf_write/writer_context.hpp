@@ -88,14 +88,7 @@ public:
     // Replaces the tag at `pos` (which must be inside the list) by a text tag,
     // for placeholders whose value is known only after later records.
     void set_s(std::size_t pos, std::int32_t code, std::string_view text);
-
-    // `handles.issue_hex()` under the short name the dimension-block planning
-    // (plan_dim.cpp) still calls.
-    std::string h() { return handles.issue_hex(); }
 };
-
-// The short name the dimension-block planning (plan_dim.cpp) still spells.
-using W = TagWriter;
 
 namespace ctx {
 
@@ -167,9 +160,6 @@ struct WriteContext {
     // it cannot be encoded.
     std::optional<dxf_ext::DimValue> encode(dxf_ext::DimVarKind kind, const nlohmann::json& value) const;
 };
-
-// The short name the dimension-block planning (plan_dim.cpp) still spells.
-using Ctx = WriteContext;
 
 }  // namespace ctx
 

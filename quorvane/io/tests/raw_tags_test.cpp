@@ -142,7 +142,7 @@ protected:
         map.renames = {{"A0", "3F0"}};
         map.kept = {"A0", "A1"};
         map.names = {{{"LAYER", "WALLS"}, "2B"}};
-        map.written = {"20", "A1", "11"};
+        map.written = {0x20, 0xA1, 0x11};
     }
     quorvane::doc::Foreign foreign;
     Map map{foreign, {}, {}, {}, {}};

@@ -17,7 +17,7 @@ namespace dr = io::dxf_raw;
 // Entity 30 is written; source handle 99 is the layer WALLS, written as 10.
 struct Fixture {
     doc::Foreign store;
-    dr::Map map{store, {{"50", "101"}, {"51", "102"}}, {"50", "51", "52"}, {{{"LAYER", "WALLS"}, "10"}}, {"30"}};
+    dr::Map map{store, {{"50", "101"}, {"51", "102"}}, {"50", "51", "52"}, {{{"LAYER", "WALLS"}, "10"}}, {0x30}};
 
     Fixture() { store.dictionary_handles[doc::Handle{0x99}] = {"LAYER", "WALLS"}; }
 };
