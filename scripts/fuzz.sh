@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Fuzzes a DXF reader with libFuzzer for a while.
-#   scripts/fuzz.sh [tag|file] [seconds]     default: tag, 180 seconds
+#   scripts/fuzz.sh [tag|file|payload] [seconds]     default: tag, 180 seconds
 #   tag:  the tag reader (ASCII and binary), seeds in ostrel/dxf/fuzz/corpus/
 #   file: the whole-file reader through to the drawing, with a write and a read
 #         back of the result; seeds in quorvane/io/fuzz/corpus/, plus the small
 #         sample files of ../shared/corpus/dxf/ when that folder is there
+#   payload: the DWG codec's payload readers (structured storage, property sets,
+#         VBA projects, proxy envelopes); seeds in dravix/fuzz/corpus/
 # A bare number as first argument is the time for the tag reader, as before.
 # Needs clang 19 from Debian (installed here when missing). New inputs go to a
 # scratch folder; copy a crashing or interesting one into the seed folder by
@@ -18,7 +20,8 @@ SECONDS_TO_RUN="${1:-180}"
 case "$WHICH" in
     tag)  TARGET=dxf_tag_fuzz;  SEEDS="$ROOT/ostrel/dxf/fuzz/corpus";  MAX_LEN=4096 ;;
     file) TARGET=dxf_file_fuzz; SEEDS="$ROOT/quorvane/io/fuzz/corpus"; MAX_LEN=65536 ;;
-    *) echo "usage: $0 [tag|file] [seconds]" >&2; exit 2 ;;
+    payload) TARGET=dravix_payload_fuzz; SEEDS="$ROOT/dravix/fuzz/corpus"; MAX_LEN=65536 ;;
+    *) echo "usage: $0 [tag|file|payload] [seconds]" >&2; exit 2 ;;
 esac
 
 if ! command -v clang++-19 >/dev/null || [ ! -e /usr/lib/llvm-19/lib/clang/19/lib/linux/libclang_rt.fuzzer-x86_64.a ]; then

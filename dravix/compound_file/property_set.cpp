@@ -37,9 +37,39 @@ Decoded unknown(std::uint16_t type, Bytes b) {
 }
 
 // The declared length at 0 and the bytes after it, cut to what is present.
-Bytes counted(Bytes b, std::uint64_t n) { return b.subspan(4, static_cast<std::size_t>(std::min<std::uint64_t>(n, b.size() - 4))); }
+Bytes counted(Bytes b, std::uint64_t n) {
+    if (b.size() < 4) return {};
+    return b.subspan(4, static_cast<std::size_t>(std::min<std::uint64_t>(n, b.size() - 4)));
+}
 
+// The fixed part of a value of an interpreted type: its whole width, or the
+// length word of a string; 0 for the types without one.
+std::size_t fixed_width(std::uint16_t type) {
+    switch (type) {
+        case 2: case 18: case 11: return 2;
+        case 3: case 10: case 19: case 4: case 30: case 31: return 4;
+        case 20: case 21: case 64: case 5: case 7: return 8;
+        case 72: return 16;
+        default: return 0;
+    }
+}
+
+Decoded decode_scalar_whole(std::uint16_t type, Bytes b);
+
+// A value cut short reads with its missing bytes as zeros. Kept as unknown
+// bytes instead, the writer's zero padding would complete it and the next read
+// would see a different value (a short VT_ERROR would come back as an integer,
+// a short string length as a string), so a written stream would not read back
+// to itself.
 Decoded decode_scalar(std::uint16_t type, Bytes b) {
+    const std::size_t width = fixed_width(type);
+    if (b.size() >= width) return decode_scalar_whole(type, b);
+    std::array<std::uint8_t, 16> padded{};
+    std::copy(b.begin(), b.end(), padded.begin());
+    return decode_scalar_whole(type, Bytes(padded.data(), width));
+}
+
+Decoded decode_scalar_whole(std::uint16_t type, Bytes b) {
     auto need = [&](std::size_t n) { return b.size() >= n; };
     switch (type) {
         case 0: return {make(Tag::Empty, PropEmpty{}), 0};

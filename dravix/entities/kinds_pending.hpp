@@ -10,46 +10,6 @@
 
 namespace dravix {
 
-struct Polyline {
-    EntityCommon common;
-    bool operator==(const Polyline&) const = default;
-};
-
-struct Polyline2D {
-    EntityCommon common;
-    bool operator==(const Polyline2D&) const = default;
-};
-
-struct Polyline3D {
-    EntityCommon common;
-    bool operator==(const Polyline3D&) const = default;
-};
-
-struct LwPolyline {
-    EntityCommon common;
-    bool operator==(const LwPolyline&) const = default;
-};
-
-struct Text {
-    EntityCommon common;
-    bool operator==(const Text&) const = default;
-};
-
-struct MText {
-    EntityCommon common;
-    bool operator==(const MText&) const = default;
-};
-
-struct Spline {
-    EntityCommon common;
-    bool operator==(const Spline&) const = default;
-};
-
-struct Helix {
-    EntityCommon common;
-    bool operator==(const Helix&) const = default;
-};
-
 struct Solid {
     EntityCommon common;
     bool operator==(const Solid&) const = default;
@@ -85,11 +45,6 @@ struct Mesh {
     bool operator==(const Mesh&) const = default;
 };
 
-struct Tolerance {
-    EntityCommon common;
-    bool operator==(const Tolerance&) const = default;
-};
-
 struct PolyfaceMesh {
     EntityCommon common;
     bool operator==(const PolyfaceMesh&) const = default;
@@ -98,11 +53,6 @@ struct PolyfaceMesh {
 struct Wipeout {
     EntityCommon common;
     bool operator==(const Wipeout&) const = default;
-};
-
-struct Shape {
-    EntityCommon common;
-    bool operator==(const Shape&) const = default;
 };
 
 struct Ole2Frame {

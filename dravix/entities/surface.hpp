@@ -11,6 +11,8 @@
 #include "dravix/entities/kinds_basic.hpp"
 #include "dravix/entities/curve_kinds.hpp"
 #include "dravix/entities/kinds_pending.hpp"
+#include "dravix/entities/polyline_kinds.hpp"
+#include "dravix/entities/spline_kinds.hpp"
 
 namespace dravix {
 
