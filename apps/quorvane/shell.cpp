@@ -7,6 +7,8 @@
 #include "apps/quorvane/control_server.hpp"
 #include "quorvane/base/log.hpp"
 #include "quorvane/mcp/control_token.hpp"
+#include "quorvane/ui/autosave_front.hpp"
+#include "quorvane/ui/fault.hpp"
 
 namespace quorvane {
 namespace {
@@ -23,7 +25,12 @@ void make_support_folder(ui::CadApp& app, const std::filesystem::path& settings)
 
 }  // namespace
 
-App::App(StartValues start, std::function<void()> wake) : app_(engine::Session::empty()) {
+App::App(StartValues start, std::function<void()> wake)
+    : app_(engine::Session::empty()), store_(state_file::default_path()) {
+    // This platform's file dialog is drawn inside the window.
+    app_.services.pick_attached = [this](const ui::Pick& pick, std::function<void(std::optional<std::string>)> answer) {
+        app_.file_dialog = ui::CadApp::FileDialog{pick, std::move(answer), pick.argument};
+    };
     auto loaded = workspace::Workspace::load(start.config_dir);
     workspace_ = std::move(loaded.workspace);
     if (loaded.state) app_.ui_state = std::move(*loaded.state);
@@ -31,13 +38,14 @@ App::App(StartValues start, std::function<void()> wake) : app_(engine::Session::
         std::fprintf(stderr, "Quorvane workspace: %s\n", loaded.message->c_str());
         app_.set_status(*loaded.message);
     }
-    app_.in_window_menu = true;  // this platform's menu bar is the one inside the window
-    if (start.locale) app_.languages = {*start.locale};
+    if (start.locale) app_.locales = {*start.locale};
     app_.session.metric_units = true;
+    store_.load();
+    if (auto prefs = store_.get("quorvane.prefs")) app_.load_prefs(*prefs);
+    if (auto settings = store_.get("quorvane.autosave")) ui::autosave::load_prefs(*settings);
     if (start.config_dir) {
-        // The drawing file formats are not linked into the program yet, so copies
-        // are planned and reported but not encoded.
-        app_.enable_autosave(*start.config_dir / "autosave", {});
+        ui::fault::report::install_report_hook(*start.config_dir / "crash-reports");
+        app_.enable_autosave(*start.config_dir / "autosave");
         make_support_folder(app_, *start.config_dir);
     }
     if (start.control) {
@@ -47,11 +55,16 @@ App::App(StartValues start, std::function<void()> wake) : app_(engine::Session::
         flush_replies_ = started.flush;
     }
     if (start.sample) (void)app_.run("ui.sample", nlohmann::json::object());
-    for (const auto& file : start.files) {
-        log::warn(TARGET, "cannot open {}: opening drawing files is not available in this build yet", file);
-        app_.set_status(fmt::format("{} could not be opened: opening drawing files is not available yet.", file));
-    }
-    if (app_.session.documents().empty()) app_.session.new_drawing(app_.session.metric_units);
+    for (const auto& file : start.files) app_.open_path(file);
+}
+
+void App::persist_state() {
+    const double now = ui::monotonic_ms();
+    if (now - last_store_ms_ < 1000) return;
+    last_store_ms_ = now;
+    store_.set("quorvane.prefs", app_.prefs_json());
+    store_.set("quorvane.autosave", ui::autosave::prefs_json());
+    if (auto error = store_.save()) log::warn(TARGET, "the interface state could not be stored: {}", *error);
 }
 
 void App::persist_workspace(ui::WindowOps* window) {
@@ -72,10 +85,12 @@ void App::persist_workspace(ui::WindowOps* window) {
 void App::logic(ui::WindowOps& window) {
     app_.guarded_logic(window);
     persist_workspace(&window);
-    if (app_.close_after_logic || app_.close_requested) {
-        app_.close_after_logic = false;
-        app_.close_requested = false;
-        window.close();
+    persist_state();
+    // A quit goes the way of a window close request: unsaved drawings are asked
+    // about first, unless the quit was already confirmed.
+    if (app_.quit_requested) {
+        app_.quit_requested = false;
+        if (app_.quit_confirmed || !app_.request_quit()) window.close();
     }
 }
 
@@ -83,8 +98,10 @@ void App::ui(ui::WindowOps& window) { app_.guarded_ui(window); }
 
 void App::on_exit() {
     persist_workspace(nullptr);
+    last_store_ms_ = -1e9;
+    persist_state();
     app_.captures.cancel_all();
-    if (app_.autosaver && !app_.window_broken) app_.autosaver->shutdown();
+    if (app_.autosaver && !app_.broken) app_.autosaver->shutdown();
     if (app_.control_queue) app_.control_queue->close_receiver();
     if (flush_replies_) flush_replies_(std::chrono::seconds(2));
     // The token must not outlive the server that checks it.

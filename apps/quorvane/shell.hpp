@@ -1,7 +1,8 @@
 // The application shell: what the window loop calls every frame around the
 // application object, and the creation step that builds everything once the
 // window exists (the session and application object, the LISP support folder, the
-// control server, the sample drawing and the launch files).
+// control server, the sample drawing and the launch files), and the storage of
+// the preferences and autosave settings.
 #pragma once
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/quorvane/state_file.hpp"
 #include "apps/quorvane/workspace.hpp"
 #include "quorvane/ui/cad_app.hpp"
 #include "quorvane/ui/switch.hpp"
@@ -44,8 +46,11 @@ public:
 
 private:
     void persist_workspace(ui::WindowOps* window);
+    void persist_state();
 
     ui::CadApp app_;
+    state_file::Store store_;
+    double last_store_ms_ = 0;
     workspace::Workspace workspace_;
     std::optional<std::string> reported_workspace_error_;
     std::optional<std::uint16_t> control_port_;  // the port really bound

@@ -38,6 +38,7 @@ public:
     explicit SdlWindow(SDL_Window* w) : window_(w) {}
     void request_repaint() override { repaint_ = true; }
     void close() override { closing_ = true; }
+    void cancel_close() override { close_cancelled_ = true; }
     void resize(float w, float h) override { pending_size_ = std::pair{w, h}; }
     void focus() override { focus_ = true; }
     std::pair<float, float> size() const override {
@@ -54,6 +55,15 @@ public:
         focus_ = false;
     }
     bool take_repaint() { return std::exchange(repaint_, false); }
+    // A close request of the window system: it goes through the application's logic,
+    // which may hold it back for save prompts.
+    void ask_close() { close_asked_ = true; }
+    bool take_close_asked() { return std::exchange(close_asked_, false); }
+    void settle_close(bool asked) {
+        if (asked && !std::exchange(close_cancelled_, false)) closing_ = true;
+        close_cancelled_ = false;
+    }
+    std::vector<std::string> dropped;
     bool closing() const { return closing_; }
 
 private:
@@ -61,6 +71,8 @@ private:
     bool repaint_ = true;
     bool closing_ = false;
     bool focus_ = false;
+    bool close_asked_ = false;
+    bool close_cancelled_ = false;
     std::optional<std::pair<float, float>> pending_size_;
 };
 
@@ -120,10 +132,14 @@ bool pump_events(SDL_Window* window, SdlWindow& ops, bool wait) {
     bool open = true;
     while (any) {
         ImGui_ImplSDL2_ProcessEvent(&e);
-        if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_QUIT) ops.ask_close();
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
             e.window.windowID == SDL_GetWindowID(window))
-            open = false;
+            ops.ask_close();
+        if (e.type == SDL_DROPFILE && e.drop.file != nullptr) {
+            ops.dropped.emplace_back(e.drop.file);
+            SDL_free(e.drop.file);
+        }
         ops.request_repaint();
         any = SDL_PollEvent(&e) != 0;
     }
@@ -134,7 +150,11 @@ void frame(Gl& gl, App& app, SdlWindow& ops) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    const bool asked = ops.take_close_asked();
+    app.cad().close_requested = asked;
+    for (auto& file : std::exchange(ops.dropped, {})) app.cad().dropped_files.push_back(std::move(file));
     app.logic(ops);
+    ops.settle_close(asked);
     app.ui(ops);
     ImGui::Render();
     int w = 0, h = 0;

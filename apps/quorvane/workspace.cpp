@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "quorvane/base/atomic_write.hpp"
+#include "quorvane/ui/docking/dock_ops.hpp"
 
 namespace quorvane::workspace {
 namespace {
@@ -40,7 +41,7 @@ std::expected<json, std::string> snapshot(const ui::UiState& s) {
         std::ranges::any_of(s.collapsed_groups, [](const std::string& g) { return g.size() > 256; }))
         return std::unexpected(std::string("collapsedGroups exceeds the workspace size limit"));
     if (s.history_lines > 12) return std::unexpected(std::string("historyLines must be between 0 and 12"));
-    return json{{"collapsedGroups", s.collapsed_groups}, {"docking", s.docking},
+    return json{{"collapsedGroups", s.collapsed_groups}, {"docking", ui::docking::write(s.docking)},
                 {"dockingVersion", 2},                   {"historyLines", s.history_lines},
                 {"inWindowMenu", s.in_window_menu},      {"propertiesAll", s.properties_all},
                 {"showCommandLine", s.show_command_line}, {"showFileTabs", s.show_file_tabs},
@@ -79,14 +80,15 @@ Workspace::Loaded Workspace::load(const std::optional<fs::path>& settings) {
     if (!top.contains("workspace") || !top["workspace"].is_object())
         return failed(std::move(w), path, "`workspace` must be an object");
     json copy = top["workspace"];
-    const json docking = copy.value("docking", json());
+    const json docking = copy.contains("docking") ? copy["docking"] : json();
     const bool usable = copy.contains("dockingVersion") && copy["dockingVersion"].is_number_unsigned() &&
                         copy["dockingVersion"].get<std::uint64_t>() >= 2;
     copy.erase("docking");
     copy.erase("dockingVersion");
     auto state = ui::UiState::from_json(copy);
     if (!state) return failed(std::move(w), path, state.error());
-    if (usable && !docking.is_null() && !ui::validate_docking(docking)) state->docking = docking;
+    if (usable && !docking.is_null())
+        if (auto w = ui::docking::read(docking); w && !ui::validate_docking(*w)) state->docking = std::move(*w);
     state->dialog.reset();
     state->start_tab = false;
     auto snap = snapshot(*state);

@@ -117,6 +117,11 @@ public:
     // The properties a new entity receives from the active drawing's header.
     doc::Common current_common() const;
     std::expected<doc::Handle, EngineError> add_entity(doc::EntityKind kind);
+    // Makes document `index` active, ending a running command first; false when there is none.
+    bool switch_document(std::size_t index);
+    // Closes document `index` at once, ending a running command first and discarding its
+    // changes; false when there is none.
+    bool close_document(std::size_t index);
     // The active drawing is now as saved.
     void mark_saved();
     // Raises the active document's revision.

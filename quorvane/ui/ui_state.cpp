@@ -2,71 +2,171 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
+#include "quorvane/ui/docking/dock_ops.hpp"
+
 namespace quorvane::ui {
 namespace {
 
 using nlohmann::json;
+using Error = std::optional<std::string>;
 
-template <class T>
-std::optional<std::string> take(const json& o, const char* key, T& field) {
-    auto it = o.find(key);
-    if (it == o.end()) return std::nullopt;
-    try {
-        field = it->get<T>();
-    } catch (const json::exception& e) {
-        return fmt::format("{}: {}", key, e.what());
-    }
+std::string type_error(std::string_view key, const json& v, std::string_view expected) {
+    return fmt::format("{}: invalid type: {}, expected {}", key, v.type_name(), expected);
+}
+
+Error read_bool(const json& v, std::string_view key, bool& out) {
+    if (!v.is_boolean()) return type_error(key, v, "a boolean");
+    out = v.get<bool>();
     return std::nullopt;
 }
+
+Error read_string(const json& v, std::string_view key, std::string& out) {
+    if (!v.is_string()) return type_error(key, v, "a string");
+    out = v.get<std::string>();
+    return std::nullopt;
+}
+
+Error read_optional_string(const json& v, std::string_view key, std::optional<std::string>& out) {
+    if (v.is_null()) {
+        out.reset();
+        return std::nullopt;
+    }
+    std::string s;
+    if (auto e = read_string(v, key, s)) return e;
+    out = std::move(s);
+    return std::nullopt;
+}
+
+Error read_strings(const json& v, std::string_view key, std::vector<std::string>& out) {
+    if (!v.is_array()) return type_error(key, v, "a sequence of strings");
+    std::vector<std::string> list;
+    for (const auto& e : v) {
+        if (!e.is_string()) return type_error(key, e, "a string");
+        list.push_back(e.get<std::string>());
+    }
+    out = std::move(list);
+    return std::nullopt;
+}
+
+template <std::size_t N>
+Error read_word(const json& v, std::string_view key, const std::array<std::string_view, N>& words, std::string& out) {
+    std::string s;
+    if (auto e = read_string(v, key, s)) return e;
+    if (std::find(words.begin(), words.end(), s) == words.end()) {
+        std::string list;
+        for (auto w : words) list += fmt::format("{}`{}`", list.empty() ? "" : ", ", w);
+        return fmt::format("{}: unknown variant `{}`, expected one of {}", key, s, list);
+    }
+    out = std::move(s);
+    return std::nullopt;
+}
+
+Error read_shortcuts(const json& v, std::map<std::string, std::string>& out) {
+    if (!v.is_object()) return type_error("shortcuts", v, "a map");
+    std::map<std::string, std::string> m;
+    for (const auto& [k, x] : v.items()) {
+        if (!x.is_string()) return type_error("shortcuts", x, "a string");
+        m[k] = x.get<std::string>();
+    }
+    out = std::move(m);
+    return std::nullopt;
+}
+
+Error read_key(const std::string& key, const json& v, UiState& s) {
+    if (key == "docking") {
+        auto w = docking::read(v);
+        if (!w) return fmt::format("docking: {}", w.error());
+        s.docking = std::move(*w);
+        return std::nullopt;
+    }
+    if (key == "interfaceLanguage") return read_word(v, key, LANGUAGE_WORDS, s.interface_language);
+    if (key == "showToolsets") return read_bool(v, key, s.show_toolsets);
+    if (key == "showPalettes") return read_bool(v, key, s.show_palettes);
+    if (key == "showToolbar") return read_bool(v, key, s.show_toolbar);
+    if (key == "showFileTabs") return read_bool(v, key, s.show_file_tabs);
+    if (key == "showStatusBar") return read_bool(v, key, s.show_status_bar);
+    if (key == "showCommandLine") return read_bool(v, key, s.show_command_line);
+    if (key == "showViewcube") return read_bool(v, key, s.show_viewcube);
+    if (key == "showLayerList") return read_bool(v, key, s.show_layer_list);
+    if (key == "systemCursor") return read_bool(v, key, s.system_cursor);
+    if (key == "toolsetTab") return read_string(v, key, s.toolset_tab);
+    if (key == "collapsedGroups") return read_strings(v, key, s.collapsed_groups);
+    if (key == "hiddenTools") return read_strings(v, key, s.hidden_tools);
+    if (key == "propertiesAll") return read_bool(v, key, s.properties_all);
+    if (key == "inWindowMenu") return read_bool(v, key, s.in_window_menu);
+    if (key == "startTab") return read_bool(v, key, s.start_tab);
+    if (key == "dialog") return read_optional_string(v, key, s.dialog);
+    if (key == "historyLines") {
+        const bool whole = v.is_number_unsigned() || (v.is_number_integer() && v.get<std::int64_t>() >= 0);
+        if (!whole) return type_error(key, v, "a non-negative integer");
+        s.history_lines = v.get<std::uint64_t>();
+        return std::nullopt;
+    }
+    if (key == "shortcuts") return read_shortcuts(v, s.shortcuts);
+    if (key == "theme") return read_word(v, key, THEME_WORDS, s.theme);
+    if (key == "animations") return read_word(v, key, ANIMATION_WORDS, s.animations);
+    if (key == "saveFormat") return read_word(v, key, SAVE_FORMAT_WORDS, s.save_format);
+    if (key == "saveVersion") return read_string(v, key, s.save_version);
+    if (key == "recentFiles") return read_strings(v, key, s.recent_files);
+    if (key == "lastLispDir") return read_optional_string(v, key, s.last_lisp_dir);
+    if (key == "lastPgpDir") return read_optional_string(v, key, s.last_pgp_dir);
+    return std::nullopt;
+}
+
+json optional_text(const std::optional<std::string>& s) { return s ? json(*s) : json(nullptr); }
 
 }  // namespace
 
 std::expected<UiState, std::string> UiState::from_json(const json& o) {
+    if (!o.is_object()) return std::unexpected(fmt::format("invalid type: {}, expected struct UiState", o.type_name()));
     UiState s;
-    if (!o.is_object()) return std::unexpected(std::string("the interface state must be a JSON object"));
-    std::optional<std::string> error;
-    auto flag = [&](const char* key, bool& field) {
-        if (!error) error = take(o, key, field);
-    };
-    flag("showToolsets", s.show_toolsets);
-    flag("showPalettes", s.show_palettes);
-    flag("showToolbar", s.show_toolbar);
-    flag("showFileTabs", s.show_file_tabs);
-    flag("showStatusBar", s.show_status_bar);
-    flag("showCommandLine", s.show_command_line);
-    flag("showViewcube", s.show_viewcube);
-    flag("showLayerList", s.show_layer_list);
-    flag("propertiesAll", s.properties_all);
-    flag("inWindowMenu", s.in_window_menu);
-    flag("startTab", s.start_tab);
-    if (!error) error = take(o, "toolsetTab", s.toolset_tab);
-    if (!error) error = take(o, "collapsedGroups", s.collapsed_groups);
-    if (!error && o.contains("historyLines") && !o["historyLines"].is_number_unsigned())
-        error = "historyLines: expected an unsigned integer";
-    if (!error) error = take(o, "historyLines", s.history_lines);
-    if (!error && o.contains("docking")) s.docking = o["docking"];
-    if (!error && o.contains("dialog") && !o["dialog"].is_null()) {
-        std::string d;
-        error = take(o, "dialog", d);
-        s.dialog = d;
-    }
-    if (error) return std::unexpected(*error);
+    for (const auto& [key, value] : o.items())
+        if (auto e = read_key(key, value, s)) return std::unexpected(*e);
     return s;
 }
 
 json UiState::to_json() const {
-    return json{{"collapsedGroups", collapsed_groups}, {"dialog", dialog ? json(*dialog) : json(nullptr)},
-                {"docking", docking},                  {"historyLines", history_lines},
-                {"inWindowMenu", in_window_menu},      {"propertiesAll", properties_all},
-                {"showCommandLine", show_command_line}, {"showFileTabs", show_file_tabs},
-                {"showLayerList", show_layer_list},    {"showPalettes", show_palettes},
-                {"showStatusBar", show_status_bar},    {"showToolbar", show_toolbar},
-                {"showToolsets", show_toolsets},       {"showViewcube", show_viewcube},
-                {"startTab", start_tab},               {"toolsetTab", toolset_tab}};
+    json out = json::object();
+    out["docking"] = docking::write(docking);
+    out["interfaceLanguage"] = interface_language;
+    out["showToolsets"] = show_toolsets;
+    out["showPalettes"] = show_palettes;
+    out["showToolbar"] = show_toolbar;
+    out["showFileTabs"] = show_file_tabs;
+    out["showStatusBar"] = show_status_bar;
+    out["showCommandLine"] = show_command_line;
+    out["showViewcube"] = show_viewcube;
+    out["showLayerList"] = show_layer_list;
+    out["systemCursor"] = system_cursor;
+    out["toolsetTab"] = toolset_tab;
+    out["collapsedGroups"] = collapsed_groups;
+    out["hiddenTools"] = hidden_tools;
+    out["propertiesAll"] = properties_all;
+    out["inWindowMenu"] = in_window_menu;
+    out["startTab"] = start_tab;
+    out["dialog"] = optional_text(dialog);
+    out["historyLines"] = history_lines;
+    out["shortcuts"] = shortcuts;
+    out["theme"] = theme;
+    out["animations"] = animations;
+    out["saveFormat"] = save_format;
+    out["saveVersion"] = save_version;
+    out["recentFiles"] = recent_files;
+    out["lastLispDir"] = optional_text(last_lisp_dir);
+    out["lastPgpDir"] = optional_text(last_pgp_dir);
+    return out;
 }
 
-std::optional<std::string> validate_docking(const json& docking) {
-    if (!docking.is_object()) return std::string("The panel layout must be a JSON object");
+void UiState::note_recent(const std::string& path) {
+    std::erase(recent_files, path);
+    recent_files.insert(recent_files.begin(), path);
+    if (recent_files.size() > RECENT_FILES_CAP) recent_files.resize(RECENT_FILES_CAP);
+}
+
+std::optional<std::string> validate_docking(const docking::Workspace& w) {
+    if (auto ok = docking::validate(w); !ok) return ok.error();
     return std::nullopt;
 }
 

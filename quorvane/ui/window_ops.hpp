@@ -3,6 +3,7 @@
 // implements it over the real window; tests use a recording stand-in.
 #pragma once
 
+#include <chrono>
 #include <utility>
 
 namespace quorvane::ui {
@@ -11,7 +12,11 @@ class WindowOps {
 public:
     virtual ~WindowOps() = default;
     virtual void request_repaint() = 0;
+    // A repaint after a delay; the shell's idle wake-up serves when it has none sooner.
+    virtual void request_repaint_after(std::chrono::milliseconds) {}
     virtual void close() = 0;
+    // Keeps the window open after a close request of this frame.
+    virtual void cancel_close() {}
     virtual void resize(float width, float height) = 0;
     virtual void focus() = 0;
     // The inner size in screen points.

@@ -53,7 +53,7 @@ class Connection:
 class RunningApp:
     """Starts `exe --control 0` under xvfb-run and learns its port and token."""
 
-    def __init__(self, exe, args=(), env=None, start_timeout=60):
+    def __init__(self, exe, args=(), env=None, start_timeout=60, root=None):
         if shutil.which("xvfb-run") is None:
             raise RuntimeError("xvfb-run is missing: install the Debian package xvfb")
         self.exe = exe
@@ -62,15 +62,21 @@ class RunningApp:
         self.start_timeout = start_timeout
         self.stderr_lines = []
         self.next_id = 1
+        # A root given by the caller is kept, so that a later run finds what this one left.
+        self.keep_root = root is not None
+        self.root = root
 
     def __enter__(self):
-        self.root = tempfile.mkdtemp(prefix="qv-app-")
+        if self.root is None:
+            self.root = tempfile.mkdtemp(prefix="qv-app-")
+        os.makedirs(self.root, exist_ok=True)
         self.config_dir = os.path.join(self.root, "config")
         self.runtime_dir = os.path.join(self.root, "run")
-        os.makedirs(self.runtime_dir, mode=0o700)
+        os.makedirs(self.runtime_dir, mode=0o700, exist_ok=True)
         env = dict(os.environ)
         env.update({"QUORVANE_CONFIG_DIR": self.config_dir, "XDG_RUNTIME_DIR": self.runtime_dir,
-                    "TMPDIR": self.root, "LIBGL_ALWAYS_SOFTWARE": "1"})
+                    "TMPDIR": self.root, "LIBGL_ALWAYS_SOFTWARE": "1",
+                    "XDG_DATA_HOME": os.path.join(self.root, "data")})
         env.pop("QUORVANE_CONTROL_PORT", None)
         # SDL's D-Bus connection leaks inside libdbus at exit, with stacks the sanitizer
         # cannot follow into the system library; the program's own code has its leak
@@ -105,7 +111,8 @@ class RunningApp:
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
-        shutil.rmtree(self.root, ignore_errors=True)
+        if not self.keep_root:
+            shutil.rmtree(self.root, ignore_errors=True)
 
     def request_line(self, method, params=None, token=None, rid=None):
         req = {"method": method, "token": self.token if token is None else token}

@@ -85,7 +85,10 @@ TEST_F(WorkspaceFile, UnrestorableFilesAreLeftAlone) {
 TEST_F(WorkspaceFile, StatesThatCannotBeStoredAreRefused) {
     Workspace w = Workspace::load(dir_).workspace;
     ui::UiState s;
-    s.docking = json{{"version", 2}, {"layout", std::string(70'000, 'p')}};
+    // A hidden panel that remembers a long row of neighbours: valid, but too large to keep.
+    ostrel::ui::docking::Location<ui::docking::Panel> far;
+    far.sibling.assign(10'000, ui::docking::Panel::Layers);
+    s.docking.hidden.emplace_back(ui::docking::Panel::Blocks, far);
     EXPECT_EQ(std::get<std::string>(w.save_if_changed(s, Clock::now())), "workspace exceeds 64 KiB");
     EXPECT_FALSE(fs::exists(dir_ / "workspace.json"));
     s = ui::UiState{};

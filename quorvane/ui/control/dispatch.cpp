@@ -83,7 +83,7 @@ json app_save(CadApp& app, const json& params) {
 }
 
 json app_quit(CadApp& app, WindowOps& window) {
-    app.close_after_logic = true;
+    app.quit_requested = true;
     app.quit_confirmed = true;
     window.close();
     return ok(nullptr);
@@ -107,11 +107,25 @@ json ui_inspect(const CadApp& app, const WindowOps& window) {
     if (app.canvas_rect)
         canvas = {{"maxX", app.canvas_rect->max_x}, {"maxY", app.canvas_rect->max_y}, {"minX", app.canvas_rect->min_x},
                   {"minY", app.canvas_rect->min_y}};
+    json prompts = json::object();
+    const std::string* asking = nullptr;
+    if (app.closing && app.closing->asking)
+        if (auto at = app.position_of(*app.closing->asking)) asking = &app.session.documents()[*at].title;
+    prompts["close"] = asking != nullptr ? json(*asking) : json(nullptr);
+    prompts["saveLoss"] = app.save_loss ? json(app.save_loss->path) : json(nullptr);
+    prompts["fileDialog"] = app.pending_pick.has_value();
+    prompts["recovery"] = app.recovery.size();
+    prompts["opening"] = app.opening.jobs().size();
+    json fault = {{"broken", app.broken}, {"count", app.panic_count}, {"emergencySaved", app.emergency_saved},
+                  {"message", app.panic_message ? json(*app.panic_message) : json(nullptr)}};
     return ok(json{{"canvas", canvas},
+                   {"fault", std::move(fault)},
+                   {"prompts", std::move(prompts)},
                    {"passes", app.passes},
-                   {"performance", {{"frameMs", app.last_frame_ms}}},
+                   {"performance", {{"frameMs", app.draw_ms}}},
                    {"session", app.session.summary()},
                    {"status", app.status},
+                   {"uiState", app.ui_state.to_json()},
                    {"window", {{"height", h}, {"width", w}}}});
 }
 

@@ -104,7 +104,7 @@ TEST_F(Dispatch, ResizeKeepsTheWindowWithinItsLimits) {
 
 TEST_F(Dispatch, QuitSetsBothCloseFlagsAndRepliesNull) {
     EXPECT_EQ(call("app.quit"), ok(nullptr));
-    EXPECT_TRUE(app.close_after_logic);
+    EXPECT_TRUE(app.quit_requested);
     EXPECT_TRUE(app.quit_confirmed);
     EXPECT_TRUE(window.closed);
 }
