@@ -80,4 +80,10 @@ std::expected<Output, io::IoError> write_framed(const doc::Drawing& drawing, std
     return std::unexpected(io::IoError::unsupported_type(io::source::ext(path)));
 }
 
+std::expected<std::string, std::string> export_for_hook(const doc::Drawing& drawing, std::string_view path) {
+    auto out = write_framed(drawing, path, std::nullopt);
+    if (!out) return std::unexpected(out.error().message());
+    return std::move(out->bytes);
+}
+
 }  // namespace quorvane::exporter

@@ -28,4 +28,8 @@ std::expected<void, io::IoError> check_window(const geom::Bounds2& window);
 std::expected<Output, io::IoError> png_framed(const doc::Drawing& drawing, const doc::Space& space, std::uint32_t width,
                                               std::uint32_t height, const std::optional<geom::Bounds2>& window);
 
+// The export in the form of the engine's export hook: the bytes, or the
+// error's display text. Warnings of an incomplete output are not carried.
+std::expected<std::string, std::string> export_for_hook(const doc::Drawing& drawing, std::string_view path);
+
 }  // namespace quorvane::exporter

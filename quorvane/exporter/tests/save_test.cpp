@@ -94,6 +94,8 @@ TEST(SaveDxf, OtherTargets) {
         ASSERT_FALSE(out) << c.path;
         EXPECT_EQ(out.error().message(), c.error) << c.path;
     }
+    EXPECT_EQ(export_for_hook(d, "a.svgz").error(), "unsupported file type `svgz`");
+    EXPECT_TRUE(export_for_hook(d, "a.dxf"));
 }
 
 TEST(SaveDxf, AFailedSaveLeavesTheOldFileInPlace) {
