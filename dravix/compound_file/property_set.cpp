@@ -42,7 +42,34 @@ Bytes counted(Bytes b, std::uint64_t n) {
     return b.subspan(4, static_cast<std::size_t>(std::min<std::uint64_t>(n, b.size() - 4)));
 }
 
+// The fixed part of a value of an interpreted type: its whole width, or the
+// length word of a string; 0 for the types without one.
+std::size_t fixed_width(std::uint16_t type) {
+    switch (type) {
+        case 2: case 18: case 11: return 2;
+        case 3: case 10: case 19: case 4: case 30: case 31: return 4;
+        case 20: case 21: case 64: case 5: case 7: return 8;
+        case 72: return 16;
+        default: return 0;
+    }
+}
+
+Decoded decode_scalar_whole(std::uint16_t type, Bytes b);
+
+// A value cut short reads with its missing bytes as zeros. Kept as unknown
+// bytes instead, the writer's zero padding would complete it and the next read
+// would see a different value (a short VT_ERROR would come back as an integer,
+// a short string length as a string), so a written stream would not read back
+// to itself.
 Decoded decode_scalar(std::uint16_t type, Bytes b) {
+    const std::size_t width = fixed_width(type);
+    if (b.size() >= width) return decode_scalar_whole(type, b);
+    std::array<std::uint8_t, 16> padded{};
+    std::copy(b.begin(), b.end(), padded.begin());
+    return decode_scalar_whole(type, Bytes(padded.data(), width));
+}
+
+Decoded decode_scalar_whole(std::uint16_t type, Bytes b) {
     auto need = [&](std::size_t n) { return b.size() >= n; };
     switch (type) {
         case 0: return {make(Tag::Empty, PropEmpty{}), 0};
@@ -58,25 +85,22 @@ Decoded decode_scalar(std::uint16_t type, Bytes b) {
         case 5: case 7: if (need(8)) { double d; std::uint64_t v = u64(b, 0); std::memcpy(&d, &v, 8); return {make(Tag::R8, d), 8}; } break;
         case 11: if (need(2)) return {make(Tag::Bool, u16(b, 0) != 0), 2}; break;
         case 72: if (need(16)) { std::array<std::uint8_t, 16> c{}; std::memcpy(c.data(), b.data(), 16); return {make(Tag::Clsid, c), 16}; } break;
-        case 30: {
-            // A string cut short inside its length word reads as an empty string:
-            // kept as unknown bytes, the writer's zero padding would complete the
-            // length word and the next read would see a different value.
-            std::uint32_t n = need(4) ? u32(b, 0) : 0;
+        case 30: if (need(4)) {
+            std::uint32_t n = u32(b, 0);
             Bytes s = counted(b, n);
             Bytes text = (!s.empty() && s.back() == 0) ? s.first(s.size() - 1) : s;
             PropLpstr l;
             l.text = l.decoded_text = decode_code_page(text, 1252);
             l.bytes = BinaryRecord::split(s);
             return {make(Tag::Lpstr, std::move(l)), 4 + std::size_t(n)};
-        }
-        case 31: {
-            std::uint32_t n = need(4) ? u32(b, 0) : 0;
+        } break;
+        case 31: if (need(4)) {
+            std::uint32_t n = u32(b, 0);
             Bytes s = counted(b, std::uint64_t(n) * 2);
             std::size_t units = s.size() / 2, end = 0;
             while (end < units && (s[2 * end] | s[2 * end + 1]) != 0) ++end;
             return {make(Tag::Lpwstr, decode_utf16le(s.first(2 * end))), 4 + 2 * std::size_t(n)};
-        }
+        } break;
         case 65: if (need(4)) {
             std::uint32_t n = u32(b, 0);
             return {make(Tag::Blob, BinaryRecord::split(counted(b, n))), 4 + std::size_t(n)};

@@ -18,10 +18,7 @@ Vector3 upper(const Vector3& a, const Vector3& b) { return {std::fmax(a.x, b.x),
 
 BoundingBox3D box_of(std::initializer_list<Vector3> points) {
     BoundingBox3D b{*points.begin(), *points.begin()};
-    for (const Vector3& p : points) {
-        b.min = lower(b.min, p);
-        b.max = upper(b.max, p);
-    }
+    for (const Vector3& p : points) b.include(p);
     return b;
 }
 
@@ -34,11 +31,10 @@ struct Axes {
         n = {m.m[2], m.m[5], m.m[8]};
     }
     Vector3 world(const Vector3& o) const { return x * o.x + y * o.y + n * o.z; }
-    Vector3 object(const Vector3& d) const { return {d.dot(x), d.dot(y), d.dot(n)}; }
 };
 
 void move_object_center(Vector3& center, const Vector3& normal, const Vector3& d) {
-    center = center + Axes(normal).object(d);
+    center = center + object_components(normal, d);
 }
 
 // The angles at which the arc's box is reached: both ends and every axis extreme inside the sweep.
@@ -88,10 +84,7 @@ BoundingBox3D Arc::bounding_box() const {
         if (extruded) points.push_back(p + axes.n * thickness);
     }
     BoundingBox3D b{points.front(), points.front()};
-    for (const Vector3& p : points) {
-        b.min = lower(b.min, p);
-        b.max = upper(b.max, p);
-    }
+    for (const Vector3& p : points) b.include(p);
     return b;
 }
 

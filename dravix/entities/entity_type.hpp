@@ -15,6 +15,7 @@
 #include "dravix/entities/entity_common.hpp"
 #include "dravix/entities/kinds_basic.hpp"
 #include "dravix/entities/kinds_pending.hpp"
+#include "dravix/entities/mtext_kind.hpp"
 #include "dravix/entities/polyline_kinds.hpp"
 #include "dravix/entities/surface.hpp"
 #include "dravix/entities/table_entity.hpp"

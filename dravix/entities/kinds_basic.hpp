@@ -11,6 +11,7 @@
 
 #include "dravix/entities/entity_common.hpp"
 #include "dravix/entities/hatch_pattern.hpp"
+#include "dravix/entities/text_kinds.hpp"
 #include "dravix/objects/proxy_payload.hpp"
 #include "dravix/types/geometry.hpp"
 
@@ -40,31 +41,6 @@ struct Block {
     std::string xref_path, description;
     std::int16_t flags = 0;
     bool operator==(const Block&) const = default;
-};
-
-struct AttributeFlags {
-    bool invisible = false, constant = false, verify = false, preset = false;
-    bool operator==(const AttributeFlags&) const = default;
-};
-
-struct AttributeEntity {
-    EntityCommon common;
-    std::string tag, value;
-    AttributeFlags flags;
-    Vector3 insertion_point{}, alignment_point{};
-    Vector3 normal{0, 0, 1};
-    double height = 0, rotation = 0;
-    bool operator==(const AttributeEntity&) const = default;
-};
-
-struct AttributeDefinition {
-    EntityCommon common;
-    std::string tag, prompt, default_value;
-    AttributeFlags flags;
-    Vector3 insertion_point{}, alignment_point{};
-    Vector3 normal{0, 0, 1};
-    double height = 0, rotation = 0;
-    bool operator==(const AttributeDefinition&) const = default;
 };
 
 struct Insert {

@@ -10,16 +10,6 @@
 
 namespace dravix {
 
-struct Text {
-    EntityCommon common;
-    bool operator==(const Text&) const = default;
-};
-
-struct MText {
-    EntityCommon common;
-    bool operator==(const MText&) const = default;
-};
-
 struct Spline {
     EntityCommon common;
     bool operator==(const Spline&) const = default;
@@ -65,11 +55,6 @@ struct Mesh {
     bool operator==(const Mesh&) const = default;
 };
 
-struct Tolerance {
-    EntityCommon common;
-    bool operator==(const Tolerance&) const = default;
-};
-
 struct PolyfaceMesh {
     EntityCommon common;
     bool operator==(const PolyfaceMesh&) const = default;
@@ -78,11 +63,6 @@ struct PolyfaceMesh {
 struct Wipeout {
     EntityCommon common;
     bool operator==(const Wipeout&) const = default;
-};
-
-struct Shape {
-    EntityCommon common;
-    bool operator==(const Shape&) const = default;
 };
 
 struct Ole2Frame {

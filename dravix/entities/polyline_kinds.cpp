@@ -1,30 +1,15 @@
 #include "dravix/entities/polyline_kinds.hpp"
 
-#include <cmath>
-
 namespace dravix {
 namespace {
-
-// A NaN coordinate gives way to the other value, so one bad vertex does not void the box.
-void widen(BoundingBox3D& b, const Vector3& p) {
-    b.min = {std::fmin(b.min.x, p.x), std::fmin(b.min.y, p.y), std::fmin(b.min.z, p.z)};
-    b.max = {std::fmax(b.max.x, p.x), std::fmax(b.max.y, p.y), std::fmax(b.max.z, p.z)};
-}
 
 // The box over the points `at` gives for each vertex; the zero box when there are none.
 template <class Vertices, class At>
 BoundingBox3D box_over(const Vertices& vertices, At at) {
     if (vertices.empty()) return {};
     BoundingBox3D b{at(vertices.front()), at(vertices.front())};
-    for (const auto& v : vertices) widen(b, at(v));
+    for (const auto& v : vertices) b.include(at(v));
     return b;
-}
-
-// The components of a world displacement on the object axes of a normal.
-Vector3 object_components(const Vector3& normal, const Vector3& d) {
-    const Matrix3 m = Matrix3::arbitrary_axis(normal);
-    const Vector3 ax{m.m[0], m.m[3], m.m[6]}, ay{m.m[1], m.m[4], m.m[7]}, n{m.m[2], m.m[5], m.m[8]};
-    return {d.dot(ax), d.dot(ay), d.dot(n)};
 }
 
 }  // namespace

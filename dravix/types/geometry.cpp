@@ -112,6 +112,18 @@ Transform Transform::from_rotation_with_origin(const Vector3& axis, const Vector
     return Transform{Matrix4::translation(origin) * moved};
 }
 
+Vector3 object_components(const Vector3& normal, const Vector3& world) {
+    const Matrix3 m = Matrix3::arbitrary_axis(normal);
+    return {world.x * m.m[0] + world.y * m.m[3] + world.z * m.m[6],
+            world.x * m.m[1] + world.y * m.m[4] + world.z * m.m[7],
+            world.x * m.m[2] + world.y * m.m[5] + world.z * m.m[8]};
+}
+
+void BoundingBox3D::include(const Vector3& p) {
+    min = {std::fmin(min.x, p.x), std::fmin(min.y, p.y), std::fmin(min.z, p.z)};
+    max = {std::fmax(max.x, p.x), std::fmax(max.y, p.y), std::fmax(max.z, p.z)};
+}
+
 BoundingBox3D BoundingBox3D::ocs_to_wcs(const BoundingBox3D& box, const Vector3& normal) {
     if (normal == Vector3{0, 0, 1}) return box;
     Matrix3 m = Matrix3::arbitrary_axis(normal);

@@ -68,10 +68,16 @@ struct Transform {
     static Transform from_rotation_with_origin(const Vector3& axis, const Vector3& origin, double angle);
 };
 
+// The components of a world vector on the object axes of a normal (x, y and
+// the normal itself, by the arbitrary-axis rule).
+Vector3 object_components(const Vector3& normal, const Vector3& world);
+
 struct BoundingBox3D {
     Vector3 min, max;
 
     constexpr bool operator==(const BoundingBox3D&) const = default;
+    // Grows the box to hold p; a NaN coordinate gives way to the box's number.
+    void include(const Vector3& p);
     // The world box of a box given in the object system of the normal.
     static BoundingBox3D ocs_to_wcs(const BoundingBox3D& box, const Vector3& normal);
 };

@@ -2,8 +2,8 @@
 // the draw context into output coordinates, applies the active plot style,
 // charges the point budget that all builders of one build share, and appends
 // primitives with their colour, width and transparency. Nothing here fails:
-// too few points, an array past 32 bits or a spent budget add nothing, and
-// only a spent budget is recorded (in the list's `truncated`).
+// too few points, an array past 32 bits or a spent budget add nothing; the
+// last two are recorded in the list's `truncated`.
 #pragma once
 
 #include <atomic>
@@ -60,7 +60,8 @@ public:
     bool charge(std::uint64_t n);
 
 private:
-    bool room(std::size_t held, std::size_t n) const;
+    // Whether n more points (and a primitive) keep every index within 32 bits; sets `truncated` when not.
+    bool room(std::size_t held, std::size_t n);
     void add_pen(const Ink& ink);
     DPrim prim(std::uint64_t owner, PrimKind kind, const Ink& ink, float width, std::size_t start, std::size_t count) const;
     void store(std::vector<geom::Vec2>& out, const geom::Mat3& m, std::span<const geom::Vec2> pts);
