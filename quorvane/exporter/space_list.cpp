@@ -1,13 +1,8 @@
 #include "quorvane/exporter/space_list.hpp"
 
-#include <atomic>
-
 #include "quorvane/doc/plot/plotstyle_lookup.hpp"
-#include "quorvane/render/builder.hpp"
-#include "quorvane/render/ctx.hpp"
-#include "quorvane/render/draw.hpp"
+#include "quorvane/render/pen.hpp"
 #include "quorvane/render/pipeline.hpp"
-#include "quorvane/render/plotstyle.hpp"
 
 namespace quorvane::exporter {
 
@@ -21,48 +16,36 @@ render::pipeline::Options options_of(const BuildSettings& s) {
     o.texts = true;
     o.lineweights = s.lineweights;
     o.transparency = s.transparency;
+    o.point_reference = s.view_height;
+    o.plot_styles = s.plot_styles;
     return o;
-}
-
-// The objects of a layout's sheet drawn straight onto paper.
-render::DisplayList build_sheet(const doc::Drawing& drawing, const doc::Layout& layout,
-                                const render::pipeline::Options& options, const BuildSettings& s) {
-    std::atomic<std::uint64_t> budget{0};
-    std::optional<render::plotstyle::Styler> styler;
-    if (s.plot_styles) styler.emplace(drawing, s.plot_styles);
-    render::Builder b(options, budget);
-    b.plotting = s.plot;
-    b.point_limit = s.point_limit;
-    if (styler) b.styler = &*styler;
-    render::Ctx ctx = render::Ctx::root(drawing, 0);
-    for (const doc::Entity& e : layout.paper) {
-        ctx.handle = e.handle.value;
-        render::draw::entity(b, ctx, e);
-    }
-    return std::move(b.list);
 }
 
 }  // namespace
 
 render::DisplayList build_space(const doc::Drawing& drawing, const doc::Space& space, const BuildSettings& settings) {
-    const render::pipeline::Options options = options_of(settings);
-    if (!space.is_model()) {
-        for (const doc::Layout& l : drawing.layouts)
-            if (l.name == *space.layout) return build_sheet(drawing, l, options, settings);
-        return {};
+    namespace pl = render::pipeline;
+    const pl::Options options = options_of(settings);
+    if (!space.is_model()) return pl::build_space(drawing, space, options, settings.plot);
+    // Model space as the renderer builds it, with the caller's point budget.
+    const pl::Options resolved = pl::with_point_view(drawing, space, options);
+    const pl::SpaceBuild how{settings.plot, pl::style_table(drawing, space, resolved, settings.plot), true,
+                             settings.point_limit};
+    return pl::build_model(drawing, resolved, how);
+}
+
+void apply_pens(render::DisplayList& list, double mm_per_unit) { render::pen::apply(list, mm_per_unit); }
+
+std::vector<PlotText> plot_texts(const render::DisplayList& list) {
+    std::vector<PlotText> out;
+    out.reserve(list.texts.size());
+    for (const render::PlotText& t : list.texts) {
+        if (t.prim >= render::TEXT_LINK_LOST || !t.font) continue;
+        out.push_back(PlotText{fonts::ttf::Face{t.font, t.face}, t.position, {t.matrix[0], t.matrix[1]},
+                               {t.matrix[2], t.matrix[3]}, t.ch, t.glyph, t.prim});
     }
-    render::pipeline::SpaceBuild how;
-    how.plotting = settings.plot;
-    how.plot_styles = settings.plot_styles;
-    how.point_limit = settings.point_limit;
-    return render::pipeline::build_model(drawing, options, how);
+    return out;
 }
-
-void apply_pens(render::DisplayList&, double) {
-    // The primitives already carry their widths in paper millimetres.
-}
-
-std::vector<PlotText> plot_texts(const render::DisplayList&) { return {}; }
 
 std::shared_ptr<const doc::plotstyle::PlotStyleTable> plot_style_for(const doc::Drawing& drawing,
                                                                      const std::string& name) {

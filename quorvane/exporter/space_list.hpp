@@ -13,6 +13,7 @@
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/plot/plot_style.hpp"
 #include "quorvane/fonts/ttf_face.hpp"
+#include "quorvane/render/builder.hpp"
 #include "quorvane/render/display.hpp"
 
 namespace quorvane::exporter {
@@ -27,7 +28,7 @@ struct BuildSettings {
     // Set by the plotter and the PDF writer: layer indices are recorded and plot styles apply.
     bool plot = false;
     // Points the whole list may hold; past it the list is cut short and says so.
-    std::uint64_t point_limit = 64'000'000;
+    std::uint64_t point_limit = render::POINT_LIMIT;
 };
 
 // The display list of the space; a layout name must already be the drawing's own spelling.
