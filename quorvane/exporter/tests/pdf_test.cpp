@@ -12,6 +12,7 @@
 #include "checkers.hpp"
 #include "ostrel/font_catalog/embedding.hpp"
 #include "ostrel/varnic/document.hpp"
+#include "quorvane/doc/entities/viewport.hpp"
 #include "quorvane/engine/commands.hpp"
 #include "quorvane/exporter/framed.hpp"
 #include "quorvane/exporter/pdf_draw.hpp"
@@ -136,6 +137,51 @@ TEST(PdfExport, ALayoutNamedInAnotherCaseIsPlottedAndAMissingOneRefused) {
     auto missing = pdf::plot(d, doc::Space::paper("Layout9"), json::object());
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().message(), "no layout `Layout9`");
+}
+
+// The dark pixels of the first page rendered by poppler at 72 dpi (one pixel a point),
+// counted in a rectangle given in points from the page's lower-left corner.
+std::size_t dark_pixels(const std::string& pdf, double x0, double y0, double x1, double y1) {
+    const std::string stem = pdf + ".gray";
+    const auto r = exporter_test::run("pdftoppm -r 72 -gray -singlefile " + exporter_test::quoted(pdf) + " " +
+                                      exporter_test::quoted(stem));
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::ifstream in(stem + ".pgm", std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    in >> magic >> w >> h >> max;
+    in.get();
+    std::vector<unsigned char> px(static_cast<std::size_t>(w) * h);
+    in.read(reinterpret_cast<char*>(px.data()), static_cast<std::streamsize>(px.size()));
+    std::size_t n = 0;
+    for (int y = std::max(0, int(h - y1)); y < std::min(h, int(h - y0)); ++y)
+        for (int x = std::max(0, int(x0)); x < std::min(w, int(x1)); ++x) n += px[y * w + x] < 128;
+    return n;
+}
+
+TEST(PdfExport, ALayoutWithTwoViewports) {
+    REQUIRE_TOOL("pdftoppm", "poppler-utils");
+    doc::Drawing d = *engine::cmd::sample_drawing();
+    const auto viewport = [](geom::Vec2 centre, double w, double h, geom::Vec2 view, double view_h, std::uint32_t id) {
+        doc::Viewport vp;
+        vp.center = {centre.x, centre.y, 0};
+        vp.width = w;
+        vp.height = h;
+        vp.view_center = view;
+        vp.view_height = view_h;
+        vp.id = id;
+        return vp;
+    };
+    (void)d.add(doc::Space::paper("Layout1"), doc::Common{}, viewport({70, 100}, 100, 80, {210, 148.5}, 300, 2));
+    (void)d.add(doc::Space::paper("Layout1"), doc::Common{}, viewport({200, 100}, 80, 80, {210, 148.5}, 100, 3));
+    auto out = pdf::plot(d, doc::Space::paper("layout1"), json::object());
+    ASSERT_TRUE(out) << out.error().message();
+    const std::string path = checked("two_viewports.pdf", out->bytes);
+    constexpr double pt = 72.0 / 25.4;
+    // Each viewport shows the drawing inside its frame, and nothing is drawn between them.
+    EXPECT_GT(dark_pixels(path, 25 * pt, 65 * pt, 115 * pt, 135 * pt), 100u);
+    EXPECT_GT(dark_pixels(path, 165 * pt, 65 * pt, 235 * pt, 135 * pt), 100u);
+    EXPECT_EQ(dark_pixels(path, 123 * pt, 65 * pt, 157 * pt, 135 * pt), 0u);
 }
 
 TEST(PdfExport, AListCutShortBySaysSo) {
