@@ -16,16 +16,15 @@ constexpr double MAX_PAGE_MM = 5080.0;
 
 bool inverted(const geom::Bounds2& b) { return !(b.min.x <= b.max.x && b.min.y <= b.max.y); }
 
-// b - a, with an overflow of finite ends held at the largest finite value.
+io::IoError no_layout(std::string_view name) { return io::IoError{fmt::format("no layout `{}`", name)}; }
+
+}  // namespace
+
 double span_of(double a, double b) {
     const double d = b - a;
     if (std::isinf(d) && std::isfinite(a) && std::isfinite(b)) return std::numeric_limits<double>::max();
     return d;
 }
-
-io::IoError no_layout(std::string_view name) { return io::IoError{fmt::format("no layout `{}`", name)}; }
-
-}  // namespace
 
 double midpoint(double a, double b) {
     if ((a >= 0.0) == (b >= 0.0)) return a + (b - a) / 2.0;

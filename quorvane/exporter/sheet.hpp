@@ -51,6 +51,8 @@ double fit_scale(const geom::Bounds2& printable, const geom::Bounds2& area);
 Placement placement(const doc::Space& space, const geom::Bounds2& area, bool scaled, const Sheet& sheet,
                     const PdfOptions& options);
 
+// b - a, held at the largest finite value when finite ends overflow.
+double span_of(double a, double b);
 // The midpoint of a and b without overflow.
 double midpoint(double a, double b);
 // The centre of a box; (0, 0) for an inverted one.

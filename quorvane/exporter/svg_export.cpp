@@ -16,12 +16,6 @@ namespace {
 using render::DPrim;
 using render::PrimKind;
 
-double span_of(double a, double b) {
-    const double d = b - a;
-    if (std::isinf(d) && std::isfinite(a) && std::isfinite(b)) return std::numeric_limits<double>::max();
-    return d;
-}
-
 struct View {
     double left = 0.0, top = 1.0, width = 1.04, height = 1.04;
     double unit = 0.0;
