@@ -19,6 +19,11 @@
 #include "quorvane/render/ink.hpp"
 #include "quorvane/render/options.hpp"
 
+namespace quorvane::fonts {
+struct Shaped;
+struct TextGlyph;
+}  // namespace quorvane::fonts
+
 namespace quorvane::render {
 
 namespace plotstyle {
@@ -54,12 +59,17 @@ public:
     // The vertices go through `m`, not the context's transform.
     void tris_at(std::uint64_t owner, const Ink& ink, std::span<const geom::Vec2> tris, const geom::Mat3& m);
 
+    // Laid-out text: strokes as polylines, outline glyphs filled with their meshes (or
+    // outlined when fills are off).
+    void shaped(const Ctx& ctx, const Ink& ink, const fonts::Shaped& text, float width);
+
     // Whether the budget is already spent.
     bool budget_spent() const { return point_budget->load(std::memory_order_relaxed) >= point_limit; }
     // Reserves n points; false (and `truncated` set) when the budget refuses them.
     bool charge(std::uint64_t n);
 
 private:
+    void glyph_mesh(const Ctx& ctx, const Ink& ink, const fonts::TextGlyph& glyph);
     // Whether n more points (and a primitive) keep every index within 32 bits; sets `truncated` when not.
     bool room(std::size_t held, std::size_t n);
     void add_pen(const Ink& ink);

@@ -7,6 +7,7 @@
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/entities/annotative.hpp"
 #include "quorvane/render/draw_kinds.hpp"
+#include "quorvane/render/linetype_shapes.hpp"
 #include "quorvane/render/mline.hpp"
 #include "quorvane/render/plotstyle.hpp"
 #include "quorvane/render/props.hpp"
@@ -99,7 +100,7 @@ void kind(const EntityPen& p, const doc::Entity& e) {
             return mline::draw(p.b, p.ctx, e, *doc::kind_if<doc::MLine>(k), p.ink, p.width, p.tol);
         case K::LeaderKind: return leader(p, *doc::kind_if<doc::Leader>(k));
         case K::MLeaderKind: return mleader(p, e, *doc::kind_if<doc::MLeader>(k));
-        case K::HatchKind: return hatch(p, *doc::kind_if<doc::Hatch>(k));
+        case K::HatchKind: return hatch(p, e, *doc::kind_if<doc::Hatch>(k));
         case K::SolidKind:
         case K::TraceKind:
             return solid(p, doc::unboxed(k.index() == K::SolidKind ? std::get<K::SolidKind>(k) : std::get<K::TraceKind>(k)));
@@ -129,6 +130,7 @@ void EntityPen::stroke(std::span<const Vec2> pts) const {
 void stroke_with(Builder& b, const Ctx& ctx, const Ink& ink, const std::optional<doc::Linetype>& linetype,
                  std::span<const Vec2> pts, float width, double lt_scale) {
     mline::stroke(b, ctx, ink, linetype, pts, width, lt_scale, b.options->pixel_size / view_scale(ctx));
+    if (linetype && b.options->linetypes) linetype_text::draw(b, ctx, ink, pts, *linetype, lt_scale, width);
 }
 
 void entity_parts(Builder& b, const Ctx& ctx, const doc::Entity& e) {

@@ -46,9 +46,8 @@ void image(const EntityPen& p, const doc::Image& img);
 void wipeout(const EntityPen& p, const doc::Wipeout& w);
 void unknown(const EntityPen& p, const doc::Unknown& u);
 
-// Kinds whose bodies come with the text and hatch renderers; drawn here in
-// their least form until then.
-void hatch(const EntityPen& p, const doc::Hatch& h);
+// Kinds drawn by the hatch, text and dimension renderers.
+void hatch(const EntityPen& p, const doc::Entity& e, const doc::Hatch& h);
 void text(const EntityPen& p, const doc::Text& t);
 void mtext(const EntityPen& p, const doc::MText& t);
 void attdef(const EntityPen& p, const doc::Attrib& a);
