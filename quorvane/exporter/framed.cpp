@@ -9,7 +9,7 @@
 #include "quorvane/base/number_text.hpp"
 #include "quorvane/doc/store/format.hpp"
 #include "quorvane/exporter/pdf_sheets.hpp"
-#include "quorvane/exporter/raster_pending.hpp"
+#include "quorvane/exporter/raster_png.hpp"
 #include "quorvane/exporter/save.hpp"
 #include "quorvane/exporter/svg_export.hpp"
 #include "quorvane/io/source/extension.hpp"

@@ -7,7 +7,7 @@
 
 #include "ostrel/base/ascii.hpp"
 #include "quorvane/exporter/pdf_sheets.hpp"
-#include "quorvane/exporter/raster_pending.hpp"
+#include "quorvane/exporter/raster_png.hpp"
 #include "quorvane/exporter/sheet.hpp"
 #include "quorvane/exporter/space_list.hpp"
 #include "quorvane/exporter/svg_export.hpp"

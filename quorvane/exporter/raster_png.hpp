@@ -1,6 +1,9 @@
-// PNG output of the exporters and the plotter. The renderer's rasteriser is
-// being built separately; until it is joined here, PNG output is refused with
-// a clear sentence instead of an empty or wrong picture.
+// PNG output of the exporters and the plotter: a space's display list
+// rasterised either fitted into a fixed pixel size (the export by extension,
+// on the canvas's dark background) or laid out on its sheet at a resolution
+// (the plot, on white paper, everything outside the printable area cleared).
+// A plot too large for the pixel budget is drawn at a lower resolution
+// rather than refused.
 #pragma once
 
 #include <cstdint>
