@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <tuple>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "checkers.hpp"
 #include "ostrel/font_catalog/embedding.hpp"
 #include "ostrel/varnic/document.hpp"
+#include "quorvane/doc/entities/text.hpp"
 #include "quorvane/doc/entities/viewport.hpp"
 #include "quorvane/engine/commands.hpp"
 #include "quorvane/exporter/framed.hpp"
@@ -336,6 +338,32 @@ TEST(PdfText, GlyphsAreEmbeddedAsSubsetsWherePermitted) {
                                       std::pair{"geometry.pdf", glyph_page(face(noto), true)}}) {
         const auto fonts = exporter_test::run("pdffonts " + exporter_test::quoted(checked(name, bytes)));
         EXPECT_EQ(fonts.output.find("TrueType"), std::string::npos) << name << "\n" << fonts.output;
+    }
+}
+
+TEST(PdfText, TheSampleDrawingsTextIsRealTextInAnEmbeddedSubset) {
+    REQUIRE_TOOL("pdffonts", "poppler-utils");
+    REQUIRE_TOOL("pdftotext", "poppler-utils");
+    doc::Drawing d = *engine::cmd::sample_drawing();
+    doc::TextStyle sans;
+    sans.name = "Sans";
+    sans.font = "NotoSans-Regular.ttf";
+    d.text_styles.push_back(sans);
+    doc::Text t;
+    t.insert = {60, 200, 0};
+    t.height = 12;
+    t.value = "Plan North";
+    t.style = "Sans";
+    (void)d.add(doc::Space::model(), doc::Common{}, t);
+    for (const auto& [name, request, embedded] :
+         {std::tuple{"text.pdf", json::object(), true}, std::tuple{"text_geometry.pdf", json{{"text", "geometry"}}, false}}) {
+        auto out = pdf::plot(d, doc::Space::model(), request);
+        ASSERT_TRUE(out) << out.error().message();
+        const std::string path = checked(name, out->bytes);
+        const auto fonts = exporter_test::run("pdffonts " + exporter_test::quoted(path));
+        EXPECT_EQ(fonts.output.find("CID TrueType") != std::string::npos, embedded) << name << "\n" << fonts.output;
+        const auto text = exporter_test::run("pdftotext " + exporter_test::quoted(path) + " -");
+        EXPECT_EQ(text.output.find("Plan North") != std::string::npos, embedded) << name << "\n" << text.output;
     }
 }
 
