@@ -1,8 +1,13 @@
-// Speed of PNG output: the whole million-line model space rasterised at 4096 x 4096 and
-// encoded, from a display list built once. "bytes" reports the PNG's size.
+// Speed of PNG output: the whole model space of the million-line DXF file of the read
+// benchmarks, rasterised at 4096 x 4096 and encoded, from a display list built once.
+// The aim is a PNG within twice the time of reading the file. "bytes" is the PNG's size.
 #include <benchmark/benchmark.h>
 
-#include "bench/render/million_lines.hpp"
+#include <cstdlib>
+#include <span>
+
+#include "bench/dxf_sample.hpp"
+#include "quorvane/io/dxf_read/read.hpp"
 #include "quorvane/render/pipeline.hpp"
 #include "quorvane/render/raster.hpp"
 
@@ -11,9 +16,14 @@ namespace {
 using namespace quorvane;
 
 void BM_PngMillionLines4096(benchmark::State& state) {
-    const render::DisplayList list =
-        render::pipeline::build_model(bench::million_lines(), render::pipeline::Options{}, render::pipeline::SpaceBuild{});
-    const render::raster::View view = render::raster::View::fit(list.bounds.min, list.bounds.max, 4096, 4096, 0.02);
+    const std::string& file = dxf_sample::million_lines();
+    auto read = io::dxf_read::read_budgeted(std::as_bytes(std::span(file.data(), file.size())));
+    if (!read) std::abort();
+    render::pipeline::Options options;
+    const render::DisplayList first = render::pipeline::build_space(read->drawing, doc::Space::model(), options, false);
+    const render::raster::View view = render::raster::View::fit(first.bounds.min, first.bounds.max, 4096, 4096, 0.02);
+    options.pixel_size = 1.0 / view.scale;
+    const render::DisplayList list = render::pipeline::build_space(read->drawing, doc::Space::model(), options, false);
     std::size_t bytes = 0;
     for (auto _ : state) {
         const auto png = render::raster::render_png(list, view, render::raster::RasterOptions{});

@@ -1,26 +1,17 @@
 #include "ostrel/image_codecs/png_decode.hpp"
 
-#include <png.h>
-
-#include <fmt/format.h>
+#include "ostrel/image_codecs/decode.hpp"
 
 namespace ostrel::image_codecs::png {
 
 std::expected<Rgba8, CodecError> decode_rgba(std::span<const std::uint8_t> bytes) {
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&img, bytes.data(), bytes.size()) == 0)
-        return std::unexpected(CodecError(fmt::format("The PNG could not be read ({}).", img.message)));
-    if (static_cast<std::uint64_t>(img.width) * img.height > MAX_DECODE_PIXELS) {
-        png_image_free(&img);
-        return std::unexpected(
-            CodecError(fmt::format("The PNG of {} by {} pixels is too large to read.", img.width, img.height)));
-    }
-    img.format = PNG_FORMAT_RGBA;
-    Rgba8 out{img.width, img.height, std::vector<std::uint8_t>(PNG_IMAGE_SIZE(img))};
-    if (png_image_finish_read(&img, nullptr, out.rgba.data(), 0, nullptr) == 0)
-        return std::unexpected(CodecError(fmt::format("The PNG could not be read ({}).", img.message)));
-    return out;
+    DecodeOptions options;
+    options.limits.max_pixels = MAX_DECODE_PIXELS;
+    auto image = decode(std::as_bytes(bytes), options);
+    if (!image) return std::unexpected(image.error());
+    auto rgba = Image::convert(*image, ColorType::Rgba, SampleType::U8);
+    if (!rgba) return std::unexpected(rgba.error());
+    return Rgba8{rgba->width, rgba->height, std::move(rgba->pixels)};
 }
 
 }  // namespace ostrel::image_codecs::png

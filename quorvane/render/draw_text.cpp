@@ -14,7 +14,13 @@ void hatch(const EntityPen& p, const doc::Entity& e, const doc::Hatch& h) {
 
 void text(const EntityPen& p, const doc::Text& t) { text_entity::text(p.b, p.ctx, t, p.ink, p.width); }
 void mtext(const EntityPen& p, const doc::MText& t) { text_entity::mtext(p.b, p.ctx, t, p.ink, p.width); }
-void attdef(const EntityPen&, const doc::Attrib&) {}
+
+// A definition outside a block reference shows its tag.
+void attdef(const EntityPen& p, const doc::Attrib& a) {
+    if (!p.b.options->texts) return;
+    p.b.shaped(p.ctx, p.ink, text_entity::place_text_entity(*p.ctx.drawing, a.text, a.tag), p.width);
+}
+
 void tolerance(const EntityPen&, const doc::Tolerance&) {}
 
 }  // namespace quorvane::render::draw

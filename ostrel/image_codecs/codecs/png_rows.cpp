@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <bit>
@@ -83,6 +84,7 @@ std::expected<PngRows, CodecError> PngRows::create(std::string& sink, const imag
     png_set_IHDR(raw->png, raw->info, raw->width, rows, static_cast<int>(bytes_of(raw->sample) * 8),
                  png_color(raw->color), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(raw->png, std::clamp(settings.compression, 0, 9));
+    if (settings.runs_only) png_set_compression_strategy(raw->png, Z_RLE);
     png_write_info(raw->png, raw->info);
     if (raw->sample == SampleType::U16 && std::endian::native == std::endian::little) png_set_swap(raw->png);
     return PngRows(std::move(s));

@@ -16,6 +16,9 @@ namespace ostrel::image_codecs {
 // What every encoder of the layer is given; the standard settings are the defaults.
 struct EncodeSettings {
     int compression = 6;  // zlib level 0..9
+    // Match runs only (zlib's run-length strategy). Pictures of drawings are mostly flat
+    // areas, which it packs nearly as small as the full search, in about half the time.
+    bool runs_only = true;
 };
 
 namespace codecs::png {
