@@ -7,6 +7,7 @@
 #include "quorvane/exporter/framed.hpp"
 #include "quorvane/exporter/svg_export.hpp"
 #include "quorvane/exporter/xml_write.hpp"
+#include "quorvane/io/source/read_source.hpp"
 
 namespace quorvane::exporter {
 namespace {
@@ -109,6 +110,12 @@ TEST(SvgExport, TheSampleDrawingIsWellFormedAndRenders) {
                                              exporter_test::quoted(path));
     EXPECT_EQ(rendered.status, 0) << rendered.output;
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
+
+    // The program reads its own export back.
+    auto back = io::source::read_source({reinterpret_cast<const std::byte*>(out->bytes.data()), out->bytes.size()},
+                                        "sample.svg");
+    ASSERT_TRUE(back) << back.error().message();
+    EXPECT_GE(back->model.len(), d.model.len());
 }
 
 }  // namespace

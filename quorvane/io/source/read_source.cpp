@@ -8,7 +8,7 @@
 #include "quorvane/io/orvi_dwg_hatch.hpp"
 #include "quorvane/io/source/dwg_pending.hpp"
 #include "quorvane/io/source/extension.hpp"
-#include "quorvane/io/source/svg_pending.hpp"
+#include "quorvane/io/svg_import/svg_read.hpp"
 
 namespace quorvane::io::source {
 
@@ -68,7 +68,7 @@ std::expected<doc::Drawing, IoError> read_source(std::span<const std::byte> byte
     if (is_dwg(bytes)) return read_dwg(bytes);
     const std::optional<std::string> extension = extension_of(name);
     if (!extension || extension->empty() || *extension == "dxf") return read_dxf(bytes);
-    if (*extension == "svg" || *extension == "svgz") return read_svg(bytes, *extension == "svgz");
+    if (*extension == "svg" || *extension == "svgz") return svg_read::read(bytes);
     if (bytes.size() <= 4) return std::unexpected(IoError::unsupported_type(*extension));
     auto read = dxf_read::read_budgeted(bytes);
     if (!read) return std::unexpected(IoError::unsupported_type(*extension));

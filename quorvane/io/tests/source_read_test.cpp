@@ -11,6 +11,8 @@ namespace {
 constexpr std::string_view kDxf = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n8\r\n0\r\n10\r\n0\r\n20\r\n0\r\n11\r\n"
                                   "1\r\n21\r\n1\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
 
+constexpr std::string_view kSvg = R"(<svg xmlns="http://www.w3.org/2000/svg"><line x1="0" y1="0" x2="10" y2="10"/></svg>)";
+
 std::span<const std::byte> bytes(std::string_view s) { return {reinterpret_cast<const std::byte*>(s.data()), s.size()}; }
 
 TEST(ReadSource, ContentThenExtensionChoosesTheReader) {
@@ -33,8 +35,8 @@ TEST(ReadSource, ContentThenExtensionChoosesTheReader) {
         {"AC1015", "plan.dxf", "line 1: bad group code `AC1015`"},
         {"not a drawing at all", "plan.dwg", "unsupported file type `dwg`"},
         {"abc", "PLAN.XYZ", "unsupported file type `xyz`"},
-        {"<svg/>", "icon.svg", "Opening SVG files is not available yet in Tirvano."},
-        {"<svg/>", "icon.SVGZ", "Opening SVG files is not available yet in Tirvano."},
+        {kSvg, "icon.svg", ""},
+        {kSvg, "icon.SVGZ", ""},
     };
     for (const Case& c : cases) {
         auto d = read_source(bytes(c.data), c.name);
