@@ -30,3 +30,11 @@ add_test(NAME dxf_corpus_audit_repair
          COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/scripts/dxf_corpus_audit_test.sh" $<TARGET_FILE:audit_corpus_writer>
                  "${CMAKE_BINARY_DIR}/corpus_audit_repaired" "${QV_CORPUS_DIR}/dxf" --repaired)
 set_tests_properties(dxf_corpus_audit_repair PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
+
+# The built-in sample bracket, written in every release, must satisfy the same reader.
+add_executable(sample_dxf_writer "${CMAKE_CURRENT_SOURCE_DIR}/quorvane/engine/tests/tools/sample_writer.cpp")
+target_link_libraries(sample_dxf_writer PRIVATE quorvane_engine quorvane_io)
+add_test(NAME sample_independent_reader
+         COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/scripts/dxf_audit_test.sh" $<TARGET_FILE:sample_dxf_writer>
+                 "${CMAKE_BINARY_DIR}/sample_audit_dxf")
+set_tests_properties(sample_independent_reader PROPERTIES TIMEOUT 600)

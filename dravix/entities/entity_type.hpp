@@ -17,6 +17,7 @@
 #include "dravix/entities/kinds_pending.hpp"
 #include "dravix/entities/mtext_kind.hpp"
 #include "dravix/entities/polyline_kinds.hpp"
+#include "dravix/entities/spline_kinds.hpp"
 #include "dravix/entities/surface.hpp"
 #include "dravix/entities/table_entity.hpp"
 #include "dravix/types/geometry.hpp"

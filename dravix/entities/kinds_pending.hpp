@@ -10,16 +10,6 @@
 
 namespace dravix {
 
-struct Spline {
-    EntityCommon common;
-    bool operator==(const Spline&) const = default;
-};
-
-struct Helix {
-    EntityCommon common;
-    bool operator==(const Helix&) const = default;
-};
-
 struct Solid {
     EntityCommon common;
     bool operator==(const Solid&) const = default;

@@ -12,6 +12,7 @@
 #include "dravix/entities/curve_kinds.hpp"
 #include "dravix/entities/kinds_pending.hpp"
 #include "dravix/entities/polyline_kinds.hpp"
+#include "dravix/entities/spline_kinds.hpp"
 
 namespace dravix {
 

@@ -64,7 +64,7 @@ TEST(CurveKinds, BoundingBoxes) {
         ASSERT_TRUE(b) << k.what;
         expect_box(*b, k.lo, k.hi, k.what);
     }
-    EXPECT_FALSE(EntityType(Spline{}).bounding_box());  // its geometry is not modelled yet
+    EXPECT_FALSE(EntityType(Solid{}).bounding_box());  // its geometry is not modelled yet
 }
 
 TEST(CurveKinds, DefaultsAndConstructors) {

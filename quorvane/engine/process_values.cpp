@@ -1,13 +1,18 @@
 #include "quorvane/engine/process_values.hpp"
 
+#include <cstdlib>
 #include <mutex>
+#include <variant>
 
 namespace quorvane::engine {
 namespace {
 
+struct NotChosen {};
+using Choice = std::variant<NotChosen, std::optional<std::filesystem::path>>;
+
 struct SettingsCell {
-    std::once_flag once;
-    std::optional<std::filesystem::path> folder;
+    std::mutex lock;
+    Choice chosen;
 };
 
 SettingsCell& settings_cell() {
@@ -15,14 +20,39 @@ SettingsCell& settings_cell() {
     return cell;
 }
 
+std::optional<std::string> process_env(std::string_view name) {
+    const char* v = std::getenv(std::string(name).c_str());
+    if (v == nullptr) return std::nullopt;
+    return std::string(v);
+}
+
 }  // namespace
 
 void settings_dir::set(std::optional<std::filesystem::path> folder) {
     auto& cell = settings_cell();
-    std::call_once(cell.once, [&] { cell.folder = std::move(folder); });
+    const std::lock_guard guard(cell.lock);
+    cell.chosen = std::move(folder);
 }
 
-const std::optional<std::filesystem::path>& settings_dir::get() { return settings_cell().folder; }
+std::optional<std::filesystem::path> settings_dir::current() {
+    auto& cell = settings_cell();
+    {
+        const std::lock_guard guard(cell.lock);
+        if (const auto* c = std::get_if<1>(&cell.chosen)) return *c;
+    }
+    return platform(process_env);
+}
+
+std::optional<std::filesystem::path> settings_dir::get() { return current(); }
+
+std::optional<std::filesystem::path> settings_dir::platform(const EnvReader& env) {
+    // The Linux home of user settings: XDG_CONFIG_HOME when it is absolute, else ~/.config.
+    if (const auto xdg = env("XDG_CONFIG_HOME"); xdg && !xdg->empty() && xdg->front() == '/')
+        return std::filesystem::path(*xdg) / "Quorvane";
+    const auto home = env("HOME");
+    if (!home || home->empty()) return std::nullopt;
+    return std::filesystem::path(*home) / ".config" / "Quorvane";
+}
 
 const std::string& build_version::version() {
 #ifdef QV_BUILD_ID

@@ -1,18 +1,26 @@
-// Values the whole process shares, each set once at start-up: the settings folder
+// Values the whole process shares, each chosen at start-up: the settings folder
 // and the engine's build version text.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quorvane::engine {
 
 namespace settings_dir {
-// Sets the settings folder once; later calls are ignored.
+// Reads one environment variable; none when it is not set.
+using EnvReader = std::function<std::optional<std::string>(std::string_view)>;
+// Stores start-up's choice: a folder, or none for "no settings folder". A later choice replaces it.
 void set(std::optional<std::filesystem::path> folder);
-// The settings folder, or none when there is none (or it was never set).
-const std::optional<std::filesystem::path>& get();
+// The chosen folder; the platform default while nothing has been chosen.
+std::optional<std::filesystem::path> current();
+// The platform default: below XDG_CONFIG_HOME, else below HOME; none without either.
+std::optional<std::filesystem::path> platform(const EnvReader& env);
+// The same as current().
+std::optional<std::filesystem::path> get();
 }  // namespace settings_dir
 
 namespace build_version {

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ostrel/base/ascii.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/base/log.hpp"
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/engine/guard.hpp"
+#include "quorvane/engine/snap/tracking.hpp"
 
 namespace quorvane::engine {
 namespace {
@@ -69,7 +71,12 @@ bool takes_thickness(const doc::EntityKind& k) {
     }
 }
 
-std::size_t entity_count(const doc::Drawing& d) { return static_cast<std::size_t>(d.model.len()); }
+// Model space and every layout's paper space; block definitions are not counted.
+std::uint64_t entity_count(const doc::Drawing& d) {
+    std::uint64_t n = d.model.len();
+    for (const auto& l : d.layouts) n += l.paper.len();
+    return n;
+}
 
 }  // namespace
 
@@ -81,21 +88,6 @@ Running::~Running() = default;
 Session::Session(Session&&) noexcept = default;
 Session& Session::operator=(Session&&) noexcept = default;
 Session::~Session() = default;
-
-void Session::add_document(std::string title, std::shared_ptr<const doc::Drawing> drawing,
-                           std::optional<std::string> path) {
-    DocState state = DocState::make(std::move(drawing), std::move(title), std::move(path));
-    state.store_view(View{});
-    docs_.push_back(std::move(state));
-    active_ = docs_.size() - 1;
-    ++doc_generation_;
-}
-
-void Session::new_drawing(bool metric) {
-    auto d = std::make_shared<const doc::Drawing>(metric ? doc::Drawing::new_metric() : doc::Drawing::bare());
-    ++untitled_count;
-    add_document(fmt::format("Drawing{}", untitled_count), std::move(d));
-}
 
 std::optional<std::size_t> Session::active_index() const {
     return active_ < docs_.size() ? std::optional(active_) : std::nullopt;
@@ -241,10 +233,12 @@ json Session::summary() const {
                         {"title", d.title}});
     }
     const auto name = running();
+    json selected = json::array();
+    for (const auto h : selection()) selected.push_back(fmt::format("{:X}", h.value));
     return json{{"documents", std::move(docs)},
                 {"prompt", prompt_text()},
-                {"running", name ? json(*name) : json(nullptr)},
-                {"selection", json::array()},
+                {"running", name ? json(ostrel::base::to_ascii_lower(*name)) : json(nullptr)},
+                {"selection", std::move(selected)},
                 {"settings", json::parse(settings.to_json().dump())}};
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "quorvane/doc/entities/common.hpp"
 #include "quorvane/engine/engine_error.hpp"
 #include "quorvane/engine/guard.hpp"
+#include "quorvane/engine/pointmod.hpp"
 #include "quorvane/engine/prompt.hpp"
 #include "quorvane/engine/settings.hpp"
 #include "quorvane/engine/state/doc_state.hpp"
@@ -27,6 +29,15 @@
 namespace quorvane::doc {
 class Drawing;
 }
+
+namespace quorvane::engine::snap {
+struct SnapQuery;
+struct SnappedCursor;
+namespace tracking {
+struct Tracker;
+struct Track;
+}  // namespace tracking
+}  // namespace quorvane::engine::snap
 
 namespace quorvane::engine {
 
@@ -59,6 +70,13 @@ struct Before {
     std::vector<doc::Handle> selection;
 };
 
+struct ReadFile;
+class Session;
+
+// What an opening does once the document is in the list: load its external
+// references and decode its raster images. A panic in it undoes the opening.
+using OpenStep = std::function<void(Session&, std::size_t index)>;
+
 class Session {
 public:
     static Session empty() { return Session{}; }
@@ -67,12 +85,23 @@ public:
     ~Session();
 
     // ---- documents
-    // Adds a new empty drawing (metric or imperial template), titled "Drawing{n}", and makes it active.
-    void new_drawing(bool metric);
-    // Adds an open document and makes it active.
+    // Adds a new empty drawing (metric or imperial template), titled "Drawing{n}",
+    // makes it active and answers its index. A running command is cancelled first.
+    std::size_t new_drawing(bool metric);
+    // Adds a read or built drawing with a first view that fits it, makes it active
+    // and answers its index. A running command is cancelled first.
+    std::size_t open_drawing(std::shared_ptr<const doc::Drawing> drawing, std::string title,
+                             std::optional<std::string> path = std::nullopt);
+    // The same as open_drawing.
     void add_document(std::string title, std::shared_ptr<const doc::Drawing> drawing,
                       std::optional<std::string> path = std::nullopt);
+    // Ends a background opening: the document is added, the reader's notes echoed
+    // and `load` run; a panic leaves the list as it was and answers the internal error.
+    JsonResult finish_open(ReadFile file, const OpenStep& load = {});
     const std::vector<DocState>& documents() const { return docs_; }
+    // Makes another open document active (a switch of file tabs); a running
+    // command keeps the document it started on. False for an index past the end.
+    bool set_active(std::size_t index);
     std::optional<std::size_t> active_index() const;
     const DocState* active() const;
     DocState* active_mut();
@@ -117,8 +146,16 @@ public:
     std::optional<Prompt> current_prompt() const;
     std::string prompt_text() const;
     std::vector<doc::Entity> preview(geom::Vec2 cursor) const;
-    // The prompt as pending point modifiers show it (none are read yet).
-    Prompt adapt_to_modifiers(Prompt p) const { return p; }
+    // The prompt as the waiting point modifiers show it.
+    Prompt adapt_to_modifiers(Prompt p) const;
+    // Runs a point through the waiting modifiers and hands the result to the command.
+    Done modifier_point(double x, double y);
+    // Adds a modifier typed at a point prompt; refused past MODIFIER_CAP.
+    Done push_modifier(PendingModifier m);
+    // The tracking state of the snapped cursor (temporary tracking points among it).
+    snap::tracking::Tracker& tracker();
+    // The cursor once object snap, tracking, grid, polar and ortho have acted on it.
+    snap::SnappedCursor snap_cursor(const snap::SnapQuery& q, geom::Vec2 cursor);
     bool prompting() const { return running_ != nullptr; }
     // The running command's name in upper case.
     std::optional<std::string> running() const;
@@ -147,6 +184,9 @@ public:
     bool metric_units = true;          // units of new drawings, from the user profile
     geom::Vec2 cursor{0.0, 0.0};       // world point under the pointer
     geom::Vec2 last_point{0.0, 0.0};   // LASTPOINT
+    double last_area = 0.0;            // AREA
+    double last_perimeter = 0.0;       // PERIMETER
+    double last_distance = 0.0;        // DISTANCE
     std::pair<double, double> canvas_size{1200.0, 800.0};
     std::optional<std::string> last_command;
     std::uint64_t command_serial = 0;
@@ -154,11 +194,19 @@ public:
     std::optional<std::pair<std::uint64_t, bool>> last_ended;
     std::uint32_t untitled_count = 0;
     bool lisp_running = false;
+    // The last segment fed to a command, from its prompt's base point to the point given.
+    std::optional<std::pair<geom::Vec2, geom::Vec2>> last_segment;
+    // The last track polar snap produced, for a distance typed along it.
+    std::shared_ptr<const snap::tracking::Track> polar_snap_record;
+    // Point modifiers waiting for points, oldest first.
+    std::vector<PendingModifier> modifiers;
     // The distance and direction of the last typed relative polar point.
     std::optional<prompt::PolarEntry> last_polar;  // a LISP routine runs (no interpreter in this build)
 
 private:
     Session() = default;
+
+    std::size_t adopt(DocState state);
 
     std::expected<std::optional<std::string>, EngineError> exchange(bool forward);
     Before before_of_active() const;
@@ -170,6 +218,12 @@ private:
     Done lisp_text(std::string_view text);
     std::optional<std::string> greek_command_name(std::string_view word) const;
     Done deliver_text_token(std::string_view token, const Prompt& p);
+    // A typed modifier word at a point prompt; none when the word is no modifier.
+    std::optional<Done> typed_modifier(std::string_view token, const Prompt& p);
+    Done input_with_modifiers(const Input& in);
+    Done snap_override(const PendingModifier& m, geom::Vec2 p);
+    geom::Vec2 filtered(const PendingModifier& m, geom::Vec2 f, geom::Vec2 p) const;
+    geom::Vec2 tracked(geom::Vec2 c, geom::Vec2 p) const;
     JsonResult execute_guarded(std::string_view command, const nlohmann::json& args, const Before& entry);
 
     std::vector<DocState> docs_;
@@ -177,6 +231,7 @@ private:
     std::uint64_t doc_generation_ = 0;
     std::unique_ptr<Running> running_;
     std::unique_ptr<Running> suspended_;
+    std::shared_ptr<snap::tracking::Tracker> tracker_;  // one per session, made on first use
     std::vector<std::string> history_;
     bool in_script_ = false;
 };

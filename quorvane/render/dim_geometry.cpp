@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
+#include "quorvane/fonts/mtext_layout.hpp"
 #include "quorvane/render/dim_config.hpp"
-#include "quorvane/render/dim_measure.hpp"
 #include "quorvane/render/dim_text.hpp"
 
 namespace quorvane::render::dim {
@@ -114,7 +115,26 @@ double DimConfig::end(DimGeometry& g, Arrowhead kind, Vec2 at, Vec2 d) const {
 }
 
 std::pair<double, double> DimConfig::measure(std::string_view contents) const {
-    return text::estimate_size(contents, text_height, width_factor);
+    if (contents.empty() || !(text_height > 0.0) || !std::isfinite(text_height)) return {0.0, 0.0};
+    fonts::mtext::MTextParams p;
+    p.font = text.font;
+    p.height = text_height;
+    p.width_factor = width_factor;
+    p.oblique = text.oblique;
+    const fonts::mtext::MTextLayout layout = fonts::mtext::layout_mtext_with(contents, p);
+    const auto extent = [](double lo, double hi) {
+        const double e = hi - lo;
+        if (std::isnan(e) || e < 0.0) return 0.0;
+        return std::min(e, std::numeric_limits<double>::max());
+    };
+    return {extent(layout.frame_min.x, layout.frame_max.x), extent(layout.frame_min.y, layout.frame_max.y)};
+}
+
+bool DimConfig::tick_like() const {
+    const auto no_room = [](Arrowhead k) {
+        return k == Arrowhead::Oblique || k == Arrowhead::ArchTick || k == Arrowhead::Integral || k == Arrowhead::None;
+    };
+    return ticks || (no_room(arrow1) && no_room(arrow2));
 }
 
 DimGeometry dimension_geometry(const doc::Dimension& dimension, const doc::DimStyle& style, double fallback_scale) {
@@ -159,10 +179,19 @@ DimConfig configure(const doc::Dimension& dimension, const doc::DimStyle& style,
 
 namespace quorvane::render::dim_draw {
 
+dim::DimText dim_text_of(const doc::Drawing& drawing, std::string_view text_style) {
+    static const doc::TextStyle builtin{};
+    const doc::TextStyle* found = drawing.text_style(text_style);
+    const doc::TextStyle& ts = found != nullptr ? *found : builtin;
+    return {fonts::TextFont::resolve_style(ts.font, ts.big_font, ts.vertical), ts.height, ts.width_factor, ts.oblique};
+}
+
 dim::DimGeometry dimension_in(const doc::Drawing& drawing, const doc::Dimension& dimension) {
     double fallback = drawing.header.f64("DIMSCALE", 1.0);
     if (!std::isfinite(fallback)) fallback = 1.0;
-    return dim::dimension_geometry(dimension, dim::named_style(drawing, dimension), fallback);
+    const doc::DimStyle& style = dim::named_style(drawing, dimension);
+    const dim::DimText text = dim_text_of(drawing, style.with_overrides(dimension.overrides).text_style);
+    return dim::dimension_geometry_with(dimension, style, text, fallback);
 }
 
 }  // namespace quorvane::render::dim_draw

@@ -4,9 +4,9 @@
 // the DXF writer's generated dimension blocks, exploding, snapping, picking
 // and the dimension property rows, so they all see the same drawing.
 //
-// The per-kind drawers here are the plain forms: dimension and extension
-// lines of linear and aligned dimensions, the radial line of radius and
-// diameter dimensions and the leader of ordinate dimensions.
+// Linear and aligned dimensions are laid out in dim_linear.cpp, the other
+// kinds in dim_angular.cpp and dim_radial.cpp; the passes that follow every
+// kind (breaks, frames, the text box and the shaped text) in dim_kinds.cpp.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +18,7 @@
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/entities/dimension.hpp"
 #include "quorvane/doc/styles/dimstyle.hpp"
+#include "quorvane/fonts/text_font.hpp"
 #include "quorvane/geom/vec.hpp"
 #include "quorvane/render/arrowheads.hpp"
 
@@ -43,6 +44,8 @@ struct DimGeometry {
     std::string text;
     // The text as multiline-text contents, as the drawer built it.
     std::string contents;
+    // The contents laid out with the dimension's font, centred on `text_pos`.
+    fonts::Shaped shaped;
     geom::Vec2 text_pos;
     // Length, angle (radians), ordinate, radius, diameter or arc length.
     double measurement = 0.0;
@@ -63,6 +66,7 @@ struct DimGeometry {
 
 // How the text is drawn, from the dimension's text style.
 struct DimText {
+    fonts::TextFont font;  // the built-in stroke font unless a style names another
     // A fixed height (> 0) replaces the style's text height.
     double height = 0.0;
     double width_factor = 1.0;
@@ -86,9 +90,13 @@ struct DimConfig {
     // Draws the arrowhead or tick of one end pointing along `d`; returns how far
     // the dimension line stops short of `at`.
     double end(DimGeometry& g, arrowheads::Arrowhead kind, geom::Vec2 at, geom::Vec2 d) const;
-    // The size of the text as laid out, estimated from the character and line
-    // counts at the configured height and width factor.
+    // Width and height of the contents laid out with the font, text height and
+    // width factor; (0, 0) for empty contents, the largest finite value for an
+    // infinite extent.
     std::pair<double, double> measure(std::string_view contents) const;
+    // Whether the end pair needs no room on the dimension line: ticks, or
+    // arrowhead kinds that sit across the line at both ends.
+    bool tick_like() const;
 };
 
 DimGeometry dimension_geometry(const doc::Dimension& dimension, const doc::DimStyle& style, double fallback_scale);
@@ -109,5 +117,9 @@ namespace quorvane::render::dim_draw {
 // The geometry of a dimension of `drawing`: its named style and the header's
 // DIMSCALE (1 when missing or not finite) as the fallback scale.
 dim::DimGeometry dimension_in(const doc::Drawing& drawing, const doc::Dimension& dimension);
+
+// The text font of a dimension style's text style: the drawing's text style of
+// that name (ASCII case ignored), else the built-in one.
+dim::DimText dim_text_of(const doc::Drawing& drawing, std::string_view text_style);
 
 }  // namespace quorvane::render::dim_draw

@@ -1,13 +1,13 @@
-// The per-kind drawers and the passes that run after every kind: the text
-// rotation override, breaks, the inspection frame, the text background, the
-// basic-dimension box and the displayed text.
+// The dispatch to the per-kind drawers and the passes that run after every
+// kind: the text rotation override, breaks, the inspection frame, the text
+// background, the basic-dimension box and the shaped text.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "quorvane/fonts/mtext_layout.hpp"
 #include "quorvane/render/dim_config.hpp"
 #include "quorvane/render/dim_geometry.hpp"
-#include "quorvane/render/dim_measure.hpp"
 #include "quorvane/render/dim_text.hpp"
 
 namespace quorvane::render::dim {
@@ -18,73 +18,44 @@ using geom::Vec2;
 using K = doc::DimKind::Kind;
 
 Vec2 xy(const geom::Vec3& p) { return {p.x, p.y}; }
-double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-double finite_or(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 
-Vec2 unit(Vec2 d) {
-    const double len = std::hypot(d.x, d.y);
-    return std::isfinite(len) && len > 0.0 ? Vec2{d.x / len, d.y / len} : Vec2{1.0, 0.0};
+void draw_kind(const DimConfig& c, DimGeometry& g) {
+    const doc::Dimension& d = *c.dimension;
+    double angle = 0.0;
+    Vec2 pos = g.text_pos;
+    switch (d.kind.kind()) {
+        case K::Linear:
+        case K::Aligned: linear::draw_linear(c, g, angle, pos); break;
+        case K::Angular:
+        case K::Angular3P: variants::draw_angular(c, g, angle, pos); break;
+        case K::Diameter: variants::draw_radius_or_diameter(c, g, angle, pos); break;
+        case K::Radius:
+            if (d.marks.jogged) variants::draw_jogged_radius(c, g, angle, pos);
+            else variants::draw_radius_or_diameter(c, g, angle, pos);
+            break;
+        case K::Ordinate: variants::draw_ordinate(c, g, angle, pos, d.kind.x_type()); break;
+        case K::ArcLength: variants::draw_arc_length(c, g, angle, pos); break;
+    }
+    g.rotation = angle;
+    g.text_pos = pos;
 }
 
-struct Drawer {
-    const DimConfig& c;
-    DimGeometry& g;
-
-    // Extension line from a measured point past its foot on the dimension line.
-    void extension(Vec2 origin, Vec2 foot, bool second) {
-        const Vec2 d = foot - origin;
-        if (std::hypot(d.x, d.y) == 0.0) return;
-        const Vec2 u = unit(d);
-        g.ext_n({origin + u * (finite_or(c.style.ext_offset, 0.0) * c.scale),
-                 foot + u * (finite_or(c.style.ext_extend, 0.0) * c.scale)},
-                second);
-    }
-
-    // A dimension line between two tips with an arrowhead at each end wanted.
-    void dim_line(Vec2 a, Vec2 b, bool arrow_a, bool arrow_b) {
-        const Vec2 u = unit(a - b);
-        const double sa = arrow_a ? c.end(g, c.arrow1, a, u) : 0.0;
-        const double sb = arrow_b ? c.end(g, c.arrow2, b, u * -1.0) : 0.0;
-        g.add_line({a - u * sa, b + u * sb}, LineRole::Dim);
-    }
-
-    void linear(Vec2 direction) {
-        const doc::Dimension& d = *c.dimension;
-        const Vec2 on_line = xy(d.defpt), p1 = xy(d.first_measured), p2 = xy(d.second_measured);
-        const Vec2 foot1 = on_line + direction * dot(p1 - on_line, direction);
-        const Vec2 foot2 = on_line + direction * dot(p2 - on_line, direction);
-        if (!c.style.suppress_ext1) extension(p1, foot1, false);
-        if (!c.style.suppress_ext2) extension(p2, foot2, true);
-        dim_line(foot1, foot2, true, true);
-    }
-
-    void radial(bool diameter) {
-        const doc::Dimension& d = *c.dimension;
-        const Vec2 a = xy(d.defpt), b = xy(d.third_measured);
-        const Vec2 u = unit(b - a);
-        const double sb = c.end(g, c.arrow2, b, u);
-        const double sa = diameter ? c.end(g, c.arrow1, a, u * -1.0) : 0.0;
-        g.add_line({a + u * sa, b - u * sb}, LineRole::Dim);
-    }
-
-    void draw() {
-        const doc::Dimension& d = *c.dimension;
-        switch (d.kind.kind()) {
-            case K::Linear: {
-                const double a = finite_or(d.kind.rotation(), 0.0);
-                linear(Vec2{std::cos(a), std::sin(a)});
-                break;
-            }
-            case K::Aligned: linear(unit(xy(d.second_measured) - xy(d.first_measured))); break;
-            case K::Radius: radial(false); break;
-            case K::Diameter: radial(true); break;
-            case K::Ordinate: g.add_line({xy(d.first_measured), xy(d.second_measured)}, LineRole::Dim); break;
-            default: break;
-        }
-        g.measurement = measured_value(d);
-        g.contents = text::measured_text(d, c.style, g.measurement);
-    }
-};
+// The contents laid out centred on the text position at the text angle, all
+// colour pieces in one shaped text.
+fonts::Shaped shape_text(const DimConfig& c, const DimGeometry& g) {
+    fonts::mtext::MTextParams p;
+    p.font = c.text.font;
+    p.insertion = g.text_pos;
+    p.height = c.text_height;
+    p.rotation = g.rotation;
+    p.width_factor = c.width_factor;
+    p.oblique = c.text.oblique;
+    p.attachment = 5;
+    fonts::mtext::MTextLayout layout = fonts::mtext::layout_mtext_with(g.contents, p);
+    fonts::Shaped out;
+    for (auto& piece : layout.pieces) out.extend(std::move(piece.shaped));
+    return out;
+}
 
 struct Frame {
     Vec2 c, u, n;
@@ -154,6 +125,7 @@ void after_kind(const DimConfig& cfg, DimGeometry& g) {
     }
     if (cfg.style.text_gap < 0.0 && !g.contents.empty() && !framed) basic_box(cfg, g);
     g.text = text::decode_controls(g.contents);
+    if (!g.contents.empty() && cfg.text_height > 0.0) g.shaped = shape_text(cfg, g);
 }
 
 }  // namespace
@@ -164,7 +136,7 @@ DimGeometry dimension_geometry_with(const doc::Dimension& dimension, const doc::
     DimGeometry g;
     g.text_pos = xy(dimension.text_mid);
     g.text_height = cfg.text_height;
-    Drawer{cfg, g}.draw();
+    draw_kind(cfg, g);
     after_kind(cfg, g);
     return g;
 }

@@ -7,11 +7,11 @@
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/doc/entities/annotative.hpp"
 #include "quorvane/render/draw_kinds.hpp"
-#include "quorvane/render/linetype_shapes.hpp"
 #include "quorvane/render/mline.hpp"
 #include "quorvane/render/plotstyle.hpp"
 #include "quorvane/render/props.hpp"
 #include "quorvane/render/table.hpp"
+#include "quorvane/render/tolerance_frame.hpp"
 
 namespace quorvane::render::draw {
 
@@ -107,7 +107,7 @@ void kind(const EntityPen& p, const doc::Entity& e) {
         case K::ImageKind: return image(p, *doc::kind_if<doc::Image>(k));
         case K::WipeoutKind: return wipeout(p, std::get<K::WipeoutKind>(k));
         case K::TableKind: return table::draw(p.ctx, p.b, *doc::kind_if<doc::Table>(k), p.ink, p.width);
-        case K::ToleranceKind: return tolerance(p, *doc::kind_if<doc::Tolerance>(k));
+        case K::ToleranceKind: return tolerance(p, e, *doc::kind_if<doc::Tolerance>(k));
         case K::UnknownKind:
             if (std::get<K::UnknownKind>(k).is_ole_frame()) return unknown(p, std::get<K::UnknownKind>(k));
             return generic(p, e);
@@ -125,12 +125,12 @@ double view_scale(const Ctx& ctx) {
 
 void EntityPen::stroke(std::span<const Vec2> pts) const {
     stroke_with(b, ctx, ink, linetype, pts, width, lt_scale);
+    if (linetype && b.options->linetypes && b.options->texts) linetype_texts(*this, pts);
 }
 
 void stroke_with(Builder& b, const Ctx& ctx, const Ink& ink, const std::optional<doc::Linetype>& linetype,
                  std::span<const Vec2> pts, float width, double lt_scale) {
     mline::stroke(b, ctx, ink, linetype, pts, width, lt_scale, b.options->pixel_size / view_scale(ctx));
-    if (linetype && b.options->linetypes) linetype_text::draw(b, ctx, ink, pts, *linetype, lt_scale, width);
 }
 
 void entity_parts(Builder& b, const Ctx& ctx, const doc::Entity& e) {

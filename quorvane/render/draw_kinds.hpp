@@ -51,6 +51,8 @@ void hatch(const EntityPen& p, const doc::Entity& e, const doc::Hatch& h);
 void text(const EntityPen& p, const doc::Text& t);
 void mtext(const EntityPen& p, const doc::MText& t);
 void attdef(const EntityPen& p, const doc::Attrib& a);
-void tolerance(const EntityPen& p, const doc::Tolerance& t);
+void tolerance(const EntityPen& p, const doc::Entity& e, const doc::Tolerance& t);
+// The shapes and texts of the pen's linetype along the points.
+void linetype_texts(const EntityPen& p, std::span<const geom::Vec2> pts);
 
 }  // namespace quorvane::render::draw

@@ -1,10 +1,12 @@
-// Hatches and texts handed from the entity dispatcher to their renderers;
-// tolerance frames wait for the dimension renderer.
+// Hatches, texts and linetype shapes handed from the entity dispatcher to
+// their renderers; tolerance frames wait for the dimension renderer.
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/render/draw.hpp"
 #include "quorvane/render/draw_kinds.hpp"
 #include "quorvane/render/hatch.hpp"
+#include "quorvane/render/linetype_shapes.hpp"
 #include "quorvane/render/text_entity.hpp"
+#include "quorvane/render/tolerance_frame.hpp"
 
 namespace quorvane::render::draw {
 
@@ -21,6 +23,12 @@ void attdef(const EntityPen& p, const doc::Attrib& a) {
     p.b.shaped(p.ctx, p.ink, text_entity::place_text_entity(*p.ctx.drawing, a.text, a.tag), p.width);
 }
 
-void tolerance(const EntityPen&, const doc::Tolerance&) {}
+void tolerance(const EntityPen& p, const doc::Entity& e, const doc::Tolerance& t) {
+    tolerance::draw(p.b, p.ctx, e.common, t, p.width, p.tol);
+}
+
+void linetype_texts(const EntityPen& p, std::span<const geom::Vec2> pts) {
+    linetype_text::draw(p.b, p.ctx, p.ink, pts, *p.linetype, p.lt_scale, p.width);
+}
 
 }  // namespace quorvane::render::draw

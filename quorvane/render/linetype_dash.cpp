@@ -34,9 +34,7 @@ class Walk {
 public:
     Walk(const Pattern& p, std::vector<Piece>& out) : p_(p), out_(out) {}
 
-    void start(Vec2 at) {
-        begin(0, at);
-    }
+    void start(Vec2 at) { begin(0, at); }
 
     // False once too many element boundaries were passed.
     bool segment(Vec2 a, Vec2 b) {
@@ -68,16 +66,13 @@ private:
     // Element i begins at v; a dot hands over at once to the element after it.
     void begin(std::size_t i, Vec2 v) {
         index_ = i;
-        double h = p_.lengths[i];
-        if (h == 0.0) {
+        if (p_.lengths[i] == 0.0) {
             out_.push_back({v});
             index_ = (i + 1) % p_.lengths.size();
-            h = p_.lengths[index_];
-            if (h == 0.0) h = -0.0;  // a second dot is a gap of length 0
-            down_ = h > 0.0;
-        } else {
-            down_ = h > 0.0;
         }
+        // After a dot anything but a dash, a second dot included, is a gap.
+        const double h = p_.lengths[index_];
+        down_ = h > 0.0;
         if (down_) dash_ = {v};
         remaining_ = std::abs(h);
     }

@@ -1,8 +1,9 @@
-// File commands in their least form: a new drawing and the built-in sample.
+// File commands in their least form: a new drawing and the built-in sample bracket.
 #include <nlohmann/json.hpp>
 
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/engine/cmd/families.hpp"
+#include "quorvane/engine/sample.hpp"
 
 namespace quorvane::engine::cmd {
 namespace file {
@@ -16,8 +17,8 @@ JsonResult run_new(Session& s, const json&) {
 }
 
 JsonResult run_sample(Session& s, const json&) {
-    s.add_document("Sample", sample_drawing());
-    return json{{"document", "Sample"}};
+    const std::size_t index = s.open_drawing(sample_drawing(), "Bracket");
+    return json{{"document", "Bracket"}, {"index", index}};
 }
 
 }  // namespace
@@ -34,14 +35,7 @@ std::vector<CommandSpec> specs() {
 }  // namespace file
 
 std::shared_ptr<const doc::Drawing> sample_drawing() {
-    auto d = std::make_shared<doc::Drawing>(doc::Drawing::new_metric());
-    const std::vector<std::pair<geom::Vec2, geom::Vec2>> frame = {
-        {{0, 0}, {420, 0}}, {{420, 0}, {420, 297}}, {{420, 297}, {0, 297}}, {{0, 297}, {0, 0}},
-        {{40, 40}, {380, 257}}, {{40, 257}, {380, 40}}};
-    for (const auto& [a, b] : frame)
-        (void)d->add(doc::Space::model(), doc::Common{}, doc::Line{{a.x, a.y, 0}, {b.x, b.y, 0}});
-    (void)d->add(doc::Space::model(), doc::Common{}, doc::Circle{{210, 148.5, 0}, 100});
-    return d;
+    return std::make_shared<const doc::Drawing>(sample::bracket());
 }
 
 }  // namespace quorvane::engine::cmd

@@ -3,8 +3,6 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "ostrel/base/ascii.hpp"
-#include "ostrel/base/white_space.hpp"
 #include "quorvane/engine/cmd/families.hpp"
 #include "quorvane/engine/sysvars.hpp"
 
@@ -18,14 +16,13 @@ std::string shown(const json& v) { return v.is_string() ? v.get<std::string>() :
 JsonResult run_setvar(Session& s, const json& args) {
     if (!args.is_object() || !args.contains("name") || !args["name"].is_string())
         return std::unexpected(bad("setvar", "\"name\" names a system variable"));
-    const std::string name = ostrel::base::to_ascii_upper(ostrel::base::trim_unicode(args["name"].get<std::string>()));
-    if (!sysvars::get(s, name)) return std::unexpected(bad("setvar", fmt::format("unknown variable {}", name)));
+    const std::string name = sysvars::key(args["name"].get<std::string>());
     if (args.contains("value")) {
-        const json& v = args["value"];
-        const std::string text = v.is_string() ? v.get<std::string>() : v.is_boolean() ? (v.get<bool>() ? "1" : "0") : v.dump();
-        if (auto r = sysvars::set_text(s, name, text); !r) return std::unexpected(r.error());
+        if (auto r = sysvars::set(s, name, args["value"]); !r) return std::unexpected(r.error());
     }
-    return json{{"name", name}, {"value", *sysvars::get(s, name)}};
+    const auto value = sysvars::get(s, name);
+    if (!value) return std::unexpected(bad("setvar", fmt::format("unknown variable {}", name)));
+    return json{{"name", name}, {"value", *value}};
 }
 
 class SetvarM final : public Interactive {
@@ -43,7 +40,7 @@ public:
         if (in.kind == InputKind::Enter) return Step::Finished;
         if (in.kind != InputKind::Text && in.kind != InputKind::Keyword) return Step::Continue;
         if (!variable_) {
-            const std::string name = ostrel::base::to_ascii_upper(ostrel::base::trim_unicode(in.text));
+            const std::string name = sysvars::key(in.text);
             const auto value = sysvars::get(s, name);
             if (!value) return std::unexpected(bad("setvar", fmt::format("unknown variable {}", name)));
             if (sysvars::read_only(name)) {

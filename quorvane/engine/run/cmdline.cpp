@@ -133,7 +133,10 @@ Done Session::typed_token(std::string_view raw, bool lisp_allowed) {
     auto keyword = prompt->match_keyword(token);
     if (!keyword && token.starts_with('_')) keyword = prompt->match_keyword(token.substr(1));
     if (keyword && !(prompt->accept.number && reads_as_number(token))) return input(Input::keyword(*keyword));
-    if (prompt->accept.point) return deliver_text_token(token, *prompt);
+    if (prompt->accept.point) {
+        if (auto m = typed_modifier(token, *prompt)) return *m;
+        return deliver_text_token(token, *prompt);
+    }
     return input(Input::typed(std::string(token)));
 }
 

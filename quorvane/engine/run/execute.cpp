@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "quorvane/doc/drawing.hpp"
+#include "quorvane/engine/assoc.hpp"
 #include "quorvane/engine/commands.hpp"
 #include "quorvane/engine/file_access.hpp"
 #include "quorvane/engine/guard.hpp"
@@ -65,6 +66,7 @@ JsonResult Session::execute_guarded(std::string_view command, const nlohmann::js
         restore(run);
         return std::unexpected(EngineError::internal(command, guard::message(std::current_exception())));
     }
+    assoc::after_command(*this, run.drawing, run.doc_uid);
     if (result && run.drawing && row->changes)
         if (auto refused = refuse_non_finite(run, row->id); !refused) result = std::unexpected(refused.error());
     if (run.drawing && row->changes) {

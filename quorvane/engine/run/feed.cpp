@@ -4,8 +4,11 @@
 // result and records one undo step on the document the command started on.
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "ostrel/base/ascii.hpp"
 #include "quorvane/doc/drawing.hpp"
+#include "quorvane/engine/assoc.hpp"
 #include "quorvane/engine/commands.hpp"
 #include "quorvane/engine/guard.hpp"
 #include "quorvane/engine/session.hpp"
@@ -17,6 +20,7 @@ Done Session::input(const Input& in) {
         if (in.kind == InputKind::Enter && last_command) return start(*last_command);
         return {};
     }
+    if (!modifiers.empty()) return input_with_modifiers(in);
     Input given = in;
     if (given.kind == InputKind::Deferred) {
         const auto p = current_prompt();
@@ -39,7 +43,12 @@ Done Session::feed(std::optional<Input> in) {
             r->command->cancelled(*this);
             step = Step::Cancelled;
         } else {
-            if (in->kind == InputKind::Point) last_point = in->point;
+            if (in->kind == InputKind::Point) {
+                last_point = in->point;
+                if (base && std::isfinite(base->x) && std::isfinite(base->y) && std::isfinite(in->point.x) &&
+                    std::isfinite(in->point.y) && std::hypot(in->point.x - base->x, in->point.y - base->y) > 1e-12)
+                    last_segment = std::pair{*base, in->point};
+            }
             step = r->command->input(*this, std::move(*in));
         }
     } catch (...) {
@@ -94,6 +103,7 @@ void Session::finish(Running r) {
     if (d == nullptr) return;
     const bool changed = d->drawing != r.drawing;
     if (row != nullptr && !row->changes && changed) return;
+    if (changed && active() == d) assoc::after_command(*this, r.drawing, std::nullopt);
     const std::string label = row != nullptr ? std::string(row->label) : std::string("Command");
     if (!changed) return;
     ++d->revision;
@@ -102,6 +112,7 @@ void Session::finish(Running r) {
 }
 
 void Session::cancel() {
+    modifiers.clear();
     if (running_ == nullptr) {
         set_selection({});
         return;

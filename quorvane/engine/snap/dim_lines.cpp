@@ -1,11 +1,11 @@
 #include "quorvane/engine/snap/dim_lines.hpp"
 
+#include "quorvane/render/dim_geometry.hpp"
+
 namespace quorvane::engine::snap {
 
-// The renderer's dimension geometry is being rebuilt; until it lands here a
-// dimension without a block offers only its definition points.
-std::vector<std::vector<geom::Vec2>> rendered_dimension_lines(const doc::Drawing&, const doc::Dimension&) {
-    return {};
+std::vector<std::vector<geom::Vec2>> rendered_dimension_lines(const doc::Drawing& drawing, const doc::Dimension& dim) {
+    return render::dim_draw::dimension_in(drawing, dim).lines;
 }
 
 }  // namespace quorvane::engine::snap

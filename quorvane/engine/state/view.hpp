@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "quorvane/geom/bounds.hpp"
 #include "quorvane/geom/vec.hpp"
 
 namespace quorvane::engine {
@@ -19,6 +20,15 @@ struct View {
                height > 1e-12;
     }
     bool operator==(const View&) const = default;
+
+    // The world box as seen under a twist: the world centre of its bounding
+    // box in the twisted frame, and that box's width and height.
+    struct TwistedBox {
+        geom::Vec2 centre;
+        double width = 0.0;
+        double height = 0.0;
+    };
+    static TwistedBox twisted_box(const geom::Bounds2& box, double twist);
 };
 
 }  // namespace quorvane::engine

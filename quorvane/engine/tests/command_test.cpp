@@ -162,9 +162,12 @@ TEST(Guard, AFaultInThePromptLeavesTheFailurePromptUntilTheNextAnswer) {
 // active meanwhile, its end, its undo step and a fault's restore touch only its own.
 TEST(Guard, ACommandActsOnlyOnTheDocumentItStartedOn) {
     Session s = with_drawing();
+    s.new_drawing(true);
+    s.new_drawing(true);
+    ASSERT_TRUE(s.set_active(0));
     ASSERT_TRUE(s.cmdline("line 0,0 1,0"));
     const std::uint64_t first = s.active()->uid;
-    s.new_drawing(true);
+    ASSERT_TRUE(s.set_active(1));
     const auto other = s.active()->drawing;
     ASSERT_TRUE(s.enter());
     EXPECT_TRUE(s.active()->undo.empty());
@@ -176,7 +179,7 @@ TEST(Guard, ACommandActsOnlyOnTheDocumentItStartedOn) {
     ASSERT_TRUE(s.start_interactive("faulty", make_faulty));
     const std::uint64_t started = s.active()->uid;
     ASSERT_TRUE(s.cmdline("1,1"));
-    s.new_drawing(true);
+    ASSERT_TRUE(s.set_active(2));
     const auto third = s.active()->drawing;
     EXPECT_FALSE(s.cmdline("2,2"));
     EXPECT_EQ(s.document(started)->drawing, before);
@@ -222,7 +225,7 @@ TEST(Start, TransparentCommandsSuspendTheRunningOne) {
     EXPECT_EQ(s.history().back(), "A transparent command is already in progress.");
     ASSERT_TRUE(s.cmdline("2"));
     EXPECT_EQ(s.history().back(), "Resuming LINE command.");
-    EXPECT_EQ(s.active()->view().height, 5.0);
+    EXPECT_EQ(s.active()->view().height, 297.0 / 2);
     EXPECT_EQ(s.prompt_text(), "LINE Specify next point or [Undo]:");
     // U inside LINE takes back the point instead of starting a command.
     const auto serial = s.command_serial;

@@ -165,6 +165,7 @@ TEST(WriteEntityDim, MeasuredValueComesFromThePoints) {
         d.third_measured = c.points[3];
         d.arc_point = c.points[4];
         d.text_mid = {2, 2, 0};
+        d.user_text_pos = true;  // placed by the user: the layout keeps the text where it is
         const Pairs p = written(dxf_write::entity::write_dimension, make(0x40, d));
         ASSERT_EQ(nums(p, 42).size(), 1u) << c.what;
         EXPECT_NEAR(nums(p, 42)[0], c.value, 1e-12) << c.what;

@@ -54,10 +54,13 @@ TEST(RenderDimension, LinearHasExtensionLinesArrowsAndText) {
     dim.text_mid = {5.0, 5.5, 0.0};
     dim.measurement = 10.0;
     const auto g = dim_draw::dimension_in(d, dim);
-    ASSERT_EQ(g.lines.size(), 3u);
-    EXPECT_EQ(g.roles, (std::vector<dim::LineRole>{dim::LineRole::Ext, dim::LineRole::Ext, dim::LineRole::Dim}));
+    // The dimension line is broken around the text centred on it.
+    ASSERT_EQ(g.lines.size(), 4u);
+    EXPECT_EQ(g.roles, (std::vector<dim::LineRole>{dim::LineRole::Ext, dim::LineRole::Ext, dim::LineRole::Dim,
+                                                   dim::LineRole::Dim}));
     expect_near(g.lines[2][0], {0.0, 5.0});
-    expect_near(g.lines[2][1], {10.0, 5.0});
+    expect_near(g.lines[3][1], {10.0, 5.0});
+    EXPECT_LT(g.lines[2][1].x, g.lines[3][0].x);
     EXPECT_EQ(g.fills.size(), 2u);
     EXPECT_EQ(g.mtext_contents(), "10.0000");
     dim.text = "L=<> mm";
@@ -159,12 +162,13 @@ TEST(RenderDimension, BreaksCutEveryLineWithinTheirCircle) {
         if (g.roles[i] == dim::LineRole::Dim) ++dim_pieces;
     }
     EXPECT_EQ(dim_pieces, 2u);
+    // Two extension lines and the dimension line in two pieces around its text.
     dim.marks.breaks = {doc::DimBreak{{5.0, 6.0, 0.0}, 2.0, false}};  // only touches the line
-    EXPECT_EQ(dim::dimension_geometry(dim, doc::DimStyle{}, 1.0).lines.size(), 3u);
+    EXPECT_EQ(dim::dimension_geometry(dim, doc::DimStyle{}, 1.0).lines.size(), 4u);
 
     dim.marks.breaks.assign(1000, doc::DimBreak{{50.0, 50.0, 0.0}, 2.0, false});
-    dim.marks.breaks.push_back(doc::DimBreak{{5.0, 5.0, 0.0}, 2.0, false});  // the 1001st
-    EXPECT_EQ(dim::dimension_geometry(dim, doc::DimStyle{}, 1.0).lines.size(), 3u);
+    dim.marks.breaks.push_back(doc::DimBreak{{0.5, 5.0, 0.0}, 0.2, false});  // the 1001st
+    EXPECT_EQ(dim::dimension_geometry(dim, doc::DimStyle{}, 1.0).lines.size(), 4u);
 }
 
 TEST(RenderDimension, ScaleTicksArrowsAndRotation) {
@@ -179,6 +183,7 @@ TEST(RenderDimension, ScaleTicksArrowsAndRotation) {
 
     doc::DimStyle ticks;
     ticks.tick_size = 0.5;
+    ticks.text_above = 1;  // text above the line leaves it whole
     const auto t = dim::dimension_geometry(dim, ticks, 1.0);
     EXPECT_TRUE(t.fills.empty());
     const auto& line = t.lines.back();  // the dimension line keeps its full length

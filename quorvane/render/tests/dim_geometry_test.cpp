@@ -60,13 +60,17 @@ TEST(RenderDimension, RadialAlignedAndOrdinateGeometry) {
     const Vec2 out{0.6, 0.8};  // from the centre toward (3, 4)
     const Vec2 up{-0.6, 0.8};  // across the aligned dimension's direction (0.8, 0.6)
     const std::vector<Case> cases{
-        {"radius: centre to the circle, one arrow at the circle",
+        // Text outside: a leader of three arrow sizes out of the circle, one
+        // arrowhead on the circle and the centre mark of DIMCEN 0.09.
+        {"radius: a leader out of the circle, one arrow at the circle",
          dimension(doc::DimKind::plain(doc::DimKind::Kind::Radius), {0, 0, 0}, {}, {}, {3, 4, 0}, 5.0), "",
-         {{{0, 0}, {3, 4}}}, {dim::LineRole::Dim}, {{{3, 4}, Vec2{3, 4} - out * a}}, "R5.0000"},
-        {"diameter: across the circle, an arrow at each end",
+         {{{3, 4}, Vec2{3, 4} + out * (3 * a)}, {{-0.09, 0}, {0.09, 0}}, {{0, -0.09}, {0, 0.09}}},
+         {dim::LineRole::Dim, dim::LineRole::Ext, dim::LineRole::Ext}, {{{3, 4}, Vec2{3, 4} - out * a}}, "R5.0000"},
+        {"diameter: the same leader, centred between the two points",
          dimension(doc::DimKind::plain(doc::DimKind::Kind::Diameter), {-3, -4, 0}, {}, {}, {3, 4, 0}, 10.0), "",
-         {{{-3, -4}, {3, 4}}}, {dim::LineRole::Dim},
-         {{{3, 4}, Vec2{3, 4} - out * a}, {{-3, -4}, Vec2{-3, -4} + out * a}}, "%%c10.0000"},
+         {{{3, 4}, Vec2{3, 4} + out * (3 * a)}, {{-0.09, 0}, {0.09, 0}}, {{0, -0.09}, {0, 0.09}}},
+         {dim::LineRole::Dim, dim::LineRole::Ext, dim::LineRole::Ext}, {{{3, 4}, Vec2{3, 4} - out * a}},
+         "%%c10.0000"},
         {"aligned: the dimension line runs along the measured points",
          dimension(doc::DimKind::plain(doc::DimKind::Kind::Aligned), {-3, 4, 0}, {0, 0, 0}, {4, 3, 0}, {}, 5.0), "",
          {{up * o, Vec2{-3, 4} + up * a}, {Vec2{4, 3} + up * o, Vec2{1, 7} + up * a}, {{-3, 4}, {1, 7}}},
@@ -88,6 +92,8 @@ TEST(RenderDimension, RadialAlignedAndOrdinateGeometry) {
         SCOPED_TRACE(c.name);
         doc::Dimension dim = c.dim;
         dim.style = c.style;
+        // Text placed by the user leaves the dimension line whole.
+        dim.user_text_pos = dim.kind.kind() == doc::DimKind::Kind::Aligned;
         const dim::DimGeometry g = dim_draw::dimension_in(d, dim);
         ASSERT_EQ(g.lines.size(), c.lines.size());
         EXPECT_EQ(g.roles, c.roles);

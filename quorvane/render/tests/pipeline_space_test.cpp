@@ -123,6 +123,24 @@ TEST(RenderViewports, ClipBoundaryReplacesTheBorder) {
     EXPECT_NEAR(pts.back().x, 60.0, 0.05);
 }
 
+// 600 model entities are drawn in chunks for the canvas and in one pass for a
+// plot; the clipped contents come out the same.
+TEST(RenderViewports, ChunkedContentsEqualTheSequentialOnes) {
+    doc::Drawing d = doc::Drawing::bare();
+    for (std::uint64_t i = 0; i < 600; ++i) {
+        const double x = static_cast<double>(i % 30) * 4, y = static_cast<double>(i / 30) * 4;
+        d.model.push(entity(0x100 + i, line({x, y}, {x + 3, y + 5})));
+    }
+    add_layout(d, "L").paper.push(entity(0x20, viewport({50, 40}, 60, 50, {60, 40}, 50)));
+    const DisplayList chunked = pipeline::build_space(d, doc::Space::paper("L"), {}, false);
+    const DisplayList plotted = pipeline::build_space(d, doc::Space::paper("L"), {}, true);
+    EXPECT_GT(chunked.prims.size(), 100u);
+    EXPECT_EQ(chunked.prims, plotted.prims);
+    EXPECT_EQ(chunked.points, plotted.points);
+    EXPECT_EQ(chunked.bounds, plotted.bounds);
+    EXPECT_EQ(plotted.layers.size(), plotted.prims.size());
+}
+
 TEST(RenderViewports, ViewportsPast256AreLeftOutAndMarkTheList) {
     doc::Drawing d = doc::Drawing::bare();
     d.model.push(entity(0x10, line({0, 0}, {1, 1})));
