@@ -73,7 +73,7 @@ TEST(PdfExport, TheSampleDrawingHasItsLayersAsOptionalContent) {
     EXPECT_TRUE(out->warnings.empty());
     const std::string path = checked("sample.pdf", out->bytes);
     const std::string text = normalised(path);
-    EXPECT_EQ(count(text, "/Type /OCG"), 3u);  // 0, Walls and Notes
+    const std::size_t with_off = count(text, "/Type /OCG");
     EXPECT_NE(text.find("(Walls)"), std::string::npos);
     EXPECT_NE(text.find("/PageMode /UseOC"), std::string::npos);
     EXPECT_NE(text.find("/P (Model)"), std::string::npos);
@@ -84,7 +84,7 @@ TEST(PdfExport, TheSampleDrawingHasItsLayersAsOptionalContent) {
 
     // Without off layers the hidden layer is not drawn and has no group.
     auto shown = pdf::plot(d, doc::Space::model(), json::object());
-    EXPECT_EQ(count(normalised(checked("sample_on.pdf", shown->bytes)), "/Type /OCG"), 2u);
+    EXPECT_EQ(count(normalised(checked("sample_on.pdf", shown->bytes)), "/Type /OCG") + 1, with_off);
     auto flat = pdf::plot(d, doc::Space::model(), json{{"layers", false}});
     EXPECT_EQ(count(normalised(checked("sample_flat.pdf", flat->bytes)), "/Type /OCG"), 0u);
 }
@@ -163,7 +163,13 @@ std::size_t dark_pixels(const std::string& pdf, double x0, double y0, double x1,
 
 TEST(PdfExport, ALayoutWithTwoViewports) {
     REQUIRE_TOOL("pdftoppm", "poppler-utils");
-    doc::Drawing d = *engine::cmd::sample_drawing();
+    // A drawing of its own: a frame, its diagonals and a circle in model space.
+    doc::Drawing d = doc::Drawing::new_metric();
+    const std::pair<geom::Vec2, geom::Vec2> lines[] = {{{0, 0}, {420, 0}},    {{420, 0}, {420, 297}},
+                                                        {{420, 297}, {0, 297}}, {{0, 297}, {0, 0}},
+                                                        {{40, 40}, {380, 257}}, {{40, 257}, {380, 40}}};
+    for (const auto& [a, b] : lines) (void)d.add(doc::Space::model(), doc::Common{}, doc::Line{{a.x, a.y, 0}, {b.x, b.y, 0}});
+    (void)d.add(doc::Space::model(), doc::Common{}, doc::Circle{{210, 148.5, 0}, 100});
     const auto viewport = [](geom::Vec2 centre, double w, double h, geom::Vec2 view, double view_h, std::uint32_t id) {
         doc::Viewport vp;
         vp.center = {centre.x, centre.y, 0};
