@@ -65,25 +65,7 @@ void BM_DxfWriteDrawing(benchmark::State& state) {
 }
 
 // A minimal file of one million LINE entities in model space.
-const std::string& million_lines() {
-    static const std::string file = [] {
-        std::string out;
-        out.reserve(130u << 20);
-        auto pair = [&](int code, std::string_view v) { fmt::format_to(std::back_inserter(out), "{:>3}\n{}\n", code, v); };
-        pair(0, "SECTION"), pair(2, "HEADER"), pair(9, "$ACADVER"), pair(1, "AC1032"), pair(0, "ENDSEC");
-        pair(0, "SECTION"), pair(2, "ENTITIES");
-        for (int n = 0; n < 1'000'000; ++n) {
-            const double x = (n % 1000) * 10.0, y = (n / 1000) * 10.0;
-            pair(0, "LINE"), pair(5, fmt::format("{:X}", 0x100 + n)), pair(100, "AcDbEntity"), pair(8, "0");
-            pair(100, "AcDbLine");
-            fmt::format_to(std::back_inserter(out), " 10\n{:.6f}\n 20\n{:.6f}\n 30\n0.0\n 11\n{:.6f}\n 21\n{:.6f}\n 31\n0.0\n",
-                           x, y, x + 3.5, y + 1.25);
-        }
-        pair(0, "ENDSEC"), pair(0, "EOF");
-        return out;
-    }();
-    return file;
-}
+const std::string& million_lines() { return dxf_sample::million_lines(); }
 
 void BM_Read1MLines(benchmark::State& state) {
     const std::string& file = million_lines();

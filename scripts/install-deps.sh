@@ -25,6 +25,7 @@ packages=(
   libgl1-mesa-dri    # Mesa's software GL driver for the headless window
   libboost-dev       # Boost.Geometry's R-tree (header-only) for the engine's spatial index
   libcairo2-dev      # the CPU rasteriser behind PNG output of display lists
+  libglu1-mesa-dev   # the GLU path tessellator behind glyph meshes
   libexpat1-dev      # the XML reader under SVG import
   libjpeg-dev        # JPEG images of image references
   libtiff-dev        # TIFF images of image references

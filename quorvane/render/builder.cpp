@@ -31,7 +31,12 @@ bool Builder::charge(std::uint64_t n) {
     return true;
 }
 
-bool Builder::room(std::size_t held, std::size_t n) const { return held <= U32_MAX && n <= U32_MAX; }
+bool Builder::room(std::size_t held, std::size_t n) {
+    if (held <= U32_MAX && n <= U32_MAX - held && list.prims.size() < U32_MAX) return true;
+    // Left out like a primitive over budget, and said so.
+    list.truncated = true;
+    return false;
+}
 
 void Builder::add_pen(const Ink& ink) {
     if (styler == nullptr) return;

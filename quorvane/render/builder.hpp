@@ -2,8 +2,8 @@
 // the draw context into output coordinates, applies the active plot style,
 // charges the point budget that all builders of one build share, and appends
 // primitives with their colour, width and transparency. Nothing here fails:
-// too few points, an array past 32 bits or a spent budget add nothing, and
-// only a spent budget is recorded (in the list's `truncated`).
+// too few points, an array past 32 bits or a spent budget add nothing; the
+// last two are recorded in the list's `truncated`.
 #pragma once
 
 #include <atomic>
@@ -18,6 +18,11 @@
 #include "quorvane/render/display.hpp"
 #include "quorvane/render/ink.hpp"
 #include "quorvane/render/options.hpp"
+
+namespace quorvane::fonts {
+struct Shaped;
+struct TextGlyph;
+}  // namespace quorvane::fonts
 
 namespace quorvane::render {
 
@@ -54,13 +59,19 @@ public:
     // The vertices go through `m`, not the context's transform.
     void tris_at(std::uint64_t owner, const Ink& ink, std::span<const geom::Vec2> tris, const geom::Mat3& m);
 
+    // Laid-out text: strokes as polylines, outline glyphs filled with their meshes (or
+    // outlined when fills are off).
+    void shaped(const Ctx& ctx, const Ink& ink, const fonts::Shaped& text, float width);
+
     // Whether the budget is already spent.
     bool budget_spent() const { return point_budget->load(std::memory_order_relaxed) >= point_limit; }
     // Reserves n points; false (and `truncated` set) when the budget refuses them.
     bool charge(std::uint64_t n);
 
 private:
-    bool room(std::size_t held, std::size_t n) const;
+    void glyph_mesh(const Ctx& ctx, const Ink& ink, const fonts::TextGlyph& glyph);
+    // Whether n more points (and a primitive) keep every index within 32 bits; sets `truncated` when not.
+    bool room(std::size_t held, std::size_t n);
     void add_pen(const Ink& ink);
     DPrim prim(std::uint64_t owner, PrimKind kind, const Ink& ink, float width, std::size_t start, std::size_t count) const;
     void store(std::vector<geom::Vec2>& out, const geom::Mat3& m, std::span<const geom::Vec2> pts);

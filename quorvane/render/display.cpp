@@ -1,7 +1,10 @@
 #include "quorvane/render/display.hpp"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
+
+#include "ostrel/base/saturating_add.hpp"
 
 namespace quorvane::render::display {
 
@@ -9,8 +12,8 @@ namespace {
 
 std::uint32_t u32(std::size_t n) { return static_cast<std::uint32_t>(n); }
 
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
+std::uint32_t saturating_u32(std::uint64_t n) {
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(n, std::numeric_limits<std::uint32_t>::max()));
 }
 
 }  // namespace
@@ -22,7 +25,7 @@ void append(DisplayList& dest, DisplayList&& src) {
     dest.prims.reserve(dest.prims.size() + src.prims.size());
     for (DPrim p : src.prims) {
         p.start += p.uses_tri_points() ? tris : points;
-        if (p.kind == PrimKind::Picture) p.image += images;
+        if (p.kind == PrimKind::Picture) p.image = saturating_u32(std::uint64_t{p.image} + images);
         dest.prims.push_back(p);
     }
     dest.images.insert(dest.images.end(), std::make_move_iterator(src.images.begin()),
@@ -31,9 +34,20 @@ void append(DisplayList& dest, DisplayList&& src) {
     dest.tri_points.insert(dest.tri_points.end(), src.tri_points.begin(), src.tri_points.end());
     dest.layers.insert(dest.layers.end(), src.layers.begin(), src.layers.end());
     dest.pens.insert(dest.pens.end(), src.pens.begin(), src.pens.end());
+    dest.texts.reserve(dest.texts.size() + src.texts.size());
+    for (PlotText& t : src.texts) {
+        if (t.prim != TEXT_UNLINKED && t.prim != TEXT_LINK_LOST) t.prim = saturating_u32(std::uint64_t{t.prim} + prims);
+        dest.texts.push_back(std::move(t));
+    }
     dest.bounds.extend(src.bounds);
-    dest.nested = saturating_add(dest.nested, src.nested);
+    dest.nested = ostrel::base::sat_add<std::uint64_t>(dest.nested, src.nested);
     dest.truncated = dest.truncated || src.truncated;
+}
+
+std::span<const geom::Vec2> range(const DisplayList& list, const DPrim& p) {
+    const std::vector<geom::Vec2>& arr = p.uses_tri_points() ? list.tri_points : list.points;
+    if (std::uint64_t{p.start} + p.count > arr.size()) return {};
+    return std::span<const geom::Vec2>(arr).subspan(p.start, p.count);
 }
 
 }  // namespace quorvane::render::display

@@ -4,12 +4,17 @@
 // Lists built apart (parallel chunks, viewports) are joined with `append`.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <memory>
 #include <vector>
 
 #include "quorvane/geom/bounds.hpp"
 #include "quorvane/geom/vec.hpp"
+#include "quorvane/render/paper.hpp"
 
 namespace quorvane::doc {
 struct Raster;
@@ -61,13 +66,42 @@ struct DImage {
     std::uint8_t fade = 0;  // percent, at most 100
 };
 
+// Markers in `PlotText::prim`.
+inline constexpr std::uint32_t TEXT_UNLINKED = 0xFFFFFFFFu;
+inline constexpr std::uint32_t TEXT_LINK_LOST = 0xFFFFFFFEu;
+
+// One glyph of a plot build that a vector output may write as text in place
+// of the triangles of its mesh primitive.
+struct PlotText {
+    // The box of the finite vertices of its mesh primitive.
+    geom::Bounds2 bounds;
+    // Keeps the font file alive for the consumer.
+    std::shared_ptr<const std::vector<std::byte>> font;
+    std::uint32_t face = 0;
+    // The glyph's outline within its shaped run.
+    std::uint64_t outline = 0;
+    geom::Vec2 position;
+    // The glyph's 2×2 matrix composed with the linear part of the transform.
+    std::array<double, 4> matrix{1.0, 0.0, 0.0, 1.0};
+    char32_t ch = 0;
+    // 0: no glyph; such a text is never written in place of its mesh.
+    std::uint16_t glyph = 0;
+    // The Fill primitive holding its mesh, or one of the markers above.
+    std::uint32_t prim = TEXT_UNLINKED;
+    std::uint32_t mesh_points = 0;
+};
+
 struct DisplayList {
+    // Only in the list of a layout sheet.
+    std::optional<paper::Sheet> sheet;
     std::vector<DPrim> prims;
     std::vector<DImage> images;
     std::vector<geom::Vec2> points;
     std::vector<geom::Vec2> tri_points;
     // Per-primitive layer index, filled only for plotted output.
     std::vector<std::uint32_t> layers;
+    // Plot builds only: glyphs a vector output may write as text.
+    std::vector<PlotText> texts;
     // Sparse: entry i belongs to primitive i; primitives past the end have the default pen.
     std::vector<pen::Pen> pens;
     // The box of the finite output points.
@@ -81,6 +115,8 @@ struct DisplayList {
 namespace display {
 // Adds the source's content behind the destination's, shifting its ranges.
 void append(DisplayList& dest, DisplayList&& src);
+// The primitive's points; empty when its range does not lie within its array.
+std::span<const geom::Vec2> range(const DisplayList& list, const DPrim& prim);
 }  // namespace display
 
 }  // namespace quorvane::render

@@ -1,149 +1,161 @@
 #include "quorvane/render/draw.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <limits>
 
 #include "quorvane/doc/drawing.hpp"
-#include "quorvane/render/dim_draw.hpp"
-#include "quorvane/render/fill.hpp"
+#include "quorvane/doc/entities/annotative.hpp"
+#include "quorvane/render/draw_kinds.hpp"
+#include "quorvane/render/linetype_shapes.hpp"
+#include "quorvane/render/mline.hpp"
 #include "quorvane/render/plotstyle.hpp"
 #include "quorvane/render/props.hpp"
 #include "quorvane/render/table.hpp"
-#include "quorvane/render/tolerance_frame.hpp"
 
 namespace quorvane::render::draw {
 
 namespace {
 
 using geom::Vec2;
-
-struct Pen {
-    Builder& b;
-    const Ctx& ctx;
-    Ink ink;
-    float width;
-
-    void line(std::span<const Vec2> pts) const { b.polyline(ctx, ink, pts, width); }
-    void tris(std::span<const Vec2> t) const { b.tris_at(ctx.handle, ink, t, ctx.xform); }
-    double tol() const { return b.options->tolerance > 0.0 ? b.options->tolerance : 0.01; }
-};
-
-bool has_widths(const doc::LwPolyline& lw) {
-    if (lw.const_width > 0.0) return true;
-    return std::any_of(lw.vertices.begin(), lw.vertices.end(),
-                       [](const geom::PolyVertex& v) { return v.start_width != 0.0 || v.end_width != 0.0; });
-}
-
-void lwpolyline(const Pen& p, const doc::LwPolyline& lw) {
-    if (has_widths(lw) && p.b.options->fills) return p.tris(fill::wide_polyline(lw, p.tol()));
-    std::size_t budget = MAX_FLATTENED_POINTS;
-    p.line(lw.outline().tessellate_within(budget, p.tol()));
-}
-
-void quad(const Pen& p, const std::array<Vec2, 4>& o) {
-    if (p.b.options->fills) {
-        const std::array<Vec2, 6> t{o[0], o[1], o[2], o[0], o[2], o[3]};
-        return p.tris(t);
-    }
-    const std::array<Vec2, 5> ring{o[0], o[1], o[2], o[3], o[0]};
-    p.line(ring);
-}
-
-void hatch(const Pen& p, const doc::Hatch& h) {
-    if (!h.solid) return;
-    std::size_t budget = MAX_FLATTENED_POINTS;
-    std::vector<fill::Ring> rings;
-    for (const doc::HatchLoop& loop : h.loops) rings.push_back(loop.polyline().tessellate_within(budget, p.tol()));
-    const fill::Triangulation t = fill::triangulate_evenodd(rings);
-    if (t.truncated) p.b.list.truncated = true;
-    p.tris(t.triangles);
-}
-
-void dimension(const Pen& p, const doc::Entity& e, const doc::Dimension& d) {
-    const props::ResolvedProps r = props::resolve_common(p.ctx, e.common, p.b.plotting);
-    dim_draw::dimension(p.b, p.ctx, e, d, r.linetype, p.width, r.lt_scale);
-}
-
-void curve(const Pen& p, const auto& c) {
-    std::vector<Vec2> pts;
-    c.tessellate(p.tol(), pts);
-    p.line(pts);
-}
-
-void kind(const Pen& p, const doc::Entity& e) {
-    const doc::EntityKind& k = e.kind;
-    if (const auto* l = doc::kind_if<doc::Line>(k)) {
-        const std::array<Vec2, 2> pts{l->a.xy(), l->b.xy()};
-        p.line(pts);
-    } else if (const auto* pt = doc::kind_if<doc::Point>(k)) {
-        p.b.point(p.ctx, p.ink, pt->p.xy());
-    } else if (const auto* c = doc::kind_if<doc::Circle>(k)) {
-        curve(p, geom::Circle{c->center.xy(), c->radius});
-    } else if (const auto* a = doc::kind_if<doc::Arc>(k)) {
-        curve(p, geom::Arc{a->center.xy(), a->radius, a->start, a->end});
-    } else if (const auto* el = doc::kind_if<doc::Ellipse>(k)) {
-        curve(p, el->curve());
-    } else if (const auto* lw = doc::kind_if<doc::LwPolyline>(k)) {
-        lwpolyline(p, *lw);
-    } else if (const auto* p3 = doc::kind_if<doc::Polyline3d>(k)) {
-        std::vector<Vec2> pts;
-        for (std::size_t i = 0; i < std::min(p3->points.size(), MAX_FLATTENED_POINTS); ++i) pts.push_back(p3->points[i].xy());
-        if (p3->closed && !pts.empty()) pts.push_back(pts.front());
-        p.line(pts);
-    } else if (const auto* sp = doc::kind_if<geom::Spline>(k)) {
-        p.line(sp->tessellate(p.tol()));
-    } else if (k.index() == doc::EntityKind::RayKind || k.index() == doc::EntityKind::XLineKind) {
-        const doc::RayLine& rl = k.index() == doc::EntityKind::RayKind ? std::get<doc::EntityKind::RayKind>(k)
-                                                                        : std::get<doc::EntityKind::XLineKind>(k);
-        p.b.infinite(p.ctx, p.ink, k.index() == doc::EntityKind::RayKind, rl.base.xy(), rl.dir.xy());
-    } else if (k.index() == doc::EntityKind::SolidKind || k.index() == doc::EntityKind::TraceKind) {
-        const doc::Solid& so = k.index() == doc::EntityKind::SolidKind ? doc::unboxed(std::get<doc::EntityKind::SolidKind>(k))
-                                                                       : doc::unboxed(std::get<doc::EntityKind::TraceKind>(k));
-        const auto o = so.outline();
-        quad(p, {o[0], o[1], o[2], o[3]});
-    } else if (const auto* h = doc::kind_if<doc::Hatch>(k)) {
-        hatch(p, *h);
-    } else if (const auto* ins = doc::kind_if<doc::Insert>(k)) {
-        blocks::insert(p.b, p.ctx, e.common, *ins);
-    } else if (const auto* d = doc::kind_if<doc::Dimension>(k)) {
-        dimension(p, e, *d);
-    } else if (const auto* img = doc::kind_if<doc::Image>(k)) {
-        if (const auto* raster = p.ctx.drawing->rasters.get(img->path)) p.b.image(p.ctx, p.ink, *img, *raster);
-    } else if (const auto* t = doc::kind_if<doc::Table>(k)) {
-        table::draw(p.ctx, p.b, *t, p.ink, p.width);
-    } else if (const auto* tol = doc::kind_if<doc::Tolerance>(k)) {
-        tolerance::draw(p.b, p.ctx, e.common, *tol, p.width, p.tol());
-    }
-}
+using K = doc::EntityKind;
 
 std::uint8_t transparency_of(const Ctx& ctx, const doc::Common& c, const props::ResolvedProps& r) {
     using TK = doc::Transparency::Kind;
-    std::uint8_t t = c.transparency.kind() == TK::ByLayer   ? r.layer_transparency
-                     : c.transparency.kind() == TK::ByBlock ? ctx.block_transparency
-                                                            : c.transparency.value();
+    const std::uint8_t t = c.transparency.kind() == TK::ByLayer   ? r.layer_transparency
+                           : c.transparency.kind() == TK::ByBlock ? ctx.block_transparency
+                                                                  : c.transparency.value();
     return std::min<std::uint8_t>(t, 90);
 }
 
 std::uint32_t layer_index(const Ctx& ctx, const doc::Common& c) {
-    const std::string_view name = c.layer == "0" && ctx.block_layer ? std::string_view(*ctx.block_layer) : std::string_view(c.layer);
-    const auto& layers = ctx.drawing->layers;
+    const std::string_view name = c.layer == "0" ? (ctx.block_layer ? std::string_view(*ctx.block_layer) : "0")
+                                                 : std::string_view(c.layer);
     const doc::Layer* l = ctx.drawing->layer(name);
-    return l == nullptr ? UINT32_MAX : static_cast<std::uint32_t>(l - layers.data());
+    if (l == nullptr) return std::numeric_limits<std::uint32_t>::max();
+    const std::size_t i = static_cast<std::size_t>(l - ctx.drawing->layers.data());
+    return i < std::numeric_limits<std::uint32_t>::max() ? static_cast<std::uint32_t>(i)
+                                                         : std::numeric_limits<std::uint32_t>::max();
+}
+
+bool ratios_match(double r, double target) {
+    return std::abs(r - target) <= std::max(std::max(r, target), 1e-12) * 1e-9;
+}
+
+double ratio_of(const doc::AnnoScale& s) {
+    const double q = s.drawing_units / s.paper_units;
+    return std::isfinite(s.drawing_units) && std::isfinite(s.paper_units) && s.drawing_units > 0.0 &&
+                   s.paper_units > 0.0 && std::isfinite(q) && q > 0.0
+               ? q
+               : 1.0;
+}
+
+// The factor to draw an annotative entity at; none to draw it as stored,
+// NaN to leave it out.
+std::optional<double> anno_factor(const Builder& b, const Ctx& ctx, const doc::Entity& e) {
+    if (ctx.depth != 0 || e.common.anno_scales.empty() || !doc::can_be_annotative(e.kind)) return std::nullopt;
+    if (ctx.handle != 0) {
+        const doc::AnnoDraw how = doc::anno_draw(*ctx.drawing, e);
+        if (std::holds_alternative<doc::AnnoDraw::Plain>(how.value)) return std::nullopt;
+        if (const auto* s = std::get_if<doc::AnnoDraw::Scaled>(&how.value)) return s->factor;
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    const double target = 1.0 / view_scale(ctx);
+    for (const doc::AnnoScale& s : e.common.anno_scales) {
+        if (ratios_match(ratio_of(s), target)) return std::isfinite(target) && target > 0.0 ? target : 1.0;
+    }
+    if (props::header_i64(*ctx.drawing, "ANNOALLVISIBLE") == std::optional<std::int64_t>{0})
+        return std::numeric_limits<double>::quiet_NaN();
+    (void)b;
+    return ratio_of(e.common.anno_scales.front());
+}
+
+template <class T>
+void rotated_copy(const EntityPen& p, const doc::Entity& e, const T& t, void (*draw)(const EntityPen&, const T&)) {
+    if (e.common.matches_layout_orientation() && t.rotation != 0.0) {
+        T upright = t;
+        upright.rotation = 0.0;
+        return draw(p, upright);
+    }
+    draw(p, t);
+}
+
+void kind(const EntityPen& p, const doc::Entity& e) {
+    const K& k = e.kind;
+    const bool texts = p.b.options->texts;
+    switch (k.index()) {
+        case K::PointKind: return point(p, std::get<K::PointKind>(k));
+        case K::LwPolylineKind: return lwpolyline(p, std::get<K::LwPolylineKind>(k));
+        case K::TextKind:
+            if (texts) rotated_copy<doc::Text>(p, e, *doc::kind_if<doc::Text>(k), text);
+            return;
+        case K::MTextKind:
+            if (texts) rotated_copy<doc::MText>(p, e, *doc::kind_if<doc::MText>(k), mtext);
+            return;
+        case K::AttDefKind: return attdef(p, *doc::kind_if<doc::Attrib>(k));
+        case K::InsertKind: return blocks::insert(p.b, p.ctx, e.common, *doc::kind_if<doc::Insert>(k), p.ink);
+        case K::DimensionKind:
+            return draw_dimension(p.b, p.ctx, e, *doc::kind_if<doc::Dimension>(k), p.linetype, p.width, p.lt_scale);
+        case K::MLineKind:
+            return mline::draw(p.b, p.ctx, e, *doc::kind_if<doc::MLine>(k), p.ink, p.width, p.tol);
+        case K::LeaderKind: return leader(p, *doc::kind_if<doc::Leader>(k));
+        case K::MLeaderKind: return mleader(p, e, *doc::kind_if<doc::MLeader>(k));
+        case K::HatchKind: return hatch(p, e, *doc::kind_if<doc::Hatch>(k));
+        case K::SolidKind:
+        case K::TraceKind:
+            return solid(p, doc::unboxed(k.index() == K::SolidKind ? std::get<K::SolidKind>(k) : std::get<K::TraceKind>(k)));
+        case K::ImageKind: return image(p, *doc::kind_if<doc::Image>(k));
+        case K::WipeoutKind: return wipeout(p, std::get<K::WipeoutKind>(k));
+        case K::TableKind: return table::draw(p.ctx, p.b, *doc::kind_if<doc::Table>(k), p.ink, p.width);
+        case K::ToleranceKind: return tolerance(p, e, *doc::kind_if<doc::Tolerance>(k));
+        case K::UnknownKind:
+            if (std::get<K::UnknownKind>(k).is_ole_frame()) return unknown(p, std::get<K::UnknownKind>(k));
+            return generic(p, e);
+        default: return generic(p, e);
+    }
 }
 
 }  // namespace
 
+double view_scale(const Ctx& ctx) {
+    const geom::Mat3& m = ctx.xform;
+    const double det = std::abs(m.m[0] * m.m[3] - m.m[1] * m.m[2]);
+    return std::max(std::sqrt(det), 1e-12);
+}
+
+void EntityPen::stroke(std::span<const Vec2> pts) const {
+    stroke_with(b, ctx, ink, linetype, pts, width, lt_scale);
+}
+
+void stroke_with(Builder& b, const Ctx& ctx, const Ink& ink, const std::optional<doc::Linetype>& linetype,
+                 std::span<const Vec2> pts, float width, double lt_scale) {
+    mline::stroke(b, ctx, ink, linetype, pts, width, lt_scale, b.options->pixel_size / view_scale(ctx));
+    if (linetype && b.options->linetypes) linetype_text::draw(b, ctx, ink, pts, *linetype, lt_scale, width);
+}
+
 void entity_parts(Builder& b, const Ctx& ctx, const doc::Entity& e) {
-    const props::ResolvedProps r = props::resolve_common(ctx, e.common, b.plotting);
+    if (const std::optional<double> factor = anno_factor(b, ctx, e)) {
+        if (std::isnan(*factor)) return;
+        doc::Entity copy = doc::anno_scaled(e, *factor);
+        copy.common.anno_scales.clear();
+        return entity_parts(b, ctx, copy);
+    }
+    props::ResolvedProps r = props::resolve_common(ctx, e.common, b.plotting);
     if (!r.visible) return;
     if (b.options->transparency) b.transparency = transparency_of(ctx, e.common, r);
-    const float width = b.options->lineweights ? r.lineweight : 0.0f;
-    kind(Pen{b, ctx, r.ink, width}, e);
+    if (b.styler != nullptr) {
+        const plotstyle::LinetypeOverride o = b.styler->linetype(r.ink, b.style_index);
+        if (std::holds_alternative<plotstyle::Solid>(o)) r.linetype.reset();
+        else if (const auto* lt = std::get_if<doc::Linetype>(&o)) r.linetype = *lt;
+    }
+    const double scale = view_scale(ctx);
+    EntityPen p{b, ctx, r.ink, b.options->lineweights ? r.lineweight : 0.0f, std::move(r.linetype), r.lt_scale,
+                (b.options->tolerance > 0.0 ? b.options->tolerance : 0.01) / scale, b.options->pixel_size / scale};
+    kind(p, e);
 }
 
 void entity(Builder& b, const Ctx& ctx, const doc::Entity& e) {
-    if (ctx.depth == 0 && ctx.drawing->hidden.contains(e.handle)) return;
+    if (ctx.drawing->hidden.contains(e.handle)) return;
     if (b.options->cancel && b.options->cancel->load(std::memory_order_relaxed)) return;
     if (b.budget_spent()) {
         b.list.truncated = true;
@@ -151,15 +163,17 @@ void entity(Builder& b, const Ctx& ctx, const doc::Entity& e) {
     }
     const auto saved_style = b.style_index;
     const auto saved_transparency = b.transparency;
-    if (b.styler != nullptr) b.style_index = b.styler->named_index(ctx, e.common);
+    b.style_index = b.styler != nullptr ? b.styler->named_index(ctx, e.common) : std::nullopt;
     const std::size_t before = b.list.prims.size();
     entity_parts(b, ctx, e);
     b.style_index = saved_style;
     b.transparency = saved_transparency;
-    if (b.plotting && b.list.prims.size() > before) {
-        b.list.layers.resize(before, UINT32_MAX);
-        b.list.layers.resize(b.list.prims.size(), layer_index(ctx, e.common));
-    }
+    if (!b.plotting || b.list.prims.size() <= before) return;
+    const std::uint32_t layer = layer_index(ctx, e.common);
+    b.list.layers.resize(before, std::numeric_limits<std::uint32_t>::max());
+    b.list.layers.resize(b.list.prims.size(), layer);
+    if (ctx.handle != 0) return;
+    for (std::size_t i = before; i < b.list.prims.size(); ++i) b.list.prims[i].owner = layer;
 }
 
 }  // namespace quorvane::render::draw

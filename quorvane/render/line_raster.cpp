@@ -20,29 +20,6 @@ std::vector<geom::Vec2> arc_points(geom::Vec2 c, double r, double a0, double a1)
     return pts;
 }
 
-void plot(std::vector<std::uint8_t>& px, const RasterView& v, long x, long y, Rgba ink) {
-    if (x < 0 || y < 0 || x >= static_cast<long>(v.width) || y >= static_cast<long>(v.height)) return;
-    const std::size_t at = (static_cast<std::size_t>(y) * v.width + static_cast<std::size_t>(x)) * 4;
-    px[at] = ink.r;
-    px[at + 1] = ink.g;
-    px[at + 2] = ink.b;
-    px[at + 3] = ink.a;
-}
-
-// A segment clipped to a generous frame first, so that far-off points cannot make
-// the walk long.
-void segment(std::vector<std::uint8_t>& px, const RasterView& v, geom::Vec2 a, geom::Vec2 b, Rgba ink) {
-    const double limit = 4.0 * std::max(v.width, v.height) + 16.0;
-    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
-    const double len = std::hypot(b.x - a.x, b.y - a.y);
-    if (len > 64.0 * limit) return;
-    const int steps = std::max(1, static_cast<int>(std::ceil(len)));
-    for (int i = 0; i <= steps; ++i) {
-        const double t = static_cast<double>(i) / steps;
-        plot(px, v, std::lround(a.x + (b.x - a.x) * t), std::lround(a.y + (b.y - a.y) * t), ink);
-    }
-}
-
 }  // namespace
 
 RasterView RasterView::fit(const geom::Bounds2& box, std::uint32_t width, std::uint32_t height, double margin) {
@@ -73,21 +50,6 @@ std::vector<std::vector<geom::Vec2>> model_strokes(const doc::Drawing& d) {
         }
     }
     return out;
-}
-
-std::vector<std::uint8_t> rasterize(const std::vector<std::vector<geom::Vec2>>& strokes, const RasterView& view,
-                                    Rgba background, Rgba ink) {
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(view.width) * view.height * 4);
-    for (std::size_t i = 0; i < px.size(); i += 4) {
-        px[i] = background.r;
-        px[i + 1] = background.g;
-        px[i + 2] = background.b;
-        px[i + 3] = background.a;
-    }
-    for (const auto& stroke : strokes)
-        for (std::size_t i = 1; i < stroke.size(); ++i)
-            segment(px, view, view.to_pixel(stroke[i - 1]), view.to_pixel(stroke[i]), ink);
-    return px;
 }
 
 }  // namespace quorvane::render

@@ -1,7 +1,6 @@
-// The least drawing renderer: model-space lines, circles and arcs drawn as one-pixel
-// strokes into RGBA pixels through a fitted view. It serves the automation
-// interface's headless render and the canvas until the full display-list renderer
-// with pens, linetypes, fills and text is in place.
+// The canvas's stand-in drawing: model-space lines, circles and arcs as polylines and a
+// fitted view that maps them to window pixels. It serves the canvas until it draws
+// display lists; pictures of drawings come from the rasteriser (raster.hpp).
 #pragma once
 
 #include <cstdint>
@@ -35,9 +34,5 @@ std::vector<std::vector<geom::Vec2>> model_strokes(const doc::Drawing& d);
 struct Rgba {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;
 };
-
-// Pixels of the view, rows from top to bottom, four bytes each.
-std::vector<std::uint8_t> rasterize(const std::vector<std::vector<geom::Vec2>>& strokes, const RasterView& view,
-                                    Rgba background, Rgba ink);
 
 }  // namespace quorvane::render

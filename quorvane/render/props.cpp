@@ -8,11 +8,19 @@
 
 namespace quorvane::render::props {
 
+std::optional<double> header_f64(const doc::Drawing& d, std::string_view name) {
+    const doc::HVal* v = d.header.get(name);
+    if (v == nullptr || v->is_point()) return std::nullopt;
+    return v->is_str() ? doc::HVal::str(std::string(ostrel::base::trim_ascii(*v->get_str()))).as_f64() : v->as_f64();
+}
+
+std::optional<std::int64_t> header_i64(const doc::Drawing& d, std::string_view name) {
+    const doc::HVal* v = d.header.get(name);
+    return v != nullptr ? v->as_i64() : std::nullopt;
+}
+
 double header_ltscale(const doc::Drawing& d) {
-    const doc::HVal* v = d.header.get("LTSCALE");
-    if (v == nullptr || v->is_point()) return 1.0;
-    const std::optional<double> f =
-        v->is_str() ? doc::HVal::str(std::string(ostrel::base::trim_ascii(*v->get_str()))).as_f64() : v->as_f64();
+    const std::optional<double> f = header_f64(d, "LTSCALE");
     return f && std::isfinite(*f) ? *f : 1.0;
 }
 

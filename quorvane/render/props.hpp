@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "quorvane/doc/entities/common.hpp"
 #include "quorvane/doc/styles/linetype.hpp"
@@ -32,6 +33,11 @@ ResolvedProps resolve_common(const Ctx& ctx, const doc::Common& common, bool plo
 
 // LWDEFAULT in millimetres: an integer from 0 to 211 in hundredths, else 0.25.
 float default_lineweight(const doc::Drawing& drawing);
+// A header number: an integer or real as it is, a text trimmed and parsed;
+// none when missing, a point, or a text that does not parse.
+std::optional<double> header_f64(const doc::Drawing& drawing, std::string_view name);
+// A header variable's integer value; none when missing or without one.
+std::optional<std::int64_t> header_i64(const doc::Drawing& drawing, std::string_view name);
 // LTSCALE: a number, or a text read as one; 1 when missing, unreadable or not finite.
 double header_ltscale(const doc::Drawing& drawing);
 

@@ -120,7 +120,7 @@ TEST(RenderDisplayList, EveryKindInheritsByBlockAndLayerZeroThroughNestedReferen
             const DisplayList list = pipeline::build_entities(d, top, pipeline::Options{});
             ASSERT_FALSE(list.prims.empty());
             EXPECT_EQ(list.prims[0].kind, k.prim);
-            EXPECT_EQ(list.nested, 2u);
+            EXPECT_EQ(list.nested, 4u);  // each reference counts its copy and its entity
             for (const DPrim& p : list.prims) {
                 EXPECT_EQ(p.owner, 0x99u);
                 const std::array<std::uint8_t, 3> rgb{p.rgb[0], p.rgb[1], p.rgb[2]};

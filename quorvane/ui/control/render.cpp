@@ -4,12 +4,13 @@
 
 #include <cmath>
 
-#include "ostrel/image_codecs/png_encode.hpp"
 #include "ostrel/mime/base64.hpp"
 #include "quorvane/base/atomic_write.hpp"
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/engine/file_guard.hpp"
 #include "quorvane/render/line_raster.hpp"
+#include "quorvane/render/pipeline.hpp"
+#include "quorvane/render/raster.hpp"
 #include "quorvane/ui/cad_app.hpp"
 #include "quorvane/ui/control/params.hpp"
 
@@ -69,21 +70,23 @@ json render(CadApp& app, const json& params) {
     if (doc == nullptr) return err("no drawing");
     const auto background = background_of(params);
     if (!background) return err("background must be \"dark\", \"white\", \"paper\" or \"#rrggbb\"");
-    const render::Rgba ink = background->r + background->g + background->b > 3 * 128 ? render::Rgba{0, 0, 0, 255}
-                                                                                      : render::Rgba{230, 230, 230, 255};
-    const auto strokes = render::model_strokes(*doc->drawing);
-    geom::Bounds2 box;
-    for (const auto& s : strokes)
-        for (const auto& p : s) box.extend(p);
+    render::pipeline::SpaceBuild how;
+    const render::DisplayList whole = render::pipeline::build_model(*doc->drawing, render::pipeline::Options{}, how);
+    geom::Bounds2 box = whole.bounds;
     if (auto window = render_window(params)) box = *window;
-    const auto view = render::RasterView::fit(box, side(want_w), side(want_h), render_window(params) ? 0.0 : 0.05);
-    const auto pixels = render::rasterize(strokes, view, *background, ink);
-    auto png = ostrel::image_codecs::png::encode_rgba(view.width, view.height, pixels);
+    const auto view = render::raster::View::fit(box.min, box.max, side(want_w), side(want_h), render_window(params) ? 0.0 : 0.05);
+    // Built again at the picture's pixel size, so that text meshes and dense hatches follow it.
+    render::pipeline::Options options;
+    options.pixel_size = 1.0 / view.scale;
+    const render::DisplayList list = render::pipeline::build_model(*doc->drawing, options, how);
+    render::raster::RasterOptions ro;
+    ro.background = {background->r, background->g, background->b};
+    auto png = render::raster::render_png(list, view, ro);
     if (!png) return err("render failed");
     json reply{{"bytes", png->size()},
                {"height", view.height},
                {"pngBase64", ostrel::mime::base64::encode(*png)},
-               {"truncated", false},
+               {"truncated", list.truncated},
                {"width", view.width}};
     if (auto path = text_param(params, "path")) {
         auto target = engine::file_guard::check_write(*path);

@@ -9,18 +9,20 @@
 #include <SDL.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "../dock_fixture.hpp"
+#include "ostrel/image_codecs/image_compare.hpp"
+#include "ostrel/image_codecs/png_decode.hpp"
 #include "ostrel/image_codecs/png_encode.hpp"
 #include "ostrel/ui_imgui/screenshot.hpp"
 
@@ -34,13 +36,13 @@ constexpr int W = static_cast<int>(WIDTH);
 constexpr int H = static_cast<int>(HEIGHT);
 
 std::optional<capture::Image> read_png(const fs::path& path) {
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&img, path.c_str()) == 0) return std::nullopt;
-    img.format = PNG_FORMAT_RGBA;
-    capture::Image out{img.width, img.height, std::vector<std::uint8_t>(PNG_IMAGE_SIZE(img))};
-    if (png_image_finish_read(&img, nullptr, out.rgba.data(), 0, nullptr) == 0) return std::nullopt;
-    return out;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto img = ostrel::image_codecs::png::decode_rgba(
+        {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    if (!img) return std::nullopt;
+    return capture::Image{img->width, img->height, std::move(img->rgba)};
 }
 
 bool write_png(const fs::path& path, const capture::Image& img) {
@@ -52,19 +54,12 @@ bool write_png(const fs::path& path, const capture::Image& img) {
     return true;
 }
 
-// Pixels whose largest channel difference exceeds 40 count as different; up to 0.3% of
-// them may differ (anti-aliased edges vary between GL drivers).
+// Anti-aliased edges vary between GL drivers: the shared tolerance lets a few pixels differ.
 std::string compare(const capture::Image& want, const capture::Image& got) {
-    if (want.width != got.width || want.height != got.height) return "sizes differ";
-    std::size_t differ = 0;
-    for (std::size_t i = 0; i + 3 < want.rgba.size(); i += 4) {
-        int most = 0;
-        for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(int(want.rgba[i + c]) - int(got.rgba[i + c])));
-        if (most > 40) ++differ;
-    }
-    const std::size_t allowed = want.rgba.size() / 4 * 3 / 1000;
-    if (differ > allowed) return std::to_string(differ) + " pixels differ (at most " + std::to_string(allowed) + ")";
-    return {};
+    return ostrel::image_codecs::compare_rgba(static_cast<std::uint32_t>(want.width),
+                                              static_cast<std::uint32_t>(want.height), want.rgba,
+                                              static_cast<std::uint32_t>(got.width),
+                                              static_cast<std::uint32_t>(got.height), got.rgba);
 }
 
 struct Window {

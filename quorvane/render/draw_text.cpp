@@ -1,0 +1,23 @@
+// Hatches, texts and tolerance frames handed from the entity dispatcher to
+// their renderers.
+#include "quorvane/doc/drawing.hpp"
+#include "quorvane/render/draw.hpp"
+#include "quorvane/render/draw_kinds.hpp"
+#include "quorvane/render/hatch.hpp"
+#include "quorvane/render/text_entity.hpp"
+#include "quorvane/render/tolerance_frame.hpp"
+
+namespace quorvane::render::draw {
+
+void hatch(const EntityPen& p, const doc::Entity& e, const doc::Hatch& h) {
+    hatch::draw(p.b, p.ctx, e, h, p.ink, p.width, p.tol);
+}
+
+void text(const EntityPen& p, const doc::Text& t) { text_entity::text(p.b, p.ctx, t, p.ink, p.width); }
+void mtext(const EntityPen& p, const doc::MText& t) { text_entity::mtext(p.b, p.ctx, t, p.ink, p.width); }
+void attdef(const EntityPen&, const doc::Attrib&) {}
+void tolerance(const EntityPen& p, const doc::Entity& e, const doc::Tolerance& t) {
+    render::tolerance::draw(p.b, p.ctx, e.common, t, p.width, p.tol);
+}
+
+}  // namespace quorvane::render::draw
