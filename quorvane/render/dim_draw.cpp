@@ -6,8 +6,11 @@
 #include "ostrel/base/ascii.hpp"
 #include "ostrel/base/white_space.hpp"
 #include "quorvane/doc/drawing.hpp"
+#include "quorvane/render/draw.hpp"
+#include "quorvane/render/dim_math.hpp"
 #include "quorvane/render/ink.hpp"
 #include "quorvane/render/props.hpp"
+#include "quorvane/render/text_entity.hpp"
 
 namespace quorvane::render::dim_draw {
 
@@ -61,25 +64,12 @@ std::optional<doc::Linetype> linetype_of(const doc::Drawing& d, std::string_view
     return dashed(d, n);
 }
 
-// One stroke of the dimension. Dash patterns are cut by the linetype
-// stroker of entity drawing; until that is at hand here a dimension line is
-// drawn solid whatever its linetype.
-void stroke(Builder& b, const Ctx& ctx, const Ink& ink, const std::optional<doc::Linetype>&, std::span<const Vec2> pts,
-            float width, double) {
-    b.polyline(ctx, ink, pts, width);
-}
-
 bool listed(const std::vector<std::size_t>& v, std::size_t i) { return std::find(v.begin(), v.end(), i) != v.end(); }
 
 }  // namespace
 
 Ink style_ink(const Ctx& ctx, const doc::Common& common, const color::Color& c) { return owner_of(ctx, common).ink(c); }
 
-void text(Builder& b, const Ctx& ctx, const Ink& ink, const fonts::Shaped& s, float width) {
-    for (const auto& line : s.lines) b.polyline(ctx, ink, line, width);
-    for (const auto& glyph : s.outlines)
-        for (const auto& contour : glyph) b.polyline(ctx, ink, contour, width);
-}
 
 void dimension(Builder& b, const Ctx& ctx, const doc::Entity& e, const doc::Dimension& dim,
                const std::optional<doc::Linetype>& by_block_linetype, float by_block_lineweight, double lt_scale) {
@@ -97,8 +87,8 @@ void dimension(Builder& b, const Ctx& ctx, const doc::Entity& e, const doc::Dime
     const auto ext1_lt = linetype_of(d, style.ext_linetype1, o, by_block_linetype);
     const auto ext2_lt = linetype_of(d, style.ext_linetype2, o, by_block_linetype);
     const auto line = [&](std::size_t i) {
-        if (g.roles[i] != dim::LineRole::Ext) return stroke(b, ctx, dim_ink, dim_lt, g.lines[i], dim_w, lt_scale);
-        stroke(b, ctx, ext_ink, listed(g.ext2_lines, i) ? ext2_lt : ext1_lt, g.lines[i], ext_w, lt_scale);
+        if (g.roles[i] != dim::LineRole::Ext) return draw::stroke_with(b, ctx, dim_ink, dim_lt, g.lines[i], dim_w, lt_scale);
+        draw::stroke_with(b, ctx, ext_ink, listed(g.ext2_lines, i) ? ext2_lt : ext1_lt, g.lines[i], ext_w, lt_scale);
     };
     const std::size_t n = std::min(g.lines.size(), g.roles.size());
     for (std::size_t i = 0; i < n; ++i)
@@ -107,7 +97,7 @@ void dimension(Builder& b, const Ctx& ctx, const doc::Entity& e, const doc::Dime
     dim_text_fill(b, ctx, e, style, g.text_fill);
     for (std::size_t i = 0; i < n; ++i)
         if (listed(g.text_marks, i)) line(i);
-    if (b.options->texts) text(b, ctx, text_ink, g.shaped, by_block_lineweight);
+    if (b.options->texts) b.shaped(ctx, text_ink, g.shaped, by_block_lineweight);
 }
 
 void dim_text_fill(Builder& b, const Ctx& ctx, const doc::Entity& e, const doc::DimStyle& style,
@@ -118,6 +108,60 @@ void dim_text_fill(Builder& b, const Ctx& ctx, const doc::Entity& e, const doc::
     const std::array<Vec2, 6> tris{c[0], c[1], c[2], c[0], c[2], c[3]};
     b.tris_at(ctx.handle, fill, tris, ctx.xform);
     if (style.text_fill == 1 && b.list.prims.size() > before) b.list.prims.back().kind = PrimKind::Mask;
+}
+
+namespace {
+
+using Box = std::array<Vec2, 4>;
+
+// The box (lo, hi) in a frame turned by `angle` about `origin`, back in drawing coordinates.
+Box turned_box(Vec2 lo, Vec2 hi, double gap, double angle, Vec2 origin) {
+    const Vec2 u = dim::math::polar(angle), v = dim::math::left(u);
+    const auto at = [&](double x, double y) { return origin + u * x + v * y; };
+    return {at(lo.x - gap, lo.y - gap), at(hi.x + gap, lo.y - gap), at(hi.x + gap, hi.y + gap), at(lo.x - gap, hi.y + gap)};
+}
+
+std::optional<Box> text_box(const doc::Drawing& d, const doc::Text& t, double gap) {
+    double angle = t.rotation;
+    if ((t.halign == doc::HAlign::Aligned || t.halign == doc::HAlign::Fit) && t.align_pt) {
+        const Vec2 run = t.align_pt->xy() - t.insert.xy();
+        if (dim::math::length(run) > 1e-12) angle = dim::math::angle_of(run);
+    }
+    const fonts::Shaped s = text_entity::place_text_entity(d, t, t.value);
+    const Vec2 u = dim::math::polar(-angle);
+    const auto turn = [&](Vec2 p) { return Vec2{p.x * u.x - p.y * u.y, p.x * u.y + p.y * u.x}; };
+    Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+    const auto add = [&](Vec2 p) {
+        const Vec2 q = turn(p);
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    };
+    for (const auto& line : s.lines)
+        for (const Vec2 p : line) add(p);
+    for (const auto& glyph : s.outlines)
+        for (const auto& contour : glyph)
+            for (const Vec2 p : contour) add(p);
+    if (!(hi.x > lo.x) || !std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y))
+        return std::nullopt;
+    return turned_box(lo, hi, gap, angle, {0, 0});
+}
+
+std::optional<Box> mtext_box(const doc::Drawing& d, const doc::MText& m, double gap) {
+    doc::MText own = m;  // laid out in its own frame: unturned, at the origin
+    own.rotation = 0.0;
+    own.insert = {};
+    const fonts::mtext::MTextLayout l = text_entity::layout_mtext_entity(d, own);
+    const double w = l.frame_max.x - l.frame_min.x, h = l.frame_max.y - l.frame_min.y;
+    if (!(w > 0.0) || !std::isfinite(w) || !(h >= 0.0) || !std::isfinite(h)) return std::nullopt;
+    return turned_box(l.frame_min, l.frame_max, gap, m.rotation, m.insert.xy());
+}
+
+}  // namespace
+
+std::optional<std::array<Vec2, 4>> block_text_box(const doc::Entity& e, const doc::Drawing& d, double gap) {
+    if (const auto* t = doc::kind_if<doc::Text>(e.kind)) return text_box(d, *t, gap);
+    if (const auto* m = doc::kind_if<doc::MText>(e.kind)) return mtext_box(d, *m, gap);
+    return std::nullopt;
 }
 
 bool starts_text_marks(const doc::Entity& e, const dim::DimGeometry& g) {

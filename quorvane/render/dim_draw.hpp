@@ -5,6 +5,7 @@
 // a dimension's own block needs to put the text fill under that block's texts.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 
@@ -32,9 +33,11 @@ void dim_text_fill(Builder& b, const Ctx& ctx, const doc::Entity& entity, const 
 // stays unresolved is ACI 7.
 Ink style_ink(const Ctx& ctx, const doc::Common& common, const color::Color& c);
 
-// Laid-out text: its strokes, and each outline glyph's contours as closed
-// lines. Glyph meshes belong to the builder's text drawing.
-void text(Builder& b, const Ctx& ctx, const Ink& ink, const fonts::Shaped& shaped, float width);
+// The box of a Text or MText entity of a dimension block, enlarged by `gap`,
+// as four corners (lower left, lower right, upper right, upper left of the
+// text's own frame); none for other entities and texts without extent.
+std::optional<std::array<geom::Vec2, 4>> block_text_box(const doc::Entity& entity, const doc::Drawing& drawing,
+                                                        double gap);
 
 // Whether the text fill goes before this block entity: a text, or a line
 // along a text-mark polyline of the geometry.

@@ -7,6 +7,7 @@
 
 #include "quorvane/fonts/mtext_layout.hpp"
 #include "quorvane/render/dim_config.hpp"
+#include "quorvane/render/text_entity.hpp"
 #include "quorvane/render/dim_text.hpp"
 
 namespace quorvane::render::dim {
@@ -180,9 +181,7 @@ DimConfig configure(const doc::Dimension& dimension, const doc::DimStyle& style,
 namespace quorvane::render::dim_draw {
 
 dim::DimText dim_text_of(const doc::Drawing& drawing, std::string_view text_style) {
-    static const doc::TextStyle builtin{};
-    const doc::TextStyle* found = drawing.text_style(text_style);
-    const doc::TextStyle& ts = found != nullptr ? *found : builtin;
+    const doc::TextStyle ts = text_entity::text_style(drawing, text_style);
     return {fonts::TextFont::resolve_style(ts.font, ts.big_font, ts.vertical), ts.height, ts.width_factor, ts.oblique};
 }
 

@@ -11,7 +11,6 @@
 #include "quorvane/render/plotstyle.hpp"
 #include "quorvane/render/props.hpp"
 #include "quorvane/render/table.hpp"
-#include "quorvane/render/tolerance_frame.hpp"
 
 namespace quorvane::render::draw {
 

@@ -17,9 +17,7 @@ double leader_scale(const doc::Drawing& d, const doc::DimStyle* style) {
 void draw_dimension(Builder& b, const Ctx& ctx, const doc::Entity& e, const doc::Dimension& dim,
                     const std::optional<doc::Linetype>& linetype, float width, double lt_scale) {
     const doc::Block* block = dim.block ? ctx.drawing->block(*dim.block) : nullptr;
-    if (block == nullptr || ctx.depth >= MAX_BLOCK_DEPTH) {
-        return dim_draw::dimension(b, ctx, e, dim, linetype, width, lt_scale);
-    }
+    if (block == nullptr || ctx.depth >= MAX_BLOCK_DEPTH) return dim_draw::dimension(b, ctx, e, dim, linetype, width, lt_scale);
     Ctx child = blocks::sub_ctx(ctx, e.common, geom::Mat3::translate(dim.insertion_point.xy()));
     child.block_style = b.style_index;
     child.block_transparency = b.transparency;

@@ -1,5 +1,5 @@
-// Hatches, texts and linetype shapes handed from the entity dispatcher to
-// their renderers; tolerance frames wait for the dimension renderer.
+// Hatches, texts, tolerance frames and linetype shapes handed from the entity
+// dispatcher to their renderers.
 #include "quorvane/doc/drawing.hpp"
 #include "quorvane/render/draw.hpp"
 #include "quorvane/render/draw_kinds.hpp"
@@ -24,7 +24,7 @@ void attdef(const EntityPen& p, const doc::Attrib& a) {
 }
 
 void tolerance(const EntityPen& p, const doc::Entity& e, const doc::Tolerance& t) {
-    tolerance::draw(p.b, p.ctx, e.common, t, p.width, p.tol);
+    render::tolerance::draw(p.b, p.ctx, e.common, t, p.width, p.tol);
 }
 
 void linetype_texts(const EntityPen& p, std::span<const geom::Vec2> pts) {

@@ -95,7 +95,7 @@ void draw(Builder& b, const Ctx& ctx, const doc::Common& common, const doc::Tole
         p.rotation = text.angle;
         p.width_factor = font.width_factor;
         p.oblique = font.oblique;
-        dim_draw::text(b, ctx, text_ink, fonts::place(font.font, text.text, p).shaped, lineweight);
+        b.shaped(ctx, text_ink, fonts::place(font.font, text.text, p).shaped, lineweight);
     }
 }
 

@@ -156,7 +156,12 @@ private:
         }
         // A dimension is written with what its points measure, not with the
         // value the file stored.
-        if (auto* dim = doc::kind_if<doc::Dimension>(e.kind)) dim->measurement = render::dim::measured_value(*dim);
+        if (auto* dim = doc::kind_if<doc::Dimension>(e.kind)) {
+            dim->measurement = render::dim::measured_value(*dim);
+            // Text the user did not place is written where the layout puts it.
+            const auto* b = back != nullptr ? doc::kind_if<doc::Dimension>(back->kind) : nullptr;
+            if (!dim->user_text_pos && b != nullptr) dim->text_mid = b->text_mid;
+        }
         if (auto* h = doc::kind_if<doc::Hatch>(e.kind)) {
             auto* b = back != nullptr ? doc::kind_if<doc::Hatch>(back->kind) : nullptr;
             if (b != nullptr) near_then_drop(h->pattern_lines, b->pattern_lines);

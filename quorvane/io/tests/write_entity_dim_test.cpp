@@ -81,7 +81,9 @@ TEST(WriteEntityDim, RecordsReadBackAsTheSameEntity) {
             ASSERT_NE(r, nullptr);
             EXPECT_EQ(r->kind, d->kind);
             EXPECT_EQ(r->defpt, d->defpt);
-            EXPECT_EQ(r->text_mid, d->text_mid);
+            // The text position written is the laid-out one; placed by hand it is the stored one.
+            EXPECT_EQ(r->text_mid.x, nums(p, 11).at(0));
+            if (d->user_text_pos) EXPECT_EQ(r->text_mid, d->text_mid);
             EXPECT_EQ(r->measurement, nums(p, 42).at(0));
             EXPECT_EQ(r->style, d->style);
             EXPECT_EQ(r->block, d->block);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <numbers>
 #include <vector>
 
 #include "quorvane/doc/drawing.hpp"
@@ -185,6 +186,44 @@ TEST(DimDraw, GeometryTakesTheTextStyleHeight) {
     EXPECT_FALSE(g.shaped.lines.empty() && g.shaped.outlines.empty());
     dim.style = "Missing";
     EXPECT_DOUBLE_EQ(dim_draw::dimension_in(d, dim).text_height, doc::DimStyle{}.text_height);
+}
+
+}  // namespace
+}  // namespace quorvane::render
+
+namespace quorvane::render {
+namespace {
+
+TEST(DimDraw, BlockTextBoxes) {
+    const doc::Drawing d = doc::Drawing::bare();
+    doc::Entity e;
+    doc::MText m;
+    m.contents = "12.5";
+    m.height = 1.0;
+    m.attach = 5;
+    m.insert = {10, 0, 0};
+    m.rotation = std::numbers::pi / 2;
+    e.kind = doc::EntityKind{m};
+    const auto box = dim_draw::block_text_box(e, d, 0.5);
+    ASSERT_TRUE(box);
+    // Turned a quarter: the text's own bottom edge runs upward on the right.
+    EXPECT_NEAR((*box)[0].x, (*box)[1].x, 1e-9);
+    EXPECT_GT((*box)[1].y, (*box)[0].y);
+    EXPECT_NEAR(((*box)[0].x + (*box)[2].x) / 2, 10, 1e-9);
+
+    doc::Text empty;
+    e.kind = doc::EntityKind{empty};
+    EXPECT_FALSE(dim_draw::block_text_box(e, d, 0.5));
+    doc::Text t;
+    t.value = "AB";
+    t.height = 1.0;
+    e.kind = doc::EntityKind{t};
+    const auto tb = dim_draw::block_text_box(e, d, 0.25);
+    ASSERT_TRUE(tb);
+    EXPECT_NEAR((*tb)[0].y, (*tb)[1].y, 1e-12);
+    EXPECT_LT((*tb)[0].x, 0.0);  // the gap reaches left of the insertion point
+    e.kind = doc::EntityKind{doc::Line{}};
+    EXPECT_FALSE(dim_draw::block_text_box(e, d, 0.5));
 }
 
 }  // namespace
